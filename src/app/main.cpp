@@ -1,0 +1,53 @@
+#include "app/fonts.h"
+#include "document/app.h"
+#include "platform/cp932.h"
+#include "platform/help.h"
+#include "platform/qtmessages.h"
+#include "platform/services.h"
+#include "settings/settingsstore.h"
+#include "ui/main/mainwindow.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <memory>
+
+using namespace yorimaru;
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(kAppName);
+    QApplication::setApplicationDisplayName(QString());
+
+    // The platform's own texts (standard buttons, file and print dialogs) in Japanese.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    RegisterFontSubstitutions();
+
+    if (!Cp932Available()) {
+        QMessageBox::critical(nullptr, kAppName,
+                              QStringLiteral("文字コード windows-31j (CP932) を扱えないため起動できません。"));
+        return 1;
+    }
+
+    App app;
+    QtMessages messages;
+    QtBusyPointer busy;
+    QSettingsStore settings;
+    Services services;
+    services.messages = &messages;
+    services.busy = &busy;
+    services.settings = &settings;
+
+    MainWindow window(app, services);
+    if (!window.Load()) return 0;
+    window.ShowLoaded();
+    const int rc = QApplication::exec();
+    settings.Sync();
+    return rc;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace yorimaru {
+
+class Messages;
+class CommonDialog;
+class SettingsStore;
+class Help;
+class BusyPointer;
+
+// Everything the windows need of the platform, handed to them with the App.
+// The real services are made in main(); tests hand in scripted ones.
+struct Services {
+    Messages* messages = nullptr;
+    SettingsStore* settings = nullptr;
+    Help* help = nullptr;
+    BusyPointer* busy = nullptr;
+    // Makes the dialog object of one owner window; each window makes its own once.
+    std::function<std::unique_ptr<CommonDialog>()> makeCommonDialog;
+};
+
+}  // namespace yorimaru

@@ -1,0 +1,288 @@
+#include "settings/settingsops.h"
+
+#include "document/textforms.h"
+#include "platform/busypointer.h"
+#include "settings/settingsstore.h"
+
+#include <QStringList>
+
+namespace yorimaru {
+
+namespace key {
+const std::array<QString, 7>& PerLabelPrefixes() {
+    static const std::array<QString, 7> p{
+        QStringLiteral("SetItem("),      QStringLiteral("SetFontName("),
+        QStringLiteral("SetFontSize("),  QStringLiteral("SetFontStyle("),
+        QStringLiteral("SetFontColor("), QStringLiteral("SetUpperLineStartPoi("),
+        QStringLiteral("SetLeftLineStartPoi("),
+    };
+    return p;
+}
+QString PerLabel(const QString& prefix, int label) {
+    return prefix + QString::number(label) + QLatin1Char(')');
+}
+}  // namespace key
+
+namespace {
+
+QString Get(SettingsStore& store, const QString& k) { return store.Get(kAppName, kSettingsSection, k); }
+void Put(SettingsStore& store, const QString& k, const QString& v) {
+    store.Save(kAppName, kSettingsSection, k, v);
+}
+
+QString Real(double v) { return FormatReal(v, false); }
+
+template <typename T, typename F>
+QString JoinList(const T& values, F form) {
+    QStringList parts;
+    for (const auto& v : values) parts << form(v);
+    return parts.join(QLatin1Char(','));
+}
+
+// The fields of a stored list with their blanks removed; empty when the key is absent.
+QStringList ReadList(SettingsStore& store, const QString& k) {
+    const QString text = Get(store, k);
+    if (text.isEmpty()) return {};
+    QStringList fields = SplitList(text);
+    for (QString& f : fields) f = TrimBlanks(f);
+    return fields;
+}
+
+// A list of n reals, or nothing when the key is absent, too short, or a value does not fit.
+std::optional<std::vector<float>> ReadReals(SettingsStore& store, const QString& k, int n) {
+    const QStringList f = ReadList(store, k);
+    if (f.size() < n) return std::nullopt;
+    std::vector<float> out;
+    for (int i = 0; i < n; ++i) {
+        auto v = LenientFloat(f[i]);
+        if (!v) return std::nullopt;
+        out.push_back(*v);
+    }
+    return out;
+}
+
+int16_t ReadInt16(SettingsStore& store, const QString& k) {
+    return LenientInt16(Get(store, k)).value_or(0);
+}
+
+}  // namespace
+
+void SetBuiltInMainPos(App& app, const ScreenTwips& screen) {
+    app.MainPosLeft = float(screen.width / 2 - kMainDesignWidth / 2);
+    app.MainPosTop = float(screen.height / 2 - kMainDesignHeight / 2);
+    app.MainPosHeight = 6000;
+    app.MainPosWidth = 7000;
+}
+
+void SetBuiltInTextEditPos(App& app, const ScreenTwips& screen) {
+    app.TextEditPosLeft = float((screen.width - kTextEditDesignWidth) / 2);
+    app.TextEditPosTop = float((screen.height - kTextEditDesignHeight) / 2);
+}
+
+void SetBuiltInItemSettingPos(App& app, const ScreenTwips& screen) {
+    app.ItemSettingPosLeft = float((screen.width - kItemSettingDesignWidth) / 2);
+    app.ItemSettingPosTop = float((screen.height - kItemSettingDesignHeight) / 2);
+}
+
+// An absent key keeps the values in memory; one that holds too few values, or values that do not
+// fit, gives the built-in place, so that the window never opens at a size of nothing.
+void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
+    if (Get(store, key::MainPos).isEmpty()) return;
+    if (auto v = ReadReals(store, key::MainPos, 4)) {
+        app.MainPosLeft = (*v)[0];
+        app.MainPosTop = (*v)[1];
+        app.MainPosHeight = (*v)[2];
+        app.MainPosWidth = (*v)[3];
+    } else {
+        SetBuiltInMainPos(app, screen);
+    }
+}
+
+void SaveMainPos(const App& app, SettingsStore& store) {
+    Put(store, key::MainPos,
+        JoinList(std::array<double, 4>{app.MainPosLeft, app.MainPosTop, app.MainPosHeight, app.MainPosWidth},
+                 Real));
+}
+
+void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
+    if (Get(store, key::TextEditPos).isEmpty()) return;
+    if (auto v = ReadReals(store, key::TextEditPos, 2)) {
+        app.TextEditPosLeft = (*v)[0];
+        app.TextEditPosTop = (*v)[1];
+    } else {
+        SetBuiltInTextEditPos(app, screen);
+    }
+}
+
+void SaveTextEditPos(const App& app, SettingsStore& store) {
+    Put(store, key::TextEditPos, JoinList(std::array<double, 2>{app.TextEditPosLeft, app.TextEditPosTop}, Real));
+}
+
+void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
+    if (Get(store, key::ItemSettingPos).isEmpty()) return;
+    if (auto v = ReadReals(store, key::ItemSettingPos, 2)) {
+        app.ItemSettingPosLeft = (*v)[0];
+        app.ItemSettingPosTop = (*v)[1];
+    } else {
+        SetBuiltInItemSettingPos(app, screen);
+    }
+}
+
+void SaveItemSettingPos(const App& app, SettingsStore& store) {
+    Put(store, key::ItemSettingPos,
+        JoinList(std::array<double, 2>{app.ItemSettingPosLeft, app.ItemSettingPosTop}, Real));
+}
+
+void LoadViewState(App& app, SettingsStore& store) {
+    app.MainWindowState = ReadInt16(store, key::MainWindowState);
+    app.MainViewZoomType = ReadInt16(store, key::MainViewZoomType);
+    app.MainIniSetup = ReadInt16(store, key::MainIniSetup);
+}
+
+void SaveViewState(const App& app, SettingsStore& store) {
+    Put(store, key::MainWindowState, QString::number(app.MainWindowState));
+    Put(store, key::MainViewZoomType, QString::number(app.MainViewZoomType));
+    Put(store, key::MainIniSetup, QString::number(app.MainIniSetup));
+}
+
+LabelSetting BuiltInLabelSetting() {
+    LabelSetting s;
+    for (int i = 0; i < kItemMax; ++i) {
+        s.Item[i] = 1;
+        s.FontName[i] = QStringLiteral("ＭＳ Ｐゴシック");
+        s.FontSize[i] = 12;
+        s.FontStyle[i] = 1;
+        s.FontColor[i] = 0;
+        s.UpperLineStartPoi[i] = float(2 + 4 * i);
+        s.LeftLineStartPoi[i] = 2;
+    }
+    return s;
+}
+
+void SetBuiltInItemDefaults(App& app) {
+    app.LabelStyle = GenericStyleName();
+    app.LabelSettings.fill(BuiltInLabelSetting());
+    app.CuttingLine = 0;
+    app.CuttingLineType = 1;
+    app.RuledLine = 0;
+    app.RuledLineLen = 0;
+}
+
+namespace {
+
+// One field of a per-label key: each value as it is read, or the built-in value where the key is
+// absent, too short, or the value does not fit.
+template <typename T, typename Read>
+void LoadField(SettingsStore& store, const QString& k, std::array<T, kItemMax>& field,
+               const std::array<T, kItemMax>& builtIn, Read read) {
+    const QStringList f = ReadList(store, k);
+    for (int i = 0; i < kItemMax; ++i) {
+        std::optional<T> v;
+        if (i < f.size()) v = read(f[i]);
+        field[i] = v ? *v : builtIn[i];
+    }
+}
+
+}  // namespace
+
+void LoadDefaultItemSettings(App& app, SettingsStore& store) {
+    app.LabelStyle = Get(store, key::SetLabelStyle);
+    const LabelSetting builtIn = BuiltInLabelSetting();
+    const auto& p = key::PerLabelPrefixes();
+    for (int n = 0; n < kLabelMax; ++n) {
+        LabelSetting& s = app.LabelSettings[n];
+        LoadField(store, key::PerLabel(p[0], n), s.Item, builtIn.Item, LenientInt16);
+        LoadField(store, key::PerLabel(p[1], n), s.FontName, builtIn.FontName,
+                  [](const QString& t) { return std::optional<QString>(t); });
+        LoadField(store, key::PerLabel(p[2], n), s.FontSize, builtIn.FontSize, LenientFloat);
+        LoadField(store, key::PerLabel(p[3], n), s.FontStyle, builtIn.FontStyle, LenientInt16);
+        LoadField(store, key::PerLabel(p[4], n), s.FontColor, builtIn.FontColor, LenientInt32);
+        LoadField(store, key::PerLabel(p[5], n), s.UpperLineStartPoi, builtIn.UpperLineStartPoi, LenientFloat);
+        LoadField(store, key::PerLabel(p[6], n), s.LeftLineStartPoi, builtIn.LeftLineStartPoi, LenientFloat);
+    }
+    app.CuttingLine = ReadInt16(store, key::SetCuttingLine);
+    app.CuttingLineType = ReadInt16(store, key::SetCuttingLineType);
+    app.RuledLine = ReadInt16(store, key::SetRuledLine);
+    app.RuledLineLen = ReadInt16(store, key::SetRuledLineLen);
+}
+
+void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
+    Put(store, key::SetLabelStyle, TrimBlanks(app.LabelStyle));
+    const auto& p = key::PerLabelPrefixes();
+    auto integer = [](auto v) { return QString::number(v); };
+    for (int n = 0; n < kLabelMax; ++n) {
+        const LabelSetting& s = app.LabelSettings[n];
+        Put(store, key::PerLabel(p[0], n), JoinList(s.Item, integer));
+        Put(store, key::PerLabel(p[1], n), JoinList(s.FontName, TrimBlanks));
+        Put(store, key::PerLabel(p[2], n), JoinList(s.FontSize, Real));
+        Put(store, key::PerLabel(p[3], n), JoinList(s.FontStyle, integer));
+        Put(store, key::PerLabel(p[4], n), JoinList(s.FontColor, integer));
+        Put(store, key::PerLabel(p[5], n), JoinList(s.UpperLineStartPoi, Real));
+        Put(store, key::PerLabel(p[6], n), JoinList(s.LeftLineStartPoi, Real));
+    }
+    Put(store, key::SetCuttingLine, QString::number(app.CuttingLine));
+    Put(store, key::SetCuttingLineType, QString::number(app.CuttingLineType));
+    Put(store, key::SetRuledLine, QString::number(app.RuledLine));
+    Put(store, key::SetRuledLineLen, QString::number(app.RuledLineLen));
+}
+
+void LoadPosCorrect(App& app, SettingsStore& store) {
+    const QStringList f = ReadList(store, key::PosCorrect);
+    if (f.size() < 2) return;
+    const auto x = LenientInt16(f[0]);
+    const auto y = LenientInt16(f[1]);
+    if (!x || !y) return;
+    app.PosCorrectX = *x;
+    app.PosCorrectY = *y;
+}
+
+void SavePosCorrect(const App& app, SettingsStore& store) {
+    Put(store, key::PosCorrect, QString::number(app.PosCorrectX) + QLatin1Char(',') + QString::number(app.PosCorrectY));
+}
+
+void LoadAppVersion(App& app, SettingsStore& store) { app.AboutAppVersion = TrimBlanks(Get(store, key::AboutAppVersion)); }
+
+void SaveAppVersion(const App& app, SettingsStore& store) {
+    Put(store, key::AboutAppVersion, TrimBlanks(app.AboutAppVersion));
+}
+
+void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen) {
+    BusyScope scope(busy);
+    const QString stored = Get(store, key::AboutAppVersion);
+    if (stored.isEmpty()) {
+        WriteFirstRunDefaults(app, store, busy, screen);
+    } else if (stored != kAppVersion) {
+        app.AboutAppVersion = kAppVersion;
+        SaveAppVersion(app, store);
+    }
+}
+
+void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen) {
+    BusyScope scope(busy);
+    SetBuiltInMainPos(app, screen);
+    SetBuiltInTextEditPos(app, screen);
+    SetBuiltInItemSettingPos(app, screen);
+    app.MainWindowState = 0;
+    app.MainViewZoomType = 1;
+    app.MainIniSetup = -1;
+    SetBuiltInItemDefaults(app);
+    app.PosCorrectX = 0;
+    app.PosCorrectY = 0;
+    app.AboutAppVersion = kAppVersion;
+    SaveMainPos(app, store);
+    SaveTextEditPos(app, store);
+    SaveItemSettingPos(app, store);
+    SaveViewState(app, store);
+    SaveDefaultItemSettings(app, store);
+    SavePosCorrect(app, store);
+    SaveAppVersion(app, store);
+}
+
+void RecordMainWindowPlace(App& app, const QRect& g, double tppX, double tppY) {
+    app.MainPosLeft = float(g.left() * tppX);
+    app.MainPosTop = float(g.top() * tppY);
+    app.MainPosHeight = float(g.height() * tppY);
+    app.MainPosWidth = float(g.width() * tppX);
+}
+
+}  // namespace yorimaru

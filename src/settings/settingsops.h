@@ -1,0 +1,78 @@
+#pragma once
+
+#include "document/app.h"
+
+#include <QRect>
+
+namespace yorimaru {
+
+class SettingsStore;
+class BusyPointer;
+
+// Design sizes (twips) from which the built-in window places are centred on the screen.
+inline constexpr double kMainDesignWidth = 6795, kMainDesignHeight = 5310;
+inline constexpr double kTextEditDesignWidth = 6300, kTextEditDesignHeight = 5610;
+inline constexpr double kItemSettingDesignWidth = 8145, kItemSettingDesignHeight = 7635;
+
+// The screen the built-in window places are centred on, in twips.
+struct ScreenTwips {
+    double width = 0;
+    double height = 0;
+};
+
+// The keys of the store, application "Yorimaru for Win", section "Settings".
+namespace key {
+inline const QString AboutAppVersion = QStringLiteral("AboutAppVersion");
+inline const QString MainPos = QStringLiteral("MainPos");
+inline const QString TextEditPos = QStringLiteral("TextEditPos");
+inline const QString ItemSettingPos = QStringLiteral("ItemSettingPos");
+inline const QString MainWindowState = QStringLiteral("MainWindowState");
+inline const QString MainViewZoomType = QStringLiteral("MainViewZoomType");
+inline const QString MainIniSetup = QStringLiteral("MainIniSetup");
+inline const QString PosCorrect = QStringLiteral("PosCorrect");
+inline const QString SetLabelStyle = QStringLiteral("SetLabelStyle");
+inline const QString SetCuttingLine = QStringLiteral("SetCuttingLine");
+inline const QString SetCuttingLineType = QStringLiteral("SetCuttingLineType");
+inline const QString SetRuledLine = QStringLiteral("SetRuledLine");
+inline const QString SetRuledLineLen = QStringLiteral("SetRuledLineLen");
+// "SetItem(" and the others: the prefixes of the seven per-label keys, in their stored order.
+const std::array<QString, 7>& PerLabelPrefixes();
+// prefix + label index + ")", for example "SetFontSize(12)".
+QString PerLabel(const QString& prefix, int label);
+}  // namespace key
+
+// Every operation reads or writes the store under application "Yorimaru for Win", section "Settings".
+void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen);
+void SaveMainPos(const App& app, SettingsStore& store);
+void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen);
+void SaveTextEditPos(const App& app, SettingsStore& store);
+void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& screen);
+void SaveItemSettingPos(const App& app, SettingsStore& store);
+void LoadViewState(App& app, SettingsStore& store);
+void SaveViewState(const App& app, SettingsStore& store);
+void LoadDefaultItemSettings(App& app, SettingsStore& store);
+void SaveDefaultItemSettings(const App& app, SettingsStore& store);
+void LoadPosCorrect(App& app, SettingsStore& store);
+void SavePosCorrect(const App& app, SettingsStore& store);
+void LoadAppVersion(App& app, SettingsStore& store);
+void SaveAppVersion(const App& app, SettingsStore& store);
+
+// First-run detection: an empty AboutAppVersion writes every built-in default; another version
+// text is replaced by "Ver 2.01" and nothing else is written.
+void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
+// Sets every stored value to its built-in default and writes all 223 keys.
+void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
+// LabelStyle, all LabelSettings and the four line options at their built-in defaults.
+void SetBuiltInItemDefaults(App& app);
+// The built-in settings of one label.
+LabelSetting BuiltInLabelSetting();
+// The four MainPos values from the main window's normal (restored) geometry in pixels.
+void RecordMainWindowPlace(App& app, const QRect& normalGeometryPx, double twipsPerPixelX,
+                           double twipsPerPixelY);
+
+// Built-in places (twips).
+void SetBuiltInMainPos(App& app, const ScreenTwips& screen);
+void SetBuiltInTextEditPos(App& app, const ScreenTwips& screen);
+void SetBuiltInItemSettingPos(App& app, const ScreenTwips& screen);
+
+}  // namespace yorimaru

@@ -1,0 +1,289 @@
+#include "ui/main/mainwindow.h"
+
+#include "platform/busypointer.h"
+#include "platform/help.h"
+#include "settings/settingsstore.h"
+#include "ui/main/paperwidget.h"
+#include "ui/widgets/twips.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+
+namespace yorimaru {
+
+namespace {
+constexpr double kPaperMargin = 630;       // twips between picForm's edge and the paper's
+constexpr double kMinWindowWidth = 5000;   // twips
+constexpr double kMinWindowHeight = 3000;  // twips
+constexpr double kScrollLarge = 1000;      // twips
+constexpr double kScrollSmall = 100;       // twips
+const QColor kFormColour(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&: light yellow
+}  // namespace
+
+// The preview's scroll area. QScrollArea sets its own steps whenever its size or its widget's
+// changes; the steps of this window (100 and 1000 twips) are put back each time.
+class PreviewArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void SetSteps(int small, int large) {
+        small_ = small;
+        large_ = large;
+        Apply();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const bool r = QScrollArea::eventFilter(o, e);
+        if (o == widget() && e->type() == QEvent::Resize) Apply();
+        return r;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        Apply();
+    }
+    bool event(QEvent* e) override {
+        const bool r = QScrollArea::event(e);
+        if (e->type() == QEvent::LayoutRequest) Apply();
+        return r;
+    }
+
+private:
+    void Apply() {
+        for (QScrollBar* b : {horizontalScrollBar(), verticalScrollBar()}) {
+            b->setSingleStep(small_);
+            b->setPageStep(large_);
+        }
+    }
+    int small_ = 1, large_ = 10;
+};
+
+MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
+    : QMainWindow(parent), app_(app), services_(services) {
+    setObjectName(QStringLiteral("frmMain"));
+    app_.CaptionChanged = [this](const QString& c) { setWindowTitle(c); };
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    previewArea = new PreviewArea(this);
+    previewArea->setObjectName(QStringLiteral("previewArea"));
+    previewArea->setFrameShape(QFrame::NoFrame);
+    previewArea->setWidgetResizable(false);
+    previewArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    previewArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    previewArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    vscView = previewArea->verticalScrollBar();
+    vscView->setObjectName(QStringLiteral("vscView"));
+    hscView = previewArea->horizontalScrollBar();
+    hscView->setObjectName(QStringLiteral("hscView"));
+
+    picForm = new QWidget;
+    picForm->setObjectName(QStringLiteral("picForm"));
+    picForm->setAutoFillBackground(true);
+    QPalette pal = picForm->palette();
+    pal.setColor(QPalette::Window, kFormColour);
+    picForm->setPalette(pal);
+    picPaper = new PaperWidget(picForm);
+    picPaper->move(TwipsToPxX(kPaperMargin), TwipsToPxY(kPaperMargin));
+    previewArea->setWidget(picForm);
+    previewArea->viewport()->setAutoFillBackground(true);
+    previewArea->viewport()->setPalette(pal);
+    setCentralWidget(previewArea);
+
+    BuildMenus();
+    setMinimumSize(TwipsToPxX(kMinWindowWidth), TwipsToPxY(kMinWindowHeight));
+}
+
+MainWindow::~MainWindow() { app_.CaptionChanged = nullptr; }
+
+void MainWindow::BuildMenus() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuInput = menuBar()->addMenu(QStringLiteral("入力(&I)"));
+    mnuInput->setObjectName(QStringLiteral("mnuInput"));
+    mnuOther = menuBar()->addMenu(QStringLiteral("その他(&O)"));
+    mnuOther->setObjectName(QStringLiteral("mnuOther"));
+    mnuPrint = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    BuildZoomMenu();
+}
+
+void MainWindow::BuildZoomMenu() {
+    mnuOtherZoom = mnuOther->addMenu(QStringLiteral("倍率の設定(&Z)"));
+    mnuOtherZoom->setObjectName(QStringLiteral("mnuOtherZoom"));
+    zoomGroup_ = new QActionGroup(this);
+    zoomGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    static const char16_t* captions[] = {u" 50㌫(&1)", u" 75㌫(&2)", u"100㌫(&3)", u"200㌫(&4)"};
+    static const Qt::Key keys[] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = mnuOtherZoom->addAction(QString::fromUtf16(captions[i]));
+        a->setObjectName(QStringLiteral("mnuOtherZoomItem_%1").arg(i));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(keys[i]));
+        zoomGroup_->addAction(a);
+        // The action group would tick the item itself; the handler decides instead.
+        connect(a, &QAction::triggered, this, [this, i] { ZoomItemClicked(i); });
+        mnuOtherZoomItem[i] = a;
+    }
+}
+
+ScreenTwips MainWindow::Screen() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QSize size = s ? s->size() : QSize(1024, 768);
+    return {size.width() * TwipsPerPixelX(), size.height() * TwipsPerPixelY()};
+}
+
+bool MainWindow::Load() {
+    SettingsStore& store = *services_.settings;
+    const ScreenTwips screen = Screen();
+    ResetDocument(app_, *services_.busy);
+    CheckAppVersion(app_, store, *services_.busy, screen);
+    LoadMainPos(app_, store, screen);
+    LoadTextEditPos(app_, store, screen);
+    LoadItemSettingPos(app_, store, screen);
+    LoadViewState(app_, store);
+    LoadDefaultItemSettings(app_, store);
+    LoadPosCorrect(app_, store);
+    LoadAppVersion(app_, store);
+
+    app_.ResizeEnabled = -1;
+    app_.StyleClickEnabled = -1;
+    app_.DataChanged = 0;
+
+    app_.ResizeEnabled = 0;
+    PlaceWindow();
+    app_.ResizeEnabled = -1;
+
+    if (app_.MainViewZoomType >= 0 && app_.MainViewZoomType <= 3)
+        mnuOtherZoomItem[app_.MainViewZoomType]->setChecked(true);
+    SetLabelCountFromStyle(app_, app_.LabelStyle);
+    RefreshPreview();
+    app_.PrevViewZoomType = app_.MainViewZoomType;
+    SetUntitledCaption(app_);
+    return true;
+}
+
+// The stored place, in twips, as the window's normal geometry. A place that lies off every
+// screen (a monitor that is gone, a hand-edited value) moves to the middle of the primary screen,
+// and a size larger than the screens is cut down to them.
+void MainWindow::PlaceWindow() {
+    QRect r = TwipsToPx(app_.MainPosLeft, app_.MainPosTop, app_.MainPosWidth, app_.MainPosHeight, this);
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        const QRect desk = primary->virtualGeometry();
+        r.setWidth(std::clamp(r.width(), minimumWidth(), std::max(minimumWidth(), desk.width())));
+        r.setHeight(std::clamp(r.height(), minimumHeight(), std::max(minimumHeight(), desk.height())));
+        bool visible = false;
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QRect seen = s->availableGeometry().intersected(r);
+            // A strip big enough to grab the title bar counts as on screen.
+            if (seen.width() >= 50 && seen.height() >= 30) visible = true;
+        }
+        if (!visible) {
+            const QRect avail = primary->availableGeometry();
+            r.setSize(r.size().boundedTo(avail.size()).expandedTo(minimumSize()));
+            r.moveCenter(avail.center());
+        }
+    }
+    setGeometry(r);
+}
+
+void MainWindow::ShowLoaded() {
+    switch (app_.MainWindowState) {
+        case 1: showMinimized(); break;
+        case 2: showMaximized(); break;
+        default: show(); break;
+    }
+}
+
+QSizeF MainWindow::PaperSizeTwips(const App& app) {
+    const SheetStyle* s = FindSheetStyle(app.LabelStyle);
+    if (!s) return {};
+    return {s->paperWidth * app.ViewZoom, s->paperHeight * app.ViewZoom};
+}
+
+void MainWindow::RefreshPreview() {
+    picPaper->setVisible(false);
+    SetViewZoom(app_);
+    LayoutMainWindow();
+    DrawSheetOnPaper();
+    picPaper->setVisible(true);
+}
+
+void MainWindow::DrawSheetOnPaper() {
+    BusyScope busy(*services_.busy);
+    picPaper->Image().fill(Qt::white);
+    ++drawCount_;
+    picPaper->update();
+}
+
+void MainWindow::LayoutMainWindow() {
+    if (app_.ResizeEnabled != -1) return;
+    const QSizeF paper = PaperSizeTwips(app_);
+    if (!paper.isEmpty()) {
+        picPaper->SetPaperSize(QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this)));
+        picForm->setFixedSize(TwipsToPxX(kPaperMargin + paper.width() + kPaperMargin, this),
+                              TwipsToPxY(kPaperMargin + paper.height() + kPaperMargin, this));
+        picPaper->move(TwipsToPxX(kPaperMargin, this), TwipsToPxY(kPaperMargin, this));
+    }
+    Toolbar1->setVisible(true);
+    previewArea->SetSteps(TwipsToPxX(kScrollSmall, this), TwipsToPxX(kScrollLarge, this));
+    picPaper->setFocus();
+}
+
+void MainWindow::ZoomItemClicked(int index) {
+    if (index < 0 || index > 3) return;
+    for (int i = 0; i < 4; ++i) mnuOtherZoomItem[i]->setChecked(i == index);
+    app_.MainWindowState = CurrentWindowState();
+    app_.MainViewZoomType = CheckedZoomIndex();
+    if (app_.PrevViewZoomType != app_.MainViewZoomType) {
+        RefreshPreview();
+        app_.PrevViewZoomType = app_.MainViewZoomType;
+    }
+    picPaper->setFocus();
+}
+
+int16_t MainWindow::CheckedZoomIndex() const {
+    for (int i = 0; i < 4; ++i) {
+        if (mnuOtherZoomItem[i]->isChecked()) return int16_t(i);
+    }
+    return app_.MainViewZoomType;
+}
+
+int16_t MainWindow::CurrentWindowState() const {
+    if (isMinimized()) return 1;
+    if (isMaximized()) return 2;
+    return 0;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutMainWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    RecordMainWindowPlace(app_, normalGeometry(), TwipsPerPixelX(this), TwipsPerPixelY(this));
+    app_.MainWindowState = CurrentWindowState();
+    app_.MainViewZoomType = CheckedZoomIndex();
+    SettingsStore& store = *services_.settings;
+    SaveMainPos(app_, store);
+    SaveTextEditPos(app_, store);
+    SaveItemSettingPos(app_, store);
+    SaveViewState(app_, store);
+    if (services_.help) services_.help->Quit();
+    event->accept();
+}
+
+}  // namespace yorimaru

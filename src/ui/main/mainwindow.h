@@ -1,0 +1,89 @@
+#pragma once
+
+#include "document/app.h"
+#include "platform/services.h"
+#include "settings/settingsops.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QActionGroup;
+class QScrollArea;
+class QScrollBar;
+class QToolBar;
+
+namespace yorimaru {
+
+class PaperWidget;
+class PreviewArea;
+
+// frmMain: the program's only top-level window. It shows the paper of the current sheet style
+// (picPaper) on a light yellow background (picForm), scrolled and zoomed.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(App& app, const Services& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The load sequence: builds the document from the settings store and places the window.
+    // Returns false when the program must end at once without showing the window.
+    bool Load();
+    // Shows the window in the state the load sequence set (normal, minimised or maximised).
+    void ShowLoaded();
+
+    // Brings the screen up to date after the document, the style or the zoom changed.
+    void RefreshPreview();
+    // Sizes picForm and picPaper for the style and zoom, and sets up the scroll bars.
+    void LayoutMainWindow();
+    // The zoom menu: index 0..3 for 50, 75, 100 and 200 %.
+    void ZoomItemClicked(int index);
+
+    App& app() { return app_; }
+    const Services& services() const { return services_; }
+    PaperWidget* paper() const { return picPaper; }
+    QWidget* form() const { return picForm; }
+    // How many times the sheet was drawn on picPaper; tests see whether a command redrew.
+    int DrawCount() const { return drawCount_; }
+
+    // Pictures at the current style and zoom, in twips (the style table times ViewZoom).
+    static QSizeF PaperSizeTwips(const App& app);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildZoomMenu();
+    void DrawSheetOnPaper();
+    void PlaceWindow();
+    int16_t CheckedZoomIndex() const;
+    int16_t CurrentWindowState() const;
+    ScreenTwips Screen() const;
+
+    App& app_;
+    Services services_;
+
+    // Controls under their window's names.
+    QToolBar* Toolbar1 = nullptr;
+    PreviewArea* previewArea = nullptr;
+    QWidget* picForm = nullptr;
+    PaperWidget* picPaper = nullptr;
+    QScrollBar* vscView = nullptr;
+    QScrollBar* hscView = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuInput = nullptr;
+    QMenu* mnuOther = nullptr;
+    QMenu* mnuOtherZoom = nullptr;
+    QMenu* mnuPrint = nullptr;
+    QMenu* mnuHelp = nullptr;
+    std::array<QAction*, 4> mnuOtherZoomItem{};
+    QActionGroup* zoomGroup_ = nullptr;
+
+    int drawCount_ = 0;
+};
+
+}  // namespace yorimaru

@@ -1,0 +1,35 @@
+#include "ui/main/paperwidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace yorimaru {
+
+PaperWidget::PaperWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picPaper"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaperWidget::SetPaperSize(const QSize& px) {
+    setFixedSize(px);
+    if (image_.size() != px) image_ = QImage(px.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+}
+
+void PaperWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.drawImage(event->rect(), image_, event->rect());
+}
+
+void PaperWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) Q_EMIT RightClicked(event->globalPosition().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void PaperWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Q_EMIT DoubleClicked();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+}  // namespace yorimaru

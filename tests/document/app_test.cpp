@@ -1,0 +1,84 @@
+#include "document/app.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+TEST(SheetStyles, ExactNamesGiveTheirLabelCount) {
+    struct Case { QString name; int16_t before; int16_t after; };
+    const Case cases[] = {
+        {QStringLiteral("汎用  Ａ４-全面タック用 宛名ラベル"), 0, 12},
+        {QStringLiteral("ヒサゴ社製品    ＧＢ８６１     (Ａ４タック１２面)"), 2, 12},
+        {QStringLiteral("ヒサゴ社製品    ＧＢ９６１     (Ａ４タック１２面)"), 2, 12},
+        {QStringLiteral("ヒサゴ社製品    ＧＢ９５６     (あて名ラベル)"), 12, 2},
+        // One space fewer after 汎用: not a style; the count stays as it was.
+        {QStringLiteral("汎用 Ａ４-全面タック用 宛名ラベル"), 0, 0},
+        {QStringLiteral("ヒサゴ社製品    ＧＢ９５６    (あて名ラベル)"), 12, 12},
+        {QString(), 2, 2},
+    };
+    for (const Case& c : cases) {
+        App app;
+        app.LabelCount = c.before;
+        SetLabelCountFromStyle(app, c.name);
+        EXPECT_EQ(app.LabelCount, c.after) << c.name.toStdString();
+    }
+    EXPECT_EQ(SheetStyles()[3].paperWidth, 5670);
+    EXPECT_EQ(SheetStyles()[3].paperHeight, 8392);
+}
+
+TEST(ItemText, StoredTrimmedAndPaddedTo60) {
+    EXPECT_EQ(PadItemText(QStringLiteral("  山田 太郎  ")), QStringLiteral("山田 太郎").leftJustified(60, u' '));
+    const QString sixty(60, u'あ');
+    EXPECT_EQ(PadItemText(sixty), sixty);
+    EXPECT_EQ(PadItemText(sixty + u'い'), sixty);
+    EXPECT_EQ(PadItemText(QStringLiteral("     ")), QString(60, u' '));
+    // Ideographic spaces are text, not padding.
+    EXPECT_EQ(TrimBlanks(QStringLiteral("　東京　")), QStringLiteral("　東京　"));
+}
+
+TEST(ResetDocument, EmptiesTextsAndZeroesSettingsOnly) {
+    App app;
+    test::CountingBusyPointer busy;
+    app.LabelTexts[29].ItemText[9] = PadItemText(QStringLiteral("x"));
+    app.EditLabelSettings[4].FontSize[2] = 12;
+    app.LabelSettings[0].FontName[0] = QStringLiteral("ＭＳ 明朝");
+    app.LabelStyle = GenericStyleName();
+    app.PosCorrectX = 3;
+    app.DataChanged = -1;
+    ResetDocument(app, busy);
+    EXPECT_EQ(app.LabelTexts[29].ItemText[9], QString(60, u' '));
+    EXPECT_EQ(app.EditLabelSettings[4].FontSize[2], 0.f);
+    EXPECT_TRUE(app.LabelSettings[0].FontName[0].isEmpty());
+    EXPECT_EQ(app.LabelStyle, GenericStyleName());
+    EXPECT_EQ(app.PosCorrectX, 3);
+    EXPECT_EQ(app.DataChanged, -1);
+    EXPECT_EQ(busy.begins, 1);
+    EXPECT_EQ(busy.depth, 0);
+}
+
+TEST(ViewZoom, FromZoomIndexAndOutsideKeepsIt) {
+    App app;
+    const double zooms[] = {0.5, 0.75, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        app.MainViewZoomType = int16_t(i);
+        SetViewZoom(app);
+        EXPECT_EQ(app.ViewZoom, zooms[i]);
+    }
+    app.MainViewZoomType = 99;
+    SetViewZoom(app);
+    EXPECT_EQ(app.ViewZoom, 2);
+}
+
+TEST(MarkDataChanged, AppendsTheMarkOnce) {
+    App app;
+    QString seen;
+    app.CaptionChanged = [&](const QString& c) { seen = c; };
+    SetUntitledCaption(app);
+    EXPECT_EQ(seen, QStringLiteral("無題 - Yorimaru for Win"));
+    MarkDataChanged(app);
+    MarkDataChanged(app);
+    EXPECT_EQ(app.DataChanged, -1);
+    EXPECT_EQ(app.Caption(), QStringLiteral("無題 - Yorimaru for Win(更新)"));
+    EXPECT_EQ(seen, app.Caption());
+}

@@ -1,0 +1,46 @@
+#include "document/textforms.h"
+
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+TEST(TextForms, RealsAsTheStoreWritesThem) {
+    struct Case { double v; const char* store; const char* file; };
+    const Case cases[] = {
+        {102.5, "102.5", "102.5"}, {12, "12", "12"},       {0.5, ".5", "0.5"},
+        {-0.5, "-.5", "-0.5"},     {10.5f, "10.5", "10.5"}, {0, "0", "0"},
+        {2.0f / 3.0f, ".6666667", "0.6666667"},             {1234567.8, "1234568", "1234568"},
+        {1e10, "10000000000", "10000000000"},               {0.0001, ".0001", "0.0001"},
+        {56.7f, "56.7", "56.7"},   {-30, "-30", "-30"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatReal(c.v, false), QLatin1String(c.store)) << c.v;
+        EXPECT_EQ(FormatReal(c.v, true), QLatin1String(c.file)) << c.v;
+    }
+}
+
+TEST(TextForms, LenientReading) {
+    struct Case { const char* text; double number; std::optional<int16_t> integer; };
+    const Case cases[] = {
+        {"12", 12, 12},       {"10.5", 10.5, 10},   {".5", 0.5, 0},      {"-.5", -0.5, 0},
+        {"1.5", 1.5, 2},      {"2.5", 2.5, 2},      {"-2.5", -2.5, -2},  {" 1 2 ", 12, 12},
+        {"3abc", 3, 3},       {"abc", 0, 0},        {"", 0, 0},          {"- 7", -7, -7},
+        {"32767", 32767, 32767}, {"32768", 32768, std::nullopt}, {"-32769", -32769, std::nullopt},
+        {"1e3", 1000, 1000},  {"1e", 1, 1},         {"+4", 4, 4},
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromLatin1(c.text);
+        EXPECT_DOUBLE_EQ(LenientNumber(t), c.number) << c.text;
+        EXPECT_EQ(LenientInt16(t), c.integer) << c.text;
+    }
+    EXPECT_EQ(LenientFloat(QStringLiteral("10.5")), 10.5f);
+    EXPECT_EQ(LenientFloat(QStringLiteral("1e300")), std::nullopt);
+    EXPECT_EQ(LenientInt32(QStringLiteral("16777215")), 16777215);
+}
+
+TEST(TextForms, ListSplitLeftToRight) {
+    EXPECT_EQ(SplitList(QStringLiteral("1,0,1")), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_EQ(SplitList(QString()), QStringList{QString()});
+    EXPECT_EQ(SplitList(QStringLiteral("a,")), (QStringList{QStringLiteral("a"), QString()}));
+    EXPECT_EQ(SplitList(QStringLiteral(",,")).size(), 3);
+}
