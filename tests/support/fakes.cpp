@@ -28,3 +28,35 @@ MsgAnswer ScriptedMessages::Show(const MessageBox& box) {
 }
 
 }  // namespace yorimaru::test
+
+#include <QFileInfo>
+
+namespace yorimaru::test {
+
+bool ScriptedCommonDialog::Run(const char* kind) {
+    uses.push_back({kind, DialogTitle, Flags, DefaultExt, Filter, FileName, FontName, FontSize, FontBold,
+                    FontItalic, Color});
+    if (script.empty()) return false;
+    Answer a = std::move(script.front());
+    script.pop_front();
+    return a(*this);
+}
+
+ScriptedCommonDialog::Answer ScriptedCommonDialog::ChooseFile(const QString& path) {
+    return [path](CommonDialog& d) {
+        d.FileName = path;
+        d.FileTitle = QFileInfo(path).fileName();
+        return true;
+    };
+}
+
+std::function<std::unique_ptr<CommonDialog>()> ScriptedDialogs::Factory() {
+    return [this]() -> std::unique_ptr<CommonDialog> {
+        auto d = std::make_unique<ScriptedCommonDialog>();
+        made.push_back(d.get());
+        if (onMake) onMake(*d);
+        return d;
+    };
+}
+
+}  // namespace yorimaru::test

@@ -38,3 +38,54 @@ public:
 };
 
 }  // namespace yorimaru::test
+
+#include "platform/commondialog.h"
+
+#include <functional>
+
+namespace yorimaru::test {
+
+// One use of a scripted dialog: which Show was called and the properties as the caller left them.
+struct DialogUse {
+    std::string kind;  // "open", "save", "printer", "font", "color"
+    QString title;
+    int flags = 0;
+    QString defaultExt, filter, fileName;
+    QString fontName;
+    float fontSize = 0;
+    bool fontBold = false, fontItalic = false;
+    int32_t color = 0;
+};
+
+// A common dialog that answers from a script. Each entry is run by the next Show: it may change
+// the properties (the user's choice) and returns false for Cancel. With the script used up every
+// Show answers Cancel. Every use is recorded.
+class ScriptedCommonDialog final : public CommonDialog {
+public:
+    using Answer = std::function<bool(CommonDialog&)>;
+    bool ShowOpen() override { return Run("open"); }
+    bool ShowSave() override { return Run("save"); }
+    bool ShowPrinter() override { return Run("printer"); }
+    bool ShowFont() override { return Run("font"); }
+    bool ShowColor() override { return Run("color"); }
+
+    std::deque<Answer> script;
+    std::vector<DialogUse> uses;
+
+    // An answer that picks a file, as the open and save dialogs return it.
+    static Answer ChooseFile(const QString& path);
+    static Answer Cancel() { return [](CommonDialog&) { return false; }; }
+
+private:
+    bool Run(const char* kind);
+};
+
+// Makes scripted dialogs for Services::makeCommonDialog and keeps them in the order made, so that
+// a test can script the dialog of each window.
+struct ScriptedDialogs {
+    std::vector<ScriptedCommonDialog*> made;
+    std::function<void(ScriptedCommonDialog&)> onMake;  // scripts a dialog as it is made
+    std::function<std::unique_ptr<CommonDialog>()> Factory();
+};
+
+}  // namespace yorimaru::test
