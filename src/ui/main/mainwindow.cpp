@@ -100,6 +100,7 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
     previewArea->viewport()->setPalette(pal);
     setCentralWidget(previewArea);
 
+    if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
     BuildMenus();
     setMinimumSize(TwipsToPxX(kMinWindowWidth), TwipsToPxY(kMinWindowHeight));
 }
@@ -117,7 +118,19 @@ void MainWindow::BuildMenus() {
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+
+    // ﾌｧｲﾙ(&F)
+
+    // 入力(&I)
+
+    // その他(&O): 項目の設定, 位置の補正, then the zoom menu
     BuildZoomMenu();
+
+    // 印刷(&P)
+
+    // ﾍﾙﾌﾟ(&H)
+
+    // the pop-up menu
 }
 
 void MainWindow::BuildZoomMenu() {
@@ -158,9 +171,13 @@ bool MainWindow::Load() {
     LoadPosCorrect(app_, store);
     LoadAppVersion(app_, store);
 
+    // The offer to take over the older release's settings.
+
     app_.ResizeEnabled = -1;
     app_.StyleClickEnabled = -1;
     app_.DataChanged = 0;
+
+    // The toolbar.
 
     app_.ResizeEnabled = 0;
     PlaceWindow();
@@ -274,6 +291,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved changes first.
+
     RecordMainWindowPlace(app_, normalGeometry(), TwipsPerPixelX(this), TwipsPerPixelY(this));
     app_.MainWindowState = CurrentWindowState();
     app_.MainViewZoomType = CheckedZoomIndex();

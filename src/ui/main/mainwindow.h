@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/app.h"
+#include "platform/commondialog.h"
 #include "platform/services.h"
 #include "settings/settingsops.h"
 
@@ -51,6 +52,21 @@ public:
     // Pictures at the current style and zoom, in twips (the style table times ViewZoom).
     static QSizeF PaperSizeTwips(const App& app);
 
+    // The commands of the menus, the toolbar and the pop-up menu. Each group lives in a file of
+    // its own beside mainwindow.cpp.
+
+    // --- file commands (mainwindow_file.cpp)
+
+    // --- printing (mainwindow_print.cpp)
+
+    // --- item input (mainwindow_input.cpp)
+
+    // --- item settings and position correction (mainwindow_settings.cpp)
+
+    // --- help and About (mainwindow_help.cpp)
+
+    // --- toolbar and pop-up menu (mainwindow_commands.cpp)
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +82,8 @@ private:
 
     App& app_;
     Services services_;
+    // The open, save and printer set-up dialogs of this window; it keeps its properties.
+    std::unique_ptr<CommonDialog> CommonDialog1;
 
     // Controls under their window's names.
     QToolBar* Toolbar1 = nullptr;
@@ -84,6 +102,18 @@ private:
     QActionGroup* zoomGroup_ = nullptr;
 
     int drawCount_ = 0;
+
+    // --- members of the file commands
+
+    // --- members of printing
+
+    // --- members of item input
+
+    // --- members of item settings and position correction
+
+    // --- members of help and About
+
+    // --- members of the toolbar and pop-up menu
 };
 
 }  // namespace yorimaru
