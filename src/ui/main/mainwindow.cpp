@@ -122,6 +122,7 @@ void MainWindow::BuildMenus() {
     // ﾌｧｲﾙ(&F)
 
     // 入力(&I)
+    BuildInputMenu();
 
     // その他(&O): 項目の設定, 位置の補正, then the zoom menu
     BuildZoomMenu();
