@@ -217,6 +217,13 @@ TEST_F(TextEditFixture, TheRowsScrollInTwipsAndAFocusedRowComesIntoSight) {
     EXPECT_EQ(bar->pageStep(), 1500);
     EXPECT_EQ(bar->geometry().right(), window->width() - 1);
     EXPECT_EQ(bar->height(), window->height());
+    // picItem stands on the page under the tabs, 150 twips in from the left of the page's inside.
+    auto* picItem = dialog->findChild<QWidget*>(QStringLiteral("picItem"));
+    ASSERT_TRUE(picItem);
+    const QRect page = picItem->parentWidget()->rect();
+    EXPECT_GT(picItem->y(), Tabs()->geometry().bottom());
+    EXPECT_TRUE(page.contains(picItem->geometry()));
+    EXPECT_NEAR(picItem->x() * TwipsPerPixelX(dialog.get()), 150, 2 * TwipsPerPixelX(dialog.get()));
 
     bar->setValue(300);
     EXPECT_EQ(rows->y(), -TwipsToPxY(300, dialog.get()));
