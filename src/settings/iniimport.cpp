@@ -19,10 +19,13 @@ namespace yorimaru {
 namespace {
 
 const QString kFoundText = QStringLiteral("ウインドウズのフォルダに ") + kAppName +
-                           QStringLiteral(" の古いバージョン(16Bit版)の") + QStringLiteral("環境ファイルが見つかりました.") +
-                           QStringLiteral("\n\n") + QStringLiteral("この環境ファイルの情報を引き継ぎますか？");
+                           QStringLiteral(" の古いバージョン(16Bit版)の") +
+                           QStringLiteral("環境ファイルが見つかりました.") +
+                           QStringLiteral("\n\n") +
+                           QStringLiteral("この環境ファイルの情報を引き継ぎますか？");
 const QString kImportedText = QStringLiteral("環境ファイルの情報を引き継ぎました.");
-const QString kNotImportedText = QStringLiteral("環境ファイルの情報を引き継ぐことができませんでした.");
+const QString kNotImportedText =
+    QStringLiteral("環境ファイルの情報を引き継ぐことができませんでした.");
 const QString kNewText = QStringLiteral("新規に作成しました.");
 
 const QString kVersionKey = QStringLiteral("AboutAppVersion");
@@ -105,7 +108,8 @@ std::optional<bool> Recognise(QIODevice& in) {
 }
 
 // The fields of a list value, one by one: each is the text before the next comma, with one comma
-// appended to the value first. "a,b" has the fields "a" and "b"; an empty value has one empty field.
+// appended to the value first. "a,b" has the fields "a" and "b"; an empty value has one empty
+// field.
 class Fields {
 public:
     explicit Fields(QStringView value) : rest_(value) {}
@@ -145,7 +149,8 @@ void ApplyFields(QStringView value, std::initializer_list<T*> targets, Read read
 // One of the seven item lists: its ten values go to the same item of every label, and only when
 // all ten were there and fit.
 template <typename T, typename Read>
-void ApplyItemList(App& app, QStringView value, std::array<T, kItemMax> LabelSetting::*field, Read read) {
+void ApplyItemList(App& app, QStringView value, std::array<T, kItemMax> LabelSetting::*field,
+                   Read read) {
     Fields fields(value);
     std::array<T, kItemMax> taken{};
     for (T& slot : taken) {
@@ -174,30 +179,46 @@ const std::array<KeyRule, 17>& Rules() {
     static const std::array<KeyRule, 17> rules{{
         {u"MainPos",
          [](App& a, QStringView v) {
-             ApplyFields(v, {&a.MainPosLeft, &a.MainPosTop, &a.MainPosHeight, &a.MainPosWidth}, LenientFloat);
+             ApplyFields(v, {&a.MainPosLeft, &a.MainPosTop, &a.MainPosHeight, &a.MainPosWidth},
+                         LenientFloat);
          }},
         {u"TextEditPos",
-         [](App& a, QStringView v) { ApplyFields(v, {&a.TextEditPosLeft, &a.TextEditPosTop}, LenientFloat); }},
+         [](App& a, QStringView v) {
+             ApplyFields(v, {&a.TextEditPosLeft, &a.TextEditPosTop}, LenientFloat);
+         }},
         {u"MainWindowState", [](App& a, QStringView v) { ApplyInt16(a.MainWindowState, v); }},
         {u"MainViewZoomType", [](App& a, QStringView v) { ApplyInt16(a.MainViewZoomType, v); }},
         {u"SetLabelStyle", [](App& a, QStringView v) { a.LabelStyle = v.toString(); }},
-        {u"SetItem", [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::Item, LenientInt16); }},
-        {u"SetFontName", [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontName, Name); }},
-        {u"SetFontSize", [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontSize, LenientFloat); }},
+        {u"SetItem",
+         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::Item, LenientInt16); }},
+        {u"SetFontName",
+         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontName, Name); }},
+        {u"SetFontSize",
+         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontSize, LenientFloat); }},
         {u"SetFontStyle",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontStyle, LenientInt16); }},
+         [](App& a, QStringView v) {
+             ApplyItemList(a, v, &LabelSetting::FontStyle, LenientInt16);
+         }},
         {u"SetFontColor",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontColor, LenientInt32); }},
+         [](App& a, QStringView v) {
+             ApplyItemList(a, v, &LabelSetting::FontColor, LenientInt32);
+         }},
         {u"SetUpperLineStartPoi",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::UpperLineStartPoi, LenientFloat); }},
+         [](App& a, QStringView v) {
+             ApplyItemList(a, v, &LabelSetting::UpperLineStartPoi, LenientFloat);
+         }},
         {u"SetLeftLineStartPoi",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::LeftLineStartPoi, LenientFloat); }},
+         [](App& a, QStringView v) {
+             ApplyItemList(a, v, &LabelSetting::LeftLineStartPoi, LenientFloat);
+         }},
         {u"SetCuttingLine", [](App& a, QStringView v) { ApplyInt16(a.CuttingLine, v); }},
         {u"SetCuttingLineType", [](App& a, QStringView v) { ApplyInt16(a.CuttingLineType, v); }},
         {u"SetRuledLine", [](App& a, QStringView v) { ApplyInt16(a.RuledLine, v); }},
         {u"SetRuledLineLen", [](App& a, QStringView v) { ApplyInt16(a.RuledLineLen, v); }},
         {u"PosCorrect",
-         [](App& a, QStringView v) { ApplyFields(v, {&a.PosCorrectX, &a.PosCorrectY}, LenientInt16); }},
+         [](App& a, QStringView v) {
+             ApplyFields(v, {&a.PosCorrectX, &a.PosCorrectY}, LenientInt16);
+         }},
     }};
     return rules;
 }
@@ -268,7 +289,9 @@ bool OfferIniImport(App& app, SettingsStore& store, Messages& messages, BusyPoin
     if (!path.isEmpty() && IsOldIniFile(path, messages, busy)) {
         switch (ShowMessage(messages, kFoundText, MsgButtons::YesNoCancel, MsgIcon::Question, 0)) {
             case MsgAnswer::Yes:
-                ShowMessage(messages, ImportIniFile(app, store, messages, busy, path) ? kImportedText : kNotImportedText,
+                ShowMessage(messages,
+                            ImportIniFile(app, store, messages, busy, path) ? kImportedText
+                                                                            : kNotImportedText,
                             MsgButtons::Ok, MsgIcon::Exclamation);
                 break;
             case MsgAnswer::No:
@@ -310,7 +333,8 @@ bool ImportIniFile(App& app, SettingsStore& store, Messages& messages, BusyPoint
     return true;
 }
 
-bool ImportIniData(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy, QIODevice& in) {
+bool ImportIniData(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy,
+                   QIODevice& in) {
     BusyScope scope(busy);
     if (!TakeOver(app, messages, in)) return false;
     WriteImported(app, store);

@@ -39,8 +39,8 @@ QString FindIniFile(const QString& windowsDirectory);
 // offers to take its settings over, imports them into `app` and the store on Yes, reports, and
 // sets MainIniSetup to 0. Returns false when the user cancelled: the program must end at once,
 // without writing anything more to the store.
-[[nodiscard]] bool OfferIniImport(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy,
-                                  const QString& windowsDirectory);
+[[nodiscard]] bool OfferIniImport(App& app, SettingsStore& store, Messages& messages,
+                                  BusyPointer& busy, const QString& windowsDirectory);
 
 // Whether the file is a settings file of the older release: its first "AboutAppVersion" line
 // holds exactly "Ver 1.01" or "Ver 1.02". A file that cannot be opened or read is reported in a
@@ -57,7 +57,8 @@ bool ImportIniFile(App& app, SettingsStore& store, Messages& messages, BusyPoint
                    const QString& path);
 // The same on any device open for reading; a read failure is reported with the device's
 // errorString().
-bool ImportIniData(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy, QIODevice& in);
+bool ImportIniData(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy,
+                   QIODevice& in);
 
 // Hands every line of `in` to ApplyIniLine, in order. False when reading failed; `app` then holds
 // the lines read before the failure.

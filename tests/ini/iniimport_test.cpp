@@ -4,11 +4,11 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
@@ -18,7 +18,8 @@ using namespace yorimaru;
 namespace {
 
 const QString kQuestion = QStringLiteral(
-    "ウインドウズのフォルダに Yorimaru for Win の古いバージョン(16Bit版)の環境ファイルが見つかりました.\n\n"
+    "ウインドウズのフォルダに Yorimaru for Win "
+    "の古いバージョン(16Bit版)の環境ファイルが見つかりました.\n\n"
     "この環境ファイルの情報を引き継ぎますか？");
 const QString kTitle = QStringLiteral("Yorimaru for Win");
 
@@ -26,10 +27,13 @@ MessageBox Box(const QString& text, MsgButtons buttons, MsgIcon icon) {
     return MessageBox{text, buttons, icon, 0, kTitle};
 }
 const MessageBox kOffer = Box(kQuestion, MsgButtons::YesNoCancel, MsgIcon::Question);
-const MessageBox kTaken = Box(QStringLiteral("環境ファイルの情報を引き継ぎました."), MsgButtons::Ok, MsgIcon::Exclamation);
+const MessageBox kTaken = Box(QStringLiteral("環境ファイルの情報を引き継ぎました."), MsgButtons::Ok,
+                              MsgIcon::Exclamation);
 const MessageBox kNotTaken =
-    Box(QStringLiteral("環境ファイルの情報を引き継ぐことができませんでした."), MsgButtons::Ok, MsgIcon::Exclamation);
-const MessageBox kNew = Box(QStringLiteral("新規に作成しました."), MsgButtons::Ok, MsgIcon::Exclamation);
+    Box(QStringLiteral("環境ファイルの情報を引き継ぐことができませんでした."), MsgButtons::Ok,
+        MsgIcon::Exclamation);
+const MessageBox kNew =
+    Box(QStringLiteral("新規に作成しました."), MsgButtons::Ok, MsgIcon::Exclamation);
 
 QString Fixture(const char* name) {
     return QStringLiteral(YORIMARU_FIXTURES "/ini/") + QLatin1String(name);
@@ -95,7 +99,11 @@ struct IniFixture : ::testing::Test {
 }  // namespace
 
 TEST(IniPath, TheFileNameFollowsTheDirectoryWithOneSeparator) {
-    struct Case { const char* dir; char sep; const char* path; };
+    struct Case {
+        const char* dir;
+        char sep;
+        const char* path;
+    };
     const Case cases[] = {
         {"C:\\WINDOWS", '\\', "C:\\WINDOWS\\YORIMARU.INI"},
         {"C:\\", '\\', "C:\\YORIMARU.INI"},
@@ -105,13 +113,17 @@ TEST(IniPath, TheFileNameFollowsTheDirectoryWithOneSeparator) {
         {"/home/u/.wine/drive_c/windows/", '/', "/home/u/.wine/drive_c/windows/YORIMARU.INI"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IniFilePath(QLatin1String(c.dir), QLatin1Char(c.sep)), QLatin1String(c.path)) << c.dir;
+        EXPECT_EQ(IniFilePath(QLatin1String(c.dir), QLatin1Char(c.sep)), QLatin1String(c.path))
+            << c.dir;
 }
 
 TEST_F(IniFixture, TheOfferComesOnlyForTheOlderReleasesVersions) {
-    struct Case { const char* fixture; bool offered; };
+    struct Case {
+        const char* fixture;
+        bool offered;
+    };
     const Case cases[] = {
-        {"old101.ini", true}, {"old102.ini", true}, {"ver103.ini", false},
+        {"old101.ini", true},  {"old102.ini", true},       {"ver103.ini", false},
         {"blanks.ini", false}, {"firstcounts.ini", false},
     };
     for (const Case& c : cases) {
@@ -209,7 +221,8 @@ TEST_F(IniFixture, YesTakesOverEveryKeyIntoAllThirtyLabelsAndTheStore) {
     EXPECT_EQ(s.LeftLineStartPoi[9], 20.5f);
     for (int n = 0; n < kLabelMax; ++n) {
         SCOPED_TRACE(n);
-        for (int i = 0; i < kItemMax; ++i) EXPECT_EQ(app.LabelSettings[n].FontSize[i], i < 2 ? 10.5f : 12.f);
+        for (int i = 0; i < kItemMax; ++i)
+            EXPECT_EQ(app.LabelSettings[n].FontSize[i], i < 2 ? 10.5f : 12.f);
         EXPECT_EQ(app.LabelSettings[n], s);
     }
 
@@ -218,12 +231,17 @@ TEST_F(IniFixture, YesTakesOverEveryKeyIntoAllThirtyLabelsAndTheStore) {
     EXPECT_EQ(Got(key::TextEditPos), QStringLiteral("300,450"));
     EXPECT_EQ(Got(key::MainViewZoomType), QStringLiteral("3"));
     EXPECT_EQ(Got(key::MainIniSetup), QStringLiteral("-1"));
-    EXPECT_EQ(Got(key::SetLabelStyle), QStringLiteral("ヒサゴ社製品    ＧＢ８６１     (Ａ４タック１２面)"));
-    EXPECT_EQ(Got(QStringLiteral("SetFontSize(0)")), QStringLiteral("10.5,10.5,12,12,12,12,12,12,12,12"));
-    EXPECT_EQ(Got(QStringLiteral("SetFontSize(29)")), QStringLiteral("10.5,10.5,12,12,12,12,12,12,12,12"));
-    EXPECT_EQ(Got(QStringLiteral("SetFontName(17)")),
-              QStringLiteral("ＭＳ 明朝,ＭＳ ゴシック,ＭＳ Ｐ明朝,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,"
-                             "ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック"));
+    EXPECT_EQ(Got(key::SetLabelStyle),
+              QStringLiteral("ヒサゴ社製品    ＧＢ８６１     (Ａ４タック１２面)"));
+    EXPECT_EQ(Got(QStringLiteral("SetFontSize(0)")),
+              QStringLiteral("10.5,10.5,12,12,12,12,12,12,12,12"));
+    EXPECT_EQ(Got(QStringLiteral("SetFontSize(29)")),
+              QStringLiteral("10.5,10.5,12,12,12,12,12,12,12,12"));
+    EXPECT_EQ(
+        Got(QStringLiteral("SetFontName(17)")),
+        QStringLiteral(
+            "ＭＳ 明朝,ＭＳ ゴシック,ＭＳ Ｐ明朝,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,"
+            "ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック,ＭＳ Ｐゴシック"));
     EXPECT_EQ(Got(QStringLiteral("SetItem(29)")), QStringLiteral("1,1,0,1,1,1,1,1,1,0"));
     EXPECT_EQ(Got(key::SetCuttingLineType), QStringLiteral("4"));
     EXPECT_EQ(Got(key::PosCorrect), QStringLiteral("-2,3"));
@@ -240,17 +258,18 @@ TEST_F(IniFixture, ShortLinesAndOddValuesTakeWhatTheyHold) {
     for (int n = 0; n < kLabelMax; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(app.LabelSettings[n].Item, before.LabelSettings[n].Item);  // SetItem=1,1,1
-        EXPECT_EQ(app.LabelSettings[n].FontSize, (std::array<float, 10>{9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+        EXPECT_EQ(app.LabelSettings[n].FontSize,
+                  (std::array<float, 10>{9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
     }
     // "mainpos" is no key of the file; "MainPos=450,600" gives left and top only.
     EXPECT_EQ(app.MainPosLeft, 450);
     EXPECT_EQ(app.MainPosTop, 600);
     EXPECT_EQ(app.MainPosHeight, before.MainPosHeight);
     EXPECT_EQ(app.MainPosWidth, before.MainPosWidth);
-    EXPECT_EQ(app.MainWindowState, 0);                          // "abc" holds no number
+    EXPECT_EQ(app.MainWindowState, 0);  // "abc" holds no number
     EXPECT_EQ(app.PosCorrectX, 4);
     EXPECT_EQ(app.PosCorrectY, before.PosCorrectY);
-    EXPECT_EQ(app.CuttingLineType, before.CuttingLineType);     // 99999 is beyond 16 bits
+    EXPECT_EQ(app.CuttingLineType, before.CuttingLineType);  // 99999 is beyond 16 bits
     EXPECT_EQ(app.TextEditPosLeft, 12.5f);
     EXPECT_EQ(app.TextEditPosTop, 0);
     EXPECT_EQ(Got(key::MainPos), QStringLiteral("450,600,6000,7000"));
@@ -297,26 +316,53 @@ TEST_F(IniFixture, AFileThatCannotBeOpenedIsNotRecognised) {
     QFile f(folder);
     ASSERT_FALSE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(IsOldIniFile(folder, messages, busy));
-    EXPECT_EQ(messages.shown, (std::vector<MessageBox>{Box(f.errorString(), MsgButtons::Ok, MsgIcon::Critical)}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<MessageBox>{Box(f.errorString(), MsgButtons::Ok, MsgIcon::Critical)}));
     EXPECT_FALSE(f.errorString().isEmpty());
     EXPECT_EQ(busy.depth, 0);
 }
 
 TEST_F(IniFixture, AReadFailureHalfWayChangesNeitherTheDocumentNorTheStore) {
     const App before = app;
-    FailingDevice device(QByteArrayLiteral("MainViewZoomType=3\r\nSetItem=0,0,0,0,0,0,0,0,0,0\r\n"));
+    FailingDevice device(
+        QByteArrayLiteral("MainViewZoomType=3\r\nSetItem=0,0,0,0,0,0,0,0,0,0\r\n"));
     EXPECT_FALSE(ImportIniData(app, store, messages, busy, device));
-    EXPECT_EQ(messages.shown,
-              (std::vector<MessageBox>{Box(QStringLiteral("Input/output error"), MsgButtons::Ok, MsgIcon::Critical)}));
+    EXPECT_EQ(messages.shown, (std::vector<MessageBox>{Box(QStringLiteral("Input/output error"),
+                                                           MsgButtons::Ok, MsgIcon::Critical)}));
     EXPECT_EQ(app.MainViewZoomType, before.MainViewZoomType);
     EXPECT_EQ(app.LabelSettings, before.LabelSettings);
     EXPECT_EQ(store.SaveCount(), savesBefore);
     EXPECT_EQ(busy.depth, 0);
 }
 
+TEST(IniLines, OnlyTheExactVersionLineIsRecognised) {
+    struct Case {
+        const char* bytes;
+        bool old;
+    };
+    const Case cases[] = {
+        {"[Yorimaru]\r\nAboutAppVersion=Ver 1.02", true},  // the last line needs no line end
+        {"AboutAppVersion =Ver 1.01\r\n", false},
+        {"AboutAppVersion= Ver 1.01\r\n", false},
+        {"AboutAppVersion=Ver 1.01 \r\n", false},
+        {"aboutappversion=Ver 1.01\r\n", false},
+        {"AboutAppVersion=ver 1.01\r\n", false},
+        {"AboutAppVersion=Ver 2.01\r\n", false},
+        {"AboutAppVersion\r\nAboutAppVersion=Ver 1.01\r\n", true},  // a line without "=" has no key
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes(c.bytes);
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(IsOldIniFile(buffer), c.old) << c.bytes;
+    }
+}
+
 TEST(IniLines, EveryKindOfLineEndEndsALine) {
     App app;
-    QByteArray bytes = QByteArrayLiteral("MainViewZoomType=2\rMainWindowState=1\nSetRuledLine=1\r\n\r\n\rSetRuledLineLen=4");
+    QByteArray bytes = QByteArrayLiteral(
+        "MainViewZoomType=2\rMainWindowState=1\nSetRuledLine=1\r\n\r\n\rSetRuledLineLen=4");
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ReadIniInto(app, buffer));
@@ -328,8 +374,9 @@ TEST(IniLines, EveryKindOfLineEndEndsALine) {
 
 TEST(IniLines, AnOverlongLineIsPassedOverAndTheNextOneTaken) {
     App app;
-    QByteArray bytes = "AboutAppVersion=Ver 1.01" + QByteArray(200000, ' ') + "\r\nMainViewZoomType=" +
-                       QByteArray(100000, '1') + "\r\nAboutAppVersion=Ver 1.02\r\nMainWindowState=2\r\n";
+    QByteArray bytes = "AboutAppVersion=Ver 1.01" + QByteArray(200000, ' ') +
+                       "\r\nMainViewZoomType=" + QByteArray(100000, '1') +
+                       "\r\nAboutAppVersion=Ver 1.02\r\nMainWindowState=2\r\n";
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     EXPECT_TRUE(IsOldIniFile(buffer));
@@ -352,21 +399,26 @@ TEST(IniLines, TheFilesEncodingIsCp932) {
 }
 
 TEST(IniLine, DamagedLinesTakeNothingThatDoesNotFit) {
-    struct Case { const char* line; int16_t zoom; int16_t item9; float left; };
+    struct Case {
+        const char* line;
+        int16_t zoom;
+        int16_t item9;
+        float left;
+    };
     // Starting from zoom 1, item 9 printed (1) and MainPosLeft 7.
     const Case cases[] = {
-        {"MainViewZoomType=70000", 1, 1, 7},        // beyond 16 bits
-        {"MainViewZoomType=-2.5", -2, 1, 7},        // halves to even
-        {"MainViewZoomType", 1, 1, 7},              // no "="
-        {"MainViewZoomType =3", 1, 1, 7},           // the key is "MainViewZoomType "
+        {"MainViewZoomType=70000", 1, 1, 7},  // beyond 16 bits
+        {"MainViewZoomType=-2.5", -2, 1, 7},  // halves to even
+        {"MainViewZoomType", 1, 1, 7},        // no "="
+        {"MainViewZoomType =3", 1, 1, 7},     // the key is "MainViewZoomType "
         {"=3", 1, 1, 7},
-        {"MainViewZoomType==3", 0, 1, 7},           // the value "=3" holds no number
+        {"MainViewZoomType==3", 0, 1, 7},  // the value "=3" holds no number
         {"SetItem=1,1,1,1,1,1,1,1,1,99999", 1, 1, 7},
         {"SetItem=0,0,0,0,0,0,0,0,0,0,junk,", 1, 0, 7},  // fields after the tenth do not matter
         {"SetItem=", 1, 1, 7},
-        {"MainPos=1e39,5,5,5", 1, 1, 7},             // beyond a single-precision value
-        {"MainPos=", 1, 1, 0},                        // one empty field, no number: 0
-        {"MainPos=\xef\xbc\x93", 1, 1, 0},            // a full-width digit is no number
+        {"MainPos=1e39,5,5,5", 1, 1, 7},    // beyond a single-precision value
+        {"MainPos=", 1, 1, 0},              // one empty field, no number: 0
+        {"MainPos=\xef\xbc\x93", 1, 1, 0},  // a full-width digit is no number
         {"SETITEM=0,0,0,0,0,0,0,0,0,0", 1, 1, 7},
     };
     for (const Case& c : cases) {
@@ -385,16 +437,36 @@ TEST(IniLine, DamagedLinesTakeNothingThatDoesNotFit) {
 TEST(IniLines, ArbitraryBytesLeaveTheThirtyLabelsAlike) {
     // Pieces of real lines, cut and joined at random: the import must end, and whatever it took,
     // it took for every label alike.
-    const QByteArray pieces[] = {"SetItem=", "SetFontSize=", "SetFontName=", "SetFontColor=", "MainPos=",
-                                 "PosCorrect=", "AboutAppVersion=Ver 1.01", "=", ",", "\r\n", "\r", "\n",
-                                 "1", "-", ".", "e", "99999999999", " ", "\x82", "\xff", "\0"};
+    const QByteArray pieces[] = {"SetItem=",
+                                 "SetFontSize=",
+                                 "SetFontName=",
+                                 "SetFontColor=",
+                                 "MainPos=",
+                                 "PosCorrect=",
+                                 "AboutAppVersion=Ver 1.01",
+                                 "=",
+                                 ",",
+                                 "\r\n",
+                                 "\r",
+                                 "\n",
+                                 "1",
+                                 "-",
+                                 ".",
+                                 "e",
+                                 "99999999999",
+                                 " ",
+                                 "\x82",
+                                 "\xff",
+                                 "\0"};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes;
         const int n = int(random() % 80);
         for (int i = 0; i < n; ++i) {
-            if (random() % 4 == 0) bytes.append(char(random() % 256));
-            else bytes.append(pieces[random() % std::size(pieces)]);
+            if (random() % 4 == 0)
+                bytes.append(char(random() % 256));
+            else
+                bytes.append(pieces[random() % std::size(pieces)]);
         }
         App app;
         QBuffer buffer(&bytes);
@@ -402,6 +474,7 @@ TEST(IniLines, ArbitraryBytesLeaveTheThirtyLabelsAlike) {
         IsOldIniFile(buffer);
         buffer.seek(0);
         ASSERT_TRUE(ReadIniInto(app, buffer));
-        for (const LabelSetting& s : app.LabelSettings) ASSERT_EQ(s, app.LabelSettings[0]) << bytes.toHex().constData();
+        for (const LabelSetting& s : app.LabelSettings)
+            ASSERT_EQ(s, app.LabelSettings[0]) << bytes.toHex().constData();
     }
 }

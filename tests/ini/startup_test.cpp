@@ -5,16 +5,17 @@
 #include "ui/main/mainwindow.h"
 #include "ui/widgets/twips.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
 namespace {
 
-const QString kQuestionStart = QStringLiteral("ウインドウズのフォルダに Yorimaru for Win の古いバージョン");
+const QString kQuestionStart =
+    QStringLiteral("ウインドウズのフォルダに Yorimaru for Win の古いバージョン");
 
 struct StartFixture : ::testing::Test {
     MemorySettingsStore store;  // lives across the starts of one test
@@ -65,7 +66,8 @@ TEST_F(StartFixture, AfterYesTheSameStartOpensAtTheImportedPlaceAndZoom) {
     EXPECT_EQ(busy.depth, 0);
     EXPECT_EQ(Got(key::MainPos), QStringLiteral("1500,1200,6000,7000"));
     EXPECT_EQ(Got(key::MainViewZoomType), QStringLiteral("3"));
-    EXPECT_EQ(Got(QStringLiteral("SetFontSize(29)")), QStringLiteral("10.5,10.5,12,12,12,12,12,12,12,12"));
+    EXPECT_EQ(Got(QStringLiteral("SetFontSize(29)")),
+              QStringLiteral("10.5,10.5,12,12,12,12,12,12,12,12"));
 
     // Closing stores MainIniSetup 0: the next start asks nothing and keeps the imported defaults.
     w.close();
