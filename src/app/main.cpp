@@ -4,6 +4,7 @@
 #include "platform/help.h"
 #include "platform/qtmessages.h"
 #include "platform/services.h"
+#include "platform/windowsdir.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     services.messages = &messages;
     services.busy = &busy;
     services.settings = &settings;
+    services.windowsDirectory = SystemWindowsDirectory;
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

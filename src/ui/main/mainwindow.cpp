@@ -2,6 +2,7 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "settings/iniimport.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
@@ -173,6 +174,10 @@ bool MainWindow::Load() {
     LoadAppVersion(app_, store);
 
     // The offer to take over the older release's settings.
+    if (app_.MainIniSetup == -1 &&
+        !OfferIniImport(app_, store, *services_.messages, *services_.busy,
+                        services_.windowsDirectory ? services_.windowsDirectory() : QString()))
+        return false;
 
     app_.ResizeEnabled = -1;
     app_.StyleClickEnabled = -1;
