@@ -8,6 +8,7 @@
 #include "ui/main/mainwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/yorimaru-64.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("yorimaru"));
 
     // The platform's own texts (standard buttons, file and print dialogs) in Japanese.
     QTranslator qtTranslator;
