@@ -25,7 +25,6 @@ constexpr int kV1Lines = 32;
 constexpr int kFirstTextLine = 2;
 constexpr int kFirstSettingsLineV2 = 32;
 constexpr int kDocumentLineV2 = 62;
-constexpr int kSettingsLineV1 = 32;
 // A label file is a few dozen kilobytes; anything past this is beyond the last line anyway.
 constexpr qint64 kMaxReadBytes = 16 * 1024 * 1024;
 
