@@ -121,6 +121,7 @@ void MainWindow::BuildMenus() {
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 
     // ﾌｧｲﾙ(&F)
+    BuildFileMenu();
 
     // 入力(&I)
     BuildInputMenu();
@@ -298,6 +299,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Unsaved changes first.
+    if (!SaveChangesBeforeClosing()) {
+        event->ignore();
+        return;
+    }
 
     RecordMainWindowPlace(app_, normalGeometry(), TwipsPerPixelX(this), TwipsPerPixelY(this));
     app_.MainWindowState = CurrentWindowState();

@@ -1,0 +1,30 @@
+// Arbitrary bytes as a label file. Reading must never crash or hang, must refuse or accept the
+// file as a whole, and what it accepts must give a document that can be written again and reads
+// back the same.
+#include "document/app.h"
+#include "files/labelfile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace yorimaru;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    App app;
+    const LabelFileRead r = ReadLabelFile(app, bytes);
+    if (!r.ok()) {
+        if (!(app.LabelTexts == App().LabelTexts) || !app.LabelStyle.isEmpty()) std::abort();
+        return 0;
+    }
+    for (const LabelText& t : app.LabelTexts)
+        for (const QString& item : t.ItemText)
+            if (item.size() != kItemTextLength) std::abort();
+    const LabelFileBytes written = WriteLabelFile(app);
+    if (written.error) return 0;  // a text the file cannot keep (bytes that were no CP932)
+    App again;
+    const LabelFileRead back = ReadLabelFile(again, written.bytes);
+    if (back.version != 2 || !back.damagedLines.empty()) std::abort();
+    if (WriteLabelFile(again).bytes != written.bytes) std::abort();
+    return 0;
+}
