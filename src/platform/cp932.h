@@ -10,9 +10,12 @@ namespace yorimaru {
 // Code page 932 (Windows-31J), the encoding of label files and of the older release's INI file.
 // NEC and IBM extension characters (№, ①, ㈱, ㎜) are part of it.
 
-// Decodes CP932 bytes; bytes that are no CP932 character become U+FFFD.
+// Decodes CP932 bytes; bytes that are no CP932 character become a substitute character.
 QString DecodeCp932(QByteArrayView bytes);
 // Encodes a text, or nothing when one of its characters has no CP932 form.
+// Characters that Japanese input methods outside Windows type for the ones CP932 holds
+// (〜 U+301C for ～ U+FF5E, − U+2212 for － U+FF0D, and a few more) are written as those; they
+// read back as the Windows characters, which look the same.
 std::optional<QByteArray> EncodeCp932(QStringView text);
 // The first character (one or two UTF-16 units) that CP932 cannot hold, or an empty string.
 QString FirstNonCp932Char(QStringView text);

@@ -19,3 +19,12 @@ TEST(Cp932, CharactersWithoutAFormAreRefused) {
     EXPECT_EQ(FirstNonCp932Char(QStringLiteral("吉田𠮷子")), QStringLiteral("𠮷"));
     EXPECT_EQ(FirstNonCp932Char(QStringLiteral("山田")), QString());
 }
+
+TEST(Cp932, JisFormsOfWindowsCharactersAreWrittenAsTheWindowsOnes) {
+    // 〜 as Linux input methods type it is ～ (0x8160) in CP932; − is － (0x817C).
+    const auto bytes = EncodeCp932(QStringLiteral("1〜3−5"));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, QByteArray("1\x81\x60" "3\x81\x7c" "5"));
+    EXPECT_EQ(DecodeCp932(*bytes), QStringLiteral("1～3－5"));
+    EXPECT_EQ(FirstNonCp932Char(QStringLiteral("〜")), QString());
+}
