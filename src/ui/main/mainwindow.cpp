@@ -124,6 +124,7 @@ void MainWindow::BuildMenus() {
     // 入力(&I)
 
     // その他(&O): 項目の設定, 位置の補正, then the zoom menu
+    BuildSettingsMenu();
     BuildZoomMenu();
 
     // 印刷(&P)
