@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -139,6 +140,15 @@ const char16_t* const kRuledLineEntries[] = {
     u"細線を印刷する", u"中線を印刷する", u"太線を印刷する",
     u"細線を印刷する(角を丸める)", u"中線を印刷する(角を丸める)", u"太線を印刷する(角を丸める)"};
 
+// The platform's look with less room beside each tab's caption.
+class NarrowTabStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // Selects option `index` of a pair, or none for any other value.
 void SelectOption(QButtonGroup* group, int index) {
     if (QAbstractButton* b = group->button(index)) {
@@ -195,7 +205,9 @@ void ItemSettingDialog::BuildControls() {
     tabItemSetting->setObjectName(QStringLiteral("tabItemSetting"));
     tabItemSetting->setDrawBase(false);
     // Narrow tabs, so that the twelve labels of an A4 sheet fit side by side.
-    tabItemSetting->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    auto* narrow = new NarrowTabStyle;
+    narrow->setParent(this);
+    tabItemSetting->setStyle(narrow);
     tabItemSetting->addTab(QStringLiteral("№1"));  // for its height; BuildLabelTabs sets it up
     const QRect strip = TwipsToPx(90, 315, 7485, 4020);
     const int tabsHeight = tabItemSetting->sizeHint().height();
