@@ -4,10 +4,12 @@
 #include "platform/help.h"
 #include "platform/qtmessages.h"
 #include "platform/services.h"
+#include "platform/windowsdir.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/yorimaru-64.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("yorimaru"));
 
     // The platform's own texts (standard buttons, file and print dialogs) in Japanese.
     QTranslator qtTranslator;
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
     services.messages = &messages;
     services.busy = &busy;
     services.settings = &settings;
+    services.windowsDirectory = SystemWindowsDirectory;
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,8 @@ struct Services {
     BusyPointer* busy = nullptr;
     // Makes the dialog object of one owner window; each window makes its own once.
     std::function<std::unique_ptr<CommonDialog>()> makeCommonDialog;
+    // The Windows directory, where the older release kept its settings file; unset, there is none.
+    std::function<QString()> windowsDirectory;
 };
 
 }  // namespace yorimaru

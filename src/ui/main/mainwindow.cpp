@@ -2,6 +2,7 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "settings/iniimport.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
@@ -122,6 +123,7 @@ void MainWindow::BuildMenus() {
     // ﾌｧｲﾙ(&F)
 
     // 入力(&I)
+    BuildInputMenu();
 
     // その他(&O): 項目の設定, 位置の補正, then the zoom menu
     BuildSettingsMenu();
@@ -173,6 +175,10 @@ bool MainWindow::Load() {
     LoadAppVersion(app_, store);
 
     // The offer to take over the older release's settings.
+    if (app_.MainIniSetup == -1 &&
+        !OfferIniImport(app_, store, *services_.messages, *services_.busy,
+                        services_.windowsDirectory ? services_.windowsDirectory() : QString()))
+        return false;
 
     app_.ResizeEnabled = -1;
     app_.StyleClickEnabled = -1;

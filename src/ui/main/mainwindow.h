@@ -61,6 +61,13 @@ public:
     // --- printing (mainwindow_print.cpp)
 
     // --- item input (mainwindow_input.cpp)
+    // 入力 > 項目の入力 (Ctrl+I): the item input dialog, then the focus back to picPaper.
+    void InputGrid();
+    // Opens the item input dialog and returns when it has closed; the focus is left alone.
+    void OpenItemInput();
+    // Shows the item input dialog modally once its opening steps have run; tests replace it to
+    // drive the dialog without blocking. When empty, the dialog's ShowModal runs.
+    std::function<void(class TextEditDialog&)> ShowTextEditModally;
 
     // --- item settings and position correction (mainwindow_settings.cpp)
     // "項目の設定(&S)...": the item settings dialog, then the focus back to picPaper.
@@ -115,6 +122,8 @@ private:
     // --- members of printing
 
     // --- members of item input
+    void BuildInputMenu();
+    QAction* mnuInputGrid = nullptr;
 
     // --- members of item settings and position correction
     void BuildSettingsMenu();

@@ -1,0 +1,314 @@
+#include "ui/input/texteditdialog.h"
+
+#include "document/textforms.h"
+#include "platform/busypointer.h"
+#include "platform/cp932.h"
+#include "platform/help.h"
+#include "platform/messages.h"
+#include "ui/input/itemcopydialog.h"
+#include "ui/widgets/tabstrip.h"
+#include "ui/widgets/tabstripframe.h"
+#include "ui/widgets/twips.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace yorimaru {
+
+namespace {
+// Places and sizes in twips.
+constexpr double kDialogWidth = 6300, kDialogHeight = 5610;
+constexpr double kTabLeft = 180, kTabTop = 180, kTabWidth = 5955, kTabHeight = 4830;
+constexpr double kScrollWidth = 5190, kScrollHeight = 4470;  // picItemScroll
+constexpr double kRowStep = 405;
+constexpr double kLabelLeft = 180, kLabelTop = 270;
+constexpr double kTextLeft = 765, kTextTop = 225, kTextWidth = 3390, kTextHeight = 330;
+constexpr double kCopyLeft = 4275, kCopyWidth = 645, kCopyHeight = 285;
+constexpr double kButtonTop = 5175, kButtonWidth = 1215, kButtonHeight = 360;
+constexpr double kHelpLeft = 135, kDecisionLeft = 2340, kCancelLeft = 3645, kUpdateLeft = 4950;
+constexpr int kSmallChange = 300, kLargeChange = 1500;
+
+const QColor kScrollColour(0xC0, 0xC0, 0xC0);  // &H00C0C0C0&
+
+const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４", u"項目５",
+                                               u"項目６", u"項目７", u"項目８", u"項目９", u"項目10"};
+
+QString TabToolTip(int n) { return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます."); }
+
+// A modal dialog that lies off every screen could never be reached (a monitor that is gone, a
+// hand-edited place): such a place moves to the middle of the primary screen.
+QPoint KeepReachable(const QPoint& place, const QSize& size) {
+    const QRect r(place, size);
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect seen = s->availableGeometry().intersected(r);
+        if (seen.width() >= 50 && seen.height() >= 30) return place;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return place;
+    QRect centred(QPoint(), size);
+    centred.moveCenter(primary->availableGeometry().center());
+    return centred.topLeft();
+}
+}  // namespace
+
+TextEditDialog::TextEditDialog(App& app, const Services& services, std::function<void()> refreshPreview,
+                               QWidget* parent)
+    : QDialog(parent), app_(app), services_(services), refreshPreview_(std::move(refreshPreview)) {
+    setObjectName(QStringLiteral("frmTextEdit"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPxX(kDialogWidth, this), TwipsToPxY(kDialogHeight, this));
+
+    tabTextEditFrame = new TabStripFrame(this);
+    tabTextEditFrame->setObjectName(QStringLiteral("tabTextEditFrame"));
+    tabTextEdit = tabTextEditFrame->Tabs();
+    tabTextEdit->setObjectName(QStringLiteral("tabTextEdit"));
+    tabTextEdit->addTab(QStringLiteral("№1"));  // the first tab, which the dialog always has
+
+    picItem = new QFrame(tabTextEditFrame);
+    picItem->setObjectName(QStringLiteral("picItem"));
+    picItem->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picItem->setLineWidth(2);
+    picItemClient = new QWidget(picItem);
+    picItemClient->installEventFilter(this);
+
+    picItemScroll = new QWidget(picItemClient);
+    picItemScroll->setObjectName(QStringLiteral("picItemScroll"));
+    picItemScroll->setAutoFillBackground(true);
+    QPalette pal = picItemScroll->palette();
+    pal.setColor(QPalette::Window, kScrollColour);
+    picItemScroll->setPalette(pal);
+    picItemScroll->setGeometry(TwipsToPx(0, 0, kScrollWidth, kScrollHeight, this));
+
+    QFont textFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    textFont.setPointSizeF(11.25);
+    for (int i = 0; i < kItemMax; ++i) {
+        const QString n = QString::number(i);
+        const double row = i * kRowStep;
+        QLabel* l = new QLabel(QString::fromUtf16(kItemTitles[i]), picItemScroll);
+        l->setObjectName(QStringLiteral("lblItemEditTytle_") + n);
+        l->move(TwipsToPxX(kLabelLeft, this), TwipsToPxY(kLabelTop + row, this));
+        l->adjustSize();
+        lblItemEditTytle[i] = l;
+
+        QLineEdit* t = new QLineEdit(picItemScroll);
+        t->setObjectName(QStringLiteral("txtItemEdit_") + n);
+        t->setMaxLength(kItemTextLength);
+        t->setFont(textFont);
+        t->setGeometry(TwipsToPx(kTextLeft, kTextTop + row, kTextWidth, kTextHeight, this));
+        t->installEventFilter(this);
+        txtItemEdit[i] = t;
+
+        QPushButton* c = new QPushButton(QStringLiteral("Copy"), picItemScroll);
+        c->setObjectName(QStringLiteral("cmdCommonItem_") + n);
+        c->setGeometry(TwipsToPx(kCopyLeft, kTextTop + row + (kTextHeight - kCopyHeight) / 2, kCopyWidth,
+                                 kCopyHeight, this));
+        c->installEventFilter(this);
+        connect(c, &QPushButton::clicked, this, [this, i] { CommonItemClicked(i); });
+        cmdCommonItem[i] = c;
+    }
+
+    vscItem = new QScrollBar(Qt::Vertical, picItemClient);
+    vscItem->setObjectName(QStringLiteral("vscItem"));
+    connect(vscItem, &QScrollBar::valueChanged, this,
+            [this](int v) { picItemScroll->move(0, -TwipsToPxY(v, this)); });
+
+    auto button = [this](const char16_t* caption, const char* name, double left) {
+        QPushButton* b = new QPushButton(QString::fromUtf16(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight, this));
+        return b;
+    };
+    cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", kHelpLeft);
+    cmdDecision = button(u"確定", "cmdDecision", kDecisionLeft);
+    cmdCancel = button(u"ｷｬﾝｾﾙ", "cmdCancel", kCancelLeft);
+    cmdUpdate = button(u"更新", "cmdUpdate", kUpdateLeft);
+    cmdDecision->setDefault(true);  // Enter; Esc rejects the dialog as ｷｬﾝｾﾙ does
+
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (services_.help) services_.help->Topic(11);
+    });
+    connect(cmdDecision, &QPushButton::clicked, this, &TextEditDialog::Decide);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdUpdate, &QPushButton::clicked, this, &TextEditDialog::Update);
+
+    tabTextEdit->BeforeChange = [this](int, int) { return CheckLabelTexts(); };
+    connect(tabTextEdit, &QTabBar::currentChanged, this, &TextEditDialog::TabChanged);
+}
+
+BusyPointer& TextEditDialog::Busy() const {
+    static NoBusyPointer none;
+    return services_.busy ? *services_.busy : none;
+}
+
+void TextEditDialog::Fill() {
+    BusyScope busy(Busy());
+    MoveToStoredPlace();
+    setWindowTitle(QStringLiteral("項目の入力"));
+    for (int l = 0; l < kLabelMax; ++l) {
+        for (int i = 0; i < kItemMax; ++i)
+            app_.EditLabelTexts[l].ItemText[i] = PadItemText(app_.LabelTexts[l].ItemText[i]);
+    }
+    app_.TextEditLabelIndex = 0;
+    app_.TextCopyItemIndex = 0;
+    ShowLabelTexts();
+    BuildTabs();
+    LayoutItemArea();
+    txtItemEdit[0]->setFocus();
+}
+
+void TextEditDialog::ShowModal() { exec(); }
+
+void TextEditDialog::MoveToStoredPlace() {
+    const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this), TwipsToPxY(app_.TextEditPosTop, this));
+    move(KeepReachable(stored, frameGeometry().size()));
+}
+
+void TextEditDialog::BuildTabs() {
+    while (tabTextEdit->count() > 1) tabTextEdit->removeTab(tabTextEdit->count() - 1);
+    tabTextEdit->setTabText(0, QStringLiteral("№1"));
+    tabTextEdit->setTabToolTip(0, TabToolTip(1));
+    const int count = std::min<int>(app_.LabelCount, kLabelMax);
+    for (int n = 2; n <= count; ++n) {
+        const int at = tabTextEdit->addTab(QStringLiteral("№ ") + QString::number(n));
+        tabTextEdit->setTabToolTip(at, QStringLiteral(" ") + TabToolTip(n));
+    }
+    tabTextEdit->setCurrentIndex(0);
+}
+
+// The rows fill more than the visible window; vscItem moves them, in twips.
+void TextEditDialog::LayoutItemArea() {
+    const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
+    tabTextEditFrame->setGeometry(TwipsToPx(kTabLeft, kTabTop, kTabWidth, kTabHeight, this));
+    const QRect client = tabTextEditFrame->ClientArea();
+    picItem->setGeometry(TwipsToPx(client.left() * tx + 150, client.top() * ty + 200, client.width() * tx - 300,
+                                   client.height() * ty - 400, this));
+    // Inside picItem's border: the scroll bar stands at its right edge, from top to bottom.
+    const QRect inner = picItem->contentsRect();
+    picItemClient->setGeometry(inner);
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vscItem);
+    vscItem->setGeometry(inner.width() - barWidth, 0, barWidth, inner.height());
+    const int maximum = int(RoundHalfEven(kScrollHeight - inner.height() * ty));
+    vscItem->setRange(0, std::max(0, maximum));
+    vscItem->setSingleStep(kSmallChange);
+    vscItem->setPageStep(kLargeChange);
+    vscItem->setValue(0);
+    picItemScroll->move(0, 0);
+}
+
+bool TextEditDialog::CheckLabelTexts() {
+    for (int i = 0; i < kItemMax; ++i) {
+        const QString text = TrimBlanks(txtItemEdit[i]->text());
+        QString refusal;
+        if (text.contains(QLatin1Char(',')))
+            refusal = QStringLiteral("項目に\",\"の記号を入力することはできません");
+        else if (const QString c = FirstNonCp932Char(text); !c.isEmpty())
+            // A label file is CP932; a character without a CP932 form could not be saved.
+            refusal = QStringLiteral("項目に\"") + c + QStringLiteral("\"の文字を入力することはできません");
+        if (!refusal.isEmpty()) {
+            if (services_.messages) ShowMessage(*services_.messages, refusal);
+            txtItemEdit[i]->setFocus();
+            return false;
+        }
+    }
+    const int label = std::clamp<int>(app_.TextEditLabelIndex, 0, kLabelMax - 1);
+    for (int j = 0; j < kItemMax; ++j) {
+        QString& stored = app_.EditLabelTexts[label].ItemText[j];
+        stored = PadItemText(txtItemEdit[j]->text());
+        if (stored != app_.LabelTexts[label].ItemText[j]) MarkDataChanged(app_);
+    }
+    return true;
+}
+
+// The check sees the shown label only; a copy to the other labels changes labels it never looks
+// at, so the commit itself marks the document when it changes any text.
+bool TextEditDialog::Update() {
+    if (!CheckLabelTexts()) return false;
+    BusyScope busy(Busy());
+    bool changed = false;
+    for (int l = 0; l < kLabelMax; ++l) {
+        for (int i = 0; i < kItemMax; ++i) {
+            const QString text = PadItemText(app_.EditLabelTexts[l].ItemText[i]);
+            if (app_.LabelTexts[l].ItemText[i] != text) {
+                app_.LabelTexts[l].ItemText[i] = text;
+                changed = true;
+            }
+        }
+    }
+    if (changed) MarkDataChanged(app_);
+    if (refreshPreview_) refreshPreview_();
+    return true;
+}
+
+void TextEditDialog::Decide() {
+    if (Update()) accept();
+}
+
+void TextEditDialog::CommonItemClicked(int item) {
+    if (item < 0 || item >= kItemMax || !CheckLabelTexts()) return;
+    ItemCopyDialog copy(app_, services_, *this);
+    {
+        BusyScope busy(Busy());
+        copy.Fill(item);
+    }
+    if (ShowItemCopyModally)
+        ShowItemCopyModally(copy);
+    else
+        copy.exec();
+}
+
+QString TextEditDialog::ItemEditText(int item) const {
+    return item >= 0 && item < kItemMax ? txtItemEdit[item]->text() : QString();
+}
+
+void TextEditDialog::ShowLabelTexts() {
+    const int label = std::clamp<int>(app_.TextEditLabelIndex, 0, kLabelMax - 1);
+    for (int i = 0; i < kItemMax; ++i) txtItemEdit[i]->setText(TrimBlanks(app_.EditLabelTexts[label].ItemText[i]));
+}
+
+void TextEditDialog::TabChanged(int index) {
+    if (index < 0) return;
+    app_.TextEditLabelIndex = int16_t(index);
+    ShowLabelTexts();
+}
+
+// Every way of closing (確定, ｷｬﾝｾﾙ, Esc, the close box) ends here.
+void TextEditDialog::done(int result) {
+    app_.TextEditPosLeft = float(pos().x() * TwipsPerPixelX(this));
+    app_.TextEditPosTop = float(pos().y() * TwipsPerPixelY(this));
+    QDialog::done(result);
+}
+
+// A row that gets the focus is scrolled into sight; the wheel over the rows moves vscItem.
+bool TextEditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == picItemScroll) ScrollIntoView(w);
+    } else if (event->type() == QEvent::Wheel && watched == picItemClient) {
+        QCoreApplication::sendEvent(vscItem, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TextEditDialog::ScrollIntoView(const QWidget* w) {
+    const double ty = TwipsPerPixelY(this);
+    const int margin = TwipsToPxY((kRowStep - kTextHeight) / 2, this);
+    const int top = w->y() - margin, bottom = w->y() + w->height() + margin;
+    const int shown = -picItemScroll->y(), height = picItemClient->height();
+    if (top < shown)
+        vscItem->setValue(int(RoundHalfEven(top * ty)));
+    else if (bottom > shown + height)
+        vscItem->setValue(int(RoundHalfEven((bottom - height) * ty)));
+}
+
+}  // namespace yorimaru
