@@ -9,6 +9,7 @@
 #include "ui/settings/settingcopydialog.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
+#include "ui/widgets/tabstripframe.h"
 #include "ui/widgets/twips.h"
 
 #include <QButtonGroup>
@@ -201,30 +202,23 @@ void ItemSettingDialog::BuildControls() {
     fraItemScroll = new QGroupBox(QStringLiteral(" 項目 "), this);
     fraItemScroll->setObjectName(QStringLiteral("fraItemScroll"));
     Place(fraItemScroll, 180, 990, 7710, 4515);
-    tabItemSetting = new TabStrip(fraItemScroll);
+    tabItemSettingFrame = new TabStripFrame(fraItemScroll);
+    tabItemSettingFrame->setObjectName(QStringLiteral("tabItemSettingFrame"));
+    tabItemSetting = tabItemSettingFrame->Tabs();
     tabItemSetting->setObjectName(QStringLiteral("tabItemSetting"));
-    tabItemSetting->setDrawBase(false);
     // Narrow tabs, so that the twelve labels of an A4 sheet fit side by side.
     auto* narrow = new NarrowTabStyle;
     narrow->setParent(this);
     tabItemSetting->setStyle(narrow);
-    tabItemSetting->addTab(QStringLiteral("№1"));  // for its height; BuildLabelTabs sets it up
-    const QRect strip = TwipsToPx(90, 315, 7485, 4020);
-    const int tabsHeight = tabItemSetting->sizeHint().height();
-    tabItemSetting->setGeometry(strip.left(), strip.top(), strip.width(), tabsHeight);
-    tabItemSettingClient = new QFrame(fraItemScroll);
-    tabItemSettingClient->setObjectName(QStringLiteral("tabItemSettingClient"));
-    tabItemSettingClient->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    tabItemSettingClient->setGeometry(strip.left(), strip.top() + tabsHeight - 1, strip.width(),
-                                      strip.height() - tabsHeight + 1);
-    tabItemSetting->raise();
+    tabItemSetting->addTab(QStringLiteral("№1"));  // the first tab, which the dialog always has
+    Place(tabItemSettingFrame, 90, 315, 7485, 4020);
     tabItemSetting->BeforeChange = [this](int, int) {
         StoreItemRows();
         return true;
     };
     connect(tabItemSetting, &QTabBar::currentChanged, this, &ItemSettingDialog::TabChanged);
 
-    picItem = new QWidget(tabItemSettingClient);
+    picItem = new QWidget(tabItemSettingFrame);
     picItem->setObjectName(QStringLiteral("picItem"));
     picItemScroll = new QWidget(picItem);
     picItemScroll->setObjectName(QStringLiteral("picItemScroll"));
@@ -432,7 +426,7 @@ void ItemSettingDialog::BuildLabelTabs() {
 }
 
 void ItemSettingDialog::LayoutRowArea() {
-    const QRect client = tabItemSettingClient->contentsRect();
+    const QRect client = tabItemSettingFrame->ClientArea();
     picItem->setGeometry(client.left() + TwipsToPxX(150, this), client.top() + TwipsToPxY(200, this),
                          client.width() - TwipsToPxX(300, this), client.height() - TwipsToPxY(400, this));
     const int bar = vscItem->sizeHint().width();

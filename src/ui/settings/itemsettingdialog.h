@@ -27,6 +27,7 @@ namespace yorimaru {
 class ClickLabel;
 class LineControl;
 class TabStrip;
+class TabStripFrame;
 
 // An item size or position as the dialog shows it: the shortest decimal text that reads back as
 // the same single-precision value, "." as the point, no exponent (12, 10.5, 0.25).
@@ -109,8 +110,8 @@ public:
     QGroupBox* fraStyle = nullptr;
     QComboBox* cmbStyle = nullptr;
     QGroupBox* fraItemScroll = nullptr;
-    TabStrip* tabItemSetting = nullptr;
-    QFrame* tabItemSettingClient = nullptr;  // the tab strip's client area under its tabs
+    TabStripFrame* tabItemSettingFrame = nullptr;  // the tab control: tabs and the page under them
+    TabStrip* tabItemSetting = nullptr;            // its tabs
     QWidget* picItem = nullptr;
     QScrollBar* vscItem = nullptr;
     QWidget* picItemScroll = nullptr;
