@@ -127,6 +127,7 @@ void MainWindow::BuildMenus() {
     BuildInputMenu();
 
     // その他(&O): 項目の設定, 位置の補正, then the zoom menu
+    BuildSettingsMenu();
     BuildZoomMenu();
 
     // 印刷(&P)

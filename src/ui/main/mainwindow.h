@@ -4,6 +4,7 @@
 #include "platform/commondialog.h"
 #include "platform/services.h"
 #include "settings/settingsops.h"
+#include "ui/widgets/modal.h"
 
 #include <QMainWindow>
 
@@ -73,6 +74,12 @@ public:
     std::function<void(class TextEditDialog&)> ShowTextEditModally;
 
     // --- item settings and position correction (mainwindow_settings.cpp)
+    // "項目の設定(&S)...": the item settings dialog, then the focus back to picPaper.
+    void OtherItem();
+    // "位置の補正(&C)...": the position correction dialog, then the focus back to picPaper.
+    void OtherCorrect();
+    // Shows these dialogs, and the dialogs they open, modally; tests replace it.
+    ShowModalFn ShowSettingsModal = ExecModal;
 
     // --- help and About (mainwindow_help.cpp)
 
@@ -132,6 +139,9 @@ private:
     QAction* mnuInputGrid = nullptr;
 
     // --- members of item settings and position correction
+    void BuildSettingsMenu();
+    QAction* mnuOtherItem = nullptr;
+    QAction* mnuOtherCorrect = nullptr;
 
     // --- members of help and About
 

@@ -1,0 +1,41 @@
+// The commands of the item settings and the position correction.
+#include "ui/main/mainwindow.h"
+#include "ui/main/paperwidget.h"
+
+#include "ui/correct/poscorrectdialog.h"
+#include "ui/settings/itemsettingdialog.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace yorimaru {
+
+void MainWindow::BuildSettingsMenu() {
+    // Before the zoom menu, wherever that is built.
+    QAction* before = mnuOtherZoom ? mnuOtherZoom->menuAction() : nullptr;
+    mnuOtherItem = new QAction(QStringLiteral("項目の設定(&S)..."), this);
+    mnuOtherItem->setObjectName(QStringLiteral("mnuOtherItem"));
+    mnuOther->insertAction(before, mnuOtherItem);
+    mnuOtherCorrect = new QAction(QStringLiteral("位置の補正(&C)..."), this);
+    mnuOtherCorrect->setObjectName(QStringLiteral("mnuOtherCorrect"));
+    mnuOther->insertAction(before, mnuOtherCorrect);
+    connect(mnuOtherItem, &QAction::triggered, this, &MainWindow::OtherItem);
+    connect(mnuOtherCorrect, &QAction::triggered, this, &MainWindow::OtherCorrect);
+}
+
+void MainWindow::OtherItem() {
+    ItemSettingDialog dialog(app_, services_, this, [this] { RefreshPreview(); });
+    dialog.ShowModal = ShowSettingsModal;
+    dialog.Open();
+    if (ShowSettingsModal) ShowSettingsModal(dialog);
+    picPaper->setFocus();
+}
+
+void MainWindow::OtherCorrect() {
+    PosCorrectDialog dialog(app_, services_, this, this);
+    dialog.Open();
+    if (ShowSettingsModal) ShowSettingsModal(dialog);
+    picPaper->setFocus();
+}
+
+}  // namespace yorimaru

@@ -1,0 +1,620 @@
+#include "ui/settings/itemsettingdialog.h"
+
+#include "document/fontstyle.h"
+#include "document/textforms.h"
+#include "platform/busypointer.h"
+#include "platform/help.h"
+#include "settings/settingsops.h"
+#include "ui/correct/poscorrectdialog.h"
+#include "ui/settings/settingcopydialog.h"
+#include "ui/widgets/simplecontrols.h"
+#include "ui/widgets/tabstrip.h"
+#include "ui/widgets/tabstripframe.h"
+#include "ui/widgets/twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace yorimaru {
+
+namespace {
+
+constexpr double kWidth = 8145, kHeight = 7635;         // twips, the dialog's inside
+constexpr double kPanelWidth = 6855, kPanelHeight = 5910;  // picItemScroll, twips
+constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
+constexpr double kButtonWidth = 1230, kButtonHeight = 375, kButtonTop = 7200;
+constexpr int kHelpTopic = 13;
+constexpr int kPositionDigits = 3;
+const QColor kPanelGrey(0xC0, 0xC0, 0xC0);  // &H00C0C0C0&
+
+void Place(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(TwipsToPx(left, top, width, height));
+}
+
+// Moves a widget to a place in twips and gives it a width, keeping its natural height.
+void PlaceNatural(QWidget* w, double left, double top, double width) {
+    w->setGeometry(TwipsToPxX(left), TwipsToPxY(top), TwipsToPxX(width), w->sizeHint().height());
+}
+
+float ToFloat(double v) {
+    constexpr double m = std::numeric_limits<float>::max();
+    if (std::isnan(v)) return 0;
+    return float(std::clamp(v, -m, m));
+}
+
+// A Windows RGB value (red in the low byte) as a colour; the bits above the RGB ones are not shown.
+QColor FromWindowsRgb(int32_t c) {
+    const auto u = uint32_t(c);
+    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
+}
+
+// The boxes of an item's start position: digits only, at most three of them; Backspace does
+// nothing; Delete and the arrow keys edit as usual; the whole text is selected on entering.
+class PositionBox final : public QLineEdit {
+public:
+    explicit PositionBox(QWidget* parent) : QLineEdit(parent) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setAcceptDrops(false);
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Backspace: e->accept(); return;
+            case Qt::Key_Insert:
+                if (e->modifiers() & Qt::ShiftModifier) { e->accept(); return; }  // paste
+                break;
+            case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+            case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
+                QLineEdit::keyPressEvent(e);
+                return;
+            default: break;
+        }
+        const QString t = e->text();
+        if (t.isEmpty()) {  // a key that types nothing (Shift, F-keys)
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        // A character: digits only, and no fourth one. Control characters (Ctrl+V and the
+        // like) are characters too and go the same way.
+        const bool digits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (digits && text().size() - selectedText().size() + t.size() <= kPositionDigits)
+            QLineEdit::keyPressEvent(e);
+        else
+            e->accept();
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        selectAll();
+        // The click that brought the focus would put the cursor at the mouse and drop the
+        // selection; that one press is left out.
+        keepSelectionOnPress_ = e->reason() == Qt::MouseFocusReason;
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        keepSelectionOnPress_ = false;
+        QLineEdit::focusOutEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton) { e->accept(); return; }  // the selection's paste
+        if (keepSelectionOnPress_) {
+            keepSelectionOnPress_ = false;
+            e->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(e);
+    }
+
+private:
+    bool keepSelectionOnPress_ = false;
+};
+
+QString ItemCaption(int i) {
+    static const char16_t* const captions[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４", u"項目５",
+                                                        u"項目６", u"項目７", u"項目８", u"項目９", u"項目10"};
+    return QString::fromUtf16(captions[i]);
+}
+
+const char16_t* const kCuttingLineEntries[] = {
+    u"\"＋\"を各ｺｰﾅｰに印刷する", u"\"・\"を各ｺｰﾅｰに印刷する", u"実線を印刷する", u"鎖線を印刷する",
+    u"点線を印刷する",          u"一点鎖線を印刷する",        u"二点鎖線を印刷する"};
+const char16_t* const kRuledLineEntries[] = {
+    u"細線を印刷する", u"中線を印刷する", u"太線を印刷する",
+    u"細線を印刷する(角を丸める)", u"中線を印刷する(角を丸める)", u"太線を印刷する(角を丸める)"};
+
+// The platform's look with less room beside each tab's caption.
+class NarrowTabStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// Selects option `index` of a pair, or none for any other value.
+void SelectOption(QButtonGroup* group, int index) {
+    if (QAbstractButton* b = group->button(index)) {
+        b->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+}
+
+// Selects entry `index` of a list, or no entry for an index outside it.
+void SelectEntry(QComboBox* list, int index) { list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1); }
+
+}  // namespace
+
+QString DecimalText(float value) {
+    if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) return QStringLiteral("0");
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+double NumericValue(const QString& text) { return LenientNumber(text); }
+
+ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget* mainWindow,
+                                     std::function<void()> refreshPreview)
+    : QDialog(mainWindow), app_(app), services_(services), mainWindow_(mainWindow),
+      refreshPreview_(std::move(refreshPreview)) {
+    setObjectName(QStringLiteral("frmItemSetting"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
+    if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
+    BuildControls();
+}
+
+ItemSettingDialog::~ItemSettingDialog() = default;
+
+void ItemSettingDialog::BuildControls() {
+    fraStyle = new QGroupBox(QStringLiteral(" 用紙 "), this);
+    fraStyle->setObjectName(QStringLiteral("fraStyle"));
+    Place(fraStyle, 180, 180, 7710, 735);
+    cmbStyle = new QComboBox(fraStyle);
+    cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
+    PlaceNatural(cmbStyle, 270, 270, 7260);
+    connect(cmbStyle, &QComboBox::activated, this, [this] { StyleClicked(); });
+
+    fraItemScroll = new QGroupBox(QStringLiteral(" 項目 "), this);
+    fraItemScroll->setObjectName(QStringLiteral("fraItemScroll"));
+    Place(fraItemScroll, 180, 990, 7710, 4515);
+    tabItemSettingFrame = new TabStripFrame(fraItemScroll);
+    tabItemSettingFrame->setObjectName(QStringLiteral("tabItemSettingFrame"));
+    tabItemSetting = tabItemSettingFrame->Tabs();
+    tabItemSetting->setObjectName(QStringLiteral("tabItemSetting"));
+    // Narrow tabs, so that the twelve labels of an A4 sheet fit side by side.
+    auto* narrow = new NarrowTabStyle;
+    narrow->setParent(this);
+    tabItemSetting->setStyle(narrow);
+    tabItemSetting->addTab(QStringLiteral("№1"));  // the first tab, which the dialog always has
+    Place(tabItemSettingFrame, 90, 315, 7485, 4020);
+    tabItemSetting->BeforeChange = [this](int, int) {
+        StoreItemRows();
+        return true;
+    };
+    connect(tabItemSetting, &QTabBar::currentChanged, this, &ItemSettingDialog::TabChanged);
+
+    picItem = new QWidget(tabItemSettingFrame);
+    picItem->setObjectName(QStringLiteral("picItem"));
+    picItemScroll = new QWidget(picItem);
+    picItemScroll->setObjectName(QStringLiteral("picItemScroll"));
+    picItemScroll->setAutoFillBackground(true);
+    QPalette grey = picItemScroll->palette();
+    grey.setColor(QPalette::Window, kPanelGrey);
+    picItemScroll->setPalette(grey);
+    Place(picItemScroll, 0, 0, kPanelWidth, kPanelHeight);
+    vscItem = new QScrollBar(Qt::Vertical, picItem);
+    vscItem->setObjectName(QStringLiteral("vscItem"));
+    connect(vscItem, &QScrollBar::valueChanged, this,
+            [this](int v) { picItemScroll->move(0, -TwipsToPxY(v, this)); });
+
+    struct Header { const char16_t* text; double x, y; };
+    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90}, {u"ｻｲｽﾞ", 2565, 90}, {u"ｽﾀｲﾙ", 3060, 90}, {u"色", 4095, 90},
+                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360}, {u"左から", 5310, 360}};
+    int h = 0;
+    for (const Header& hd : headers) {
+        auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
+        l->setObjectName(QStringLiteral("lblHeader_%1").arg(h++));
+        l->move(TwipsToPxX(hd.x), TwipsToPxY(hd.y));
+        l->adjustSize();
+    }
+    for (int k = 0; k < kItemMax - 1; ++k) {
+        const double y = 1035 + kRowPitch * k;
+        linItem[k] = new LineControl(picItemScroll, 45, y, 6700, y, Qt::black);
+        linItem[k]->setObjectName(QStringLiteral("linItem_%1").arg(k));
+    }
+    for (int i = 0; i < kItemMax; ++i) BuildRow(i);
+
+    fraCuttingLine = new QGroupBox(QStringLiteral(" 切り取り線 "), this);
+    fraCuttingLine->setObjectName(QStringLiteral("fraCuttingLine"));
+    Place(fraCuttingLine, 180, 5670, 3795, 1005);
+    fraRuledLine = new QGroupBox(QStringLiteral(" 罫線 "), this);
+    fraRuledLine->setObjectName(QStringLiteral("fraRuledLine"));
+    Place(fraRuledLine, 4095, 5670, 3795, 1005);
+    auto lineFrame = [this](QGroupBox* frame, const QString& name, std::array<QRadioButton*, 2>& opts,
+                            QButtonGroup*& group, QComboBox*& list, double listLeft, double listWidth) {
+        group = new QButtonGroup(this);
+        const char16_t* captions[] = {u"印字する", u"印字しない"};
+        const double lefts[] = {225, 2025};
+        for (int k = 0; k < 2; ++k) {
+            opts[k] = new QRadioButton(QString::fromUtf16(captions[k]), frame);
+            opts[k]->setObjectName(QStringLiteral("opt%1_%2").arg(name).arg(k));
+            PlaceNatural(opts[k], lefts[k], 225, 1650);
+            group->addButton(opts[k], k);
+        }
+        list = new QComboBox(frame);
+        list->setObjectName(QStringLiteral("cmb%1").arg(name));
+        PlaceNatural(list, listLeft, 585, listWidth);
+        connect(group, &QButtonGroup::idToggled, this, [this] { ApplyLineEnabling(); });
+    };
+    lineFrame(fraCuttingLine, QStringLiteral("CuttingLine"), optCuttingLine, cuttingGroup_, cmbCuttingLine, 225, 2895);
+    lineFrame(fraRuledLine, QStringLiteral("RuledLine"), optRuledLine, ruledGroup_, cmbRuledLine, 270, 2850);
+
+    chkSettingDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
+    chkSettingDefault->setObjectName(QStringLiteral("chkSettingDefault"));
+    PlaceNatural(chkSettingDefault, 135, 6795, 3600);
+
+    auto button = [this](const char16_t* caption, const char* name, double left) {
+        auto* b = new QPushButton(QString::fromUtf16(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        Place(b, left, kButtonTop, kButtonWidth, kButtonHeight);
+        return b;
+    };
+    cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", 135);
+    cmdCorrect = button(u"補正...", "cmdCorrect", 1440);
+    cmdDecision = button(u"確定", "cmdDecision", 4185);
+    cmdDecision->setDefault(true);
+    cmdCancel = button(u"ｷｬﾝｾﾙ", "cmdCancel", 5490);
+    cmdUpdate = button(u"更新", "cmdUpdate", 6795);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (services_.help) services_.help->Topic(kHelpTopic);
+    });
+    connect(cmdCorrect, &QPushButton::clicked, this, &ItemSettingDialog::CorrectClicked);
+    connect(cmdDecision, &QPushButton::clicked, this, [this] {
+        CommitItemSettings();
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdUpdate, &QPushButton::clicked, this, &ItemSettingDialog::CommitItemSettings);
+}
+
+void ItemSettingDialog::BuildRow(int i) {
+    Row& r = rows[i];
+    const double y = kRowTop + kRowPitch * i;
+    auto named = [i](QWidget* w, const char* name) { w->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i)); };
+
+    r.chkItem = new QCheckBox(ItemCaption(i), picItemScroll);
+    named(r.chkItem, "chkItem");
+    r.chkItem->setAutoFillBackground(true);  // the panel's grey
+    QPalette grey = r.chkItem->palette();
+    grey.setColor(QPalette::Window, kPanelGrey);
+    r.chkItem->setPalette(grey);
+    Place(r.chkItem, 45, 585 + kRowPitch * i, 870, 375);
+    connect(r.chkItem, &QCheckBox::toggled, this, [this, i] { ApplyRowEnabling(i); });
+
+    auto box = [&](ClickLabel*& l, const char* name, double x, double w) {
+        l = new ClickLabel(picItemScroll);
+        named(l, name);
+        Place(l, x, y, w, kRowHeight);
+    };
+    box(r.lblFontName, "lblFontName", 945, 1545);
+    box(r.lblFontSize, "lblFontSize", 2565, 375);
+    r.lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box(r.lblFontStyle, "lblFontStyle", 3015, 1005);
+    box(r.picFontColor, "picFontColor", 4095, 420);
+    for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle}) l->Clicked = [this, i] { ChooseItemFont(i); };
+    r.picFontColor->Clicked = [this, i] { ChooseItemColor(i); };
+
+    auto position = [&](QLineEdit*& e, const char* name, double x) {
+        e = new PositionBox(picItemScroll);
+        named(e, name);
+        Place(e, x, y, 420, kRowHeight);
+        auto* unit = new QLabel(QStringLiteral("㎜"), picItemScroll);
+        unit->setObjectName(QStringLiteral("%1Unit_%2").arg(QLatin1String(name)).arg(i));
+        Place(unit, x + 450, y, 240, kRowHeight);
+    };
+    position(r.txtUpperLineStartPoi, "txtUpperLineStartPoi", 4590);
+    position(r.txtLeftLineStartPoi, "txtLeftLineStartPoi", 5310);
+
+    r.cmdCommonItem = new QPushButton(QStringLiteral("Copy"), picItemScroll);
+    named(r.cmdCommonItem, "cmdCommonItem");
+    r.cmdCommonItem->setAutoDefault(false);
+    Place(r.cmdCommonItem, 6075, y, 645, kRowHeight);
+    connect(r.cmdCommonItem, &QPushButton::clicked, this, [this, i] { CopyClicked(i); });
+}
+
+void ItemSettingDialog::Open() {
+    BusyScope busy(*services_.busy);
+    app_.EditLabelSettings = app_.LabelSettings;
+    PlaceAtStoredPosition();
+    setWindowTitle(QStringLiteral("項目の設定"));
+
+    app_.StyleClickEnabled = 0;
+    cmbStyle->clear();
+    for (const SheetStyle& s : SheetStyles()) cmbStyle->addItem(s.name);
+    cmbStyle->setCurrentIndex(0);
+    app_.StyleClickEnabled = -1;
+
+    labelCount_ = std::clamp<int16_t>(app_.LabelCount, 0, kLabelMax);
+    BuildLabelTabs();
+
+    cmbCuttingLine->clear();
+    for (const char16_t* e : kCuttingLineEntries) cmbCuttingLine->addItem(QString::fromUtf16(e));
+    cmbCuttingLine->setCurrentIndex(0);
+    cmbRuledLine->clear();
+    for (const char16_t* e : kRuledLineEntries) cmbRuledLine->addItem(QString::fromUtf16(e));
+    cmbRuledLine->setCurrentIndex(0);
+
+    app_.StyleClickEnabled = 0;
+    const QString wanted = TrimBlanks(app_.LabelStyle);
+    for (int k = 0; k < cmbStyle->count(); ++k) {
+        if (cmbStyle->itemText(k) == wanted) {
+            cmbStyle->setCurrentIndex(k);
+            break;
+        }
+    }
+    ShowItemRows();
+    cuttingLine_ = app_.CuttingLine;
+    cuttingLineType_ = app_.CuttingLineType;
+    ruledLine_ = app_.RuledLine;
+    ruledLineLen_ = app_.RuledLineLen;
+    SelectOption(cuttingGroup_, app_.CuttingLine);
+    SelectEntry(cmbCuttingLine, app_.CuttingLineType);
+    SelectOption(ruledGroup_, app_.RuledLine);
+    SelectEntry(cmbRuledLine, app_.RuledLineLen);
+    ApplyLineEnabling();
+    app_.StyleClickEnabled = -1;
+
+    lastSelectedStyle_ = app_.LabelStyle;
+}
+
+// The remembered place; a place on no screen any more (a monitor that is gone, a hand-edited
+// value) gives way to the middle of the primary screen.
+void ItemSettingDialog::PlaceAtStoredPosition() {
+    QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(), height());
+    bool visible = false;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect seen = s->availableGeometry().intersected(r);
+        if (seen.width() >= 50 && seen.height() >= 30) visible = true;
+    }
+    if (!visible) {
+        if (const QScreen* p = QGuiApplication::primaryScreen()) r.moveCenter(p->availableGeometry().center());
+    }
+    move(r.topLeft());
+}
+
+void ItemSettingDialog::BuildLabelTabs() {
+    labelIndex_ = 0;
+    fillingTabs_ = true;
+    TabStrip* t = tabItemSetting;
+    if (t->count() == 0) t->addTab(QString());
+    t->setTabText(0, QStringLiteral("№1"));
+    t->setTabToolTip(0, QStringLiteral("1枚目のラベルの編集を行ないます."));
+    while (t->count() > 1) t->removeTab(t->count() - 1);
+    for (int n = 2; n <= labelCount_; ++n) {
+        const int k = t->addTab(QStringLiteral("№ %1").arg(n));
+        t->setTabToolTip(k, QStringLiteral(" %1枚目のラベルの編集を行ないます.").arg(n));
+    }
+    t->setCurrentIndex(0);
+    fillingTabs_ = false;
+    LayoutRowArea();
+}
+
+void ItemSettingDialog::LayoutRowArea() {
+    const QRect client = tabItemSettingFrame->ClientArea();
+    picItem->setGeometry(client.left() + TwipsToPxX(150, this), client.top() + TwipsToPxY(200, this),
+                         client.width() - TwipsToPxX(300, this), client.height() - TwipsToPxY(400, this));
+    const int bar = vscItem->sizeHint().width();
+    vscItem->setGeometry(picItem->width() - bar - TwipsToPxX(60, this), 0, bar,
+                         picItem->height() - TwipsToPxY(60, this));
+    // The scroll bar counts in twips, as the panel's place does.
+    const double inner = picItem->height() * TwipsPerPixelY(this);
+    vscItem->setRange(0, std::max(0, int(std::lround(kPanelHeight - inner))));
+    vscItem->setSingleStep(300);
+    vscItem->setPageStep(1500);
+    vscItem->raise();
+}
+
+void ItemSettingDialog::TabChanged(int index) {
+    if (fillingTabs_ || index < 0) return;
+    labelIndex_ = int16_t(index);
+    ShowItemRows();
+}
+
+void ItemSettingDialog::ShowItemRows() {
+    const LabelSetting& s = app_.EditLabelSettings[labelIndex_];
+    for (int i = 0; i < kItemMax; ++i) {
+        Row& r = rows[i];
+        itemFlag_[i] = s.Item[i];
+        r.chkItem->setChecked(s.Item[i] == 1);
+        ApplyRowEnabling(i);
+        r.lblFontName->setText(s.FontName[i]);
+        r.lblFontSize->setText(DecimalText(s.FontSize[i]));
+        r.lblFontStyle->setText(FontStyleName(s.FontStyle[i]));
+        SetColourBox(i, s.FontColor[i]);
+        r.txtUpperLineStartPoi->setText(DecimalText(s.UpperLineStartPoi[i]));
+        r.txtLeftLineStartPoi->setText(DecimalText(s.LeftLineStartPoi[i]));
+    }
+}
+
+void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
+    itemColour_[i] = colour;
+    rows[i].picFontColor->setBackground(FromWindowsRgb(colour));
+}
+
+ItemValues ItemSettingDialog::ReadItemRow(int i) const {
+    const Row& r = rows[i];
+    ItemValues v;
+    // A ticked box is 1; an unticked one keeps a flag other than 1 that came with the label.
+    v.Item = r.chkItem->isChecked() ? int16_t(1) : (itemFlag_[i] == 1 ? int16_t(0) : itemFlag_[i]);
+    v.FontName = r.lblFontName->text();
+    v.FontSize = ToFloat(NumericValue(r.lblFontSize->text()));
+    v.FontStyle = FontStyleCode(r.lblFontStyle->text());
+    v.FontColor = itemColour_[i];
+    v.UpperLineStartPoi = ToFloat(NumericValue(r.txtUpperLineStartPoi->text()));
+    v.LeftLineStartPoi = ToFloat(NumericValue(r.txtLeftLineStartPoi->text()));
+    return v;
+}
+
+void StoreItemValues(LabelSetting& s, int i, const ItemValues& v) {
+    s.Item[i] = v.Item;
+    s.FontName[i] = v.FontName;
+    s.FontSize[i] = v.FontSize;
+    s.FontStyle[i] = v.FontStyle;
+    s.FontColor[i] = v.FontColor;
+    s.UpperLineStartPoi[i] = v.UpperLineStartPoi;
+    s.LeftLineStartPoi[i] = v.LeftLineStartPoi;
+}
+
+void ItemSettingDialog::StoreRows(bool mark) {
+    LabelSetting& e = app_.EditLabelSettings[labelIndex_];
+    const LabelSetting& c = app_.LabelSettings[labelIndex_];
+    for (int i = 0; i < kItemMax; ++i) {
+        StoreItemValues(e, i, ReadItemRow(i));
+        if (!mark) continue;
+        const bool differs = e.Item[i] != c.Item[i] || e.FontName[i] != c.FontName[i] ||
+                             e.FontSize[i] != c.FontSize[i] || e.FontStyle[i] != c.FontStyle[i] ||
+                             e.FontColor[i] != c.FontColor[i] || e.UpperLineStartPoi[i] != c.UpperLineStartPoi[i] ||
+                             e.LeftLineStartPoi[i] != c.LeftLineStartPoi[i];
+        if (differs) MarkDataChanged(app_);
+    }
+}
+
+void ItemSettingDialog::StoreItemRows() { StoreRows(true); }
+
+void ItemSettingDialog::StyleClicked() {
+    if (app_.StyleClickEnabled != -1) return;
+    StoreItemRows();
+    const QString selected = TrimBlanks(cmbStyle->currentText());
+    if (selected != lastSelectedStyle_) {
+        fillingTabs_ = true;
+        while (tabItemSetting->count() > 1) tabItemSetting->removeTab(tabItemSetting->count() - 1);
+        fillingTabs_ = false;
+        const int index = cmbStyle->currentIndex();
+        labelCount_ = int16_t(index >= 0 && index < int(SheetStyles().size()) ? SheetStyles()[index].labelCount : 12);
+        BuildLabelTabs();
+        labelIndex_ = int16_t(std::max(0, tabItemSetting->currentIndex()));
+        ShowItemRows();
+    }
+    lastSelectedStyle_ = selected;
+}
+
+void ItemSettingDialog::ApplyRowEnabling(int i) {
+    Row& r = rows[i];
+    const bool on = r.chkItem->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor,
+                                                      r.txtUpperLineStartPoi, r.txtLeftLineStartPoi})
+        w->setEnabled(on);
+}
+
+void ItemSettingDialog::ApplyLineEnabling() {
+    cmbCuttingLine->setEnabled(optCuttingLine[0]->isChecked());
+    cmbRuledLine->setEnabled(optRuledLine[0]->isChecked());
+}
+
+void ItemSettingDialog::CommitItemSettings() {
+    StoreItemRows();
+    {
+        BusyScope busy(*services_.busy);
+        app_.LabelStyle = TrimBlanks(cmbStyle->currentText());
+        SetLabelCountFromStyle(app_, app_.LabelStyle);
+        StoreRows(false);
+        // An option or entry the user picked goes in; with none picked the value stays as it came.
+        auto option = [](const QButtonGroup* g, int16_t kept) { return g->checkedId() >= 0 ? int16_t(g->checkedId()) : kept; };
+        auto entry = [](const QComboBox* l, int16_t kept) { return l->currentIndex() >= 0 ? int16_t(l->currentIndex()) : kept; };
+        app_.CuttingLine = cuttingLine_ = option(cuttingGroup_, cuttingLine_);
+        app_.CuttingLineType = cuttingLineType_ = entry(cmbCuttingLine, cuttingLineType_);
+        app_.RuledLine = ruledLine_ = option(ruledGroup_, ruledLine_);
+        app_.RuledLineLen = ruledLineLen_ = entry(cmbRuledLine, ruledLineLen_);
+        app_.LabelSettings = app_.EditLabelSettings;
+        if (chkSettingDefault->isChecked()) SaveDefaultItemSettings(app_, *services_.settings);
+        MarkDataChanged(app_);
+        if (refreshPreview_) refreshPreview_();
+    }
+}
+
+void ItemSettingDialog::done(int result) {
+    app_.ItemSettingPosLeft = float(x() * TwipsPerPixelX(this));
+    app_.ItemSettingPosTop = float(y() * TwipsPerPixelY(this));
+    QDialog::done(result);
+}
+
+void ItemSettingDialog::ChooseItemFont(int i) {
+    if (!CommonDialog1 || i < 0 || i >= kItemMax) return;
+    const Row& r = rows[i];
+    try {
+        CommonDialog& d = *CommonDialog1;
+        d.DialogTitle = QStringLiteral("フォントの指定");
+        d.FontName = r.lblFontName->text();
+        d.FontSize = ToFloat(NumericValue(r.lblFontSize->text()));
+        // A style box outside the four names leaves bold and italic as the last use left them.
+        const QString style = r.lblFontStyle->text();
+        for (int code = 0; code < 4; ++code) {
+            if (style == FontStyleName(code)) {
+                d.FontBold = code >= 2;
+                d.FontItalic = code % 2 == 1;
+            }
+        }
+        d.Flags = 3;  // screen and printer fonts
+        if (!d.ShowFont()) return;
+        r.lblFontName->setText(d.FontName);
+        r.lblFontSize->setText(DecimalText(d.FontSize));
+        r.lblFontStyle->setText(FontStyleNameOf(d.FontBold, d.FontItalic));
+    } catch (...) {
+        // A dialog that fails ends the choice as a cancel does: the row keeps its values.
+    }
+}
+
+void ItemSettingDialog::ChooseItemColor(int i) {
+    if (!CommonDialog1 || i < 0 || i >= kItemMax) return;
+    try {
+        CommonDialog& d = *CommonDialog1;
+        d.DialogTitle = QStringLiteral("色の設定");
+        d.Color = int32_t(uint32_t(itemColour_[i]) & 0xFFFFFFu);  // the colour the box shows
+        d.Flags = 1;  // open with that colour selected
+        if (!d.ShowColor()) return;
+        SetColourBox(i, d.Color);
+    } catch (...) {
+        // As a cancel: the colour box keeps its colour.
+    }
+}
+
+void ItemSettingDialog::CopyClicked(int i) {
+    StoreItemRows();
+    SettingCopyDialog dialog(*this, app_, services_);
+    dialog.Open(i);
+    if (ShowModal) ShowModal(dialog);
+}
+
+void ItemSettingDialog::CorrectClicked() {
+    PosCorrectDialog dialog(app_, services_, mainWindow_, this);
+    dialog.Open();
+    if (ShowModal) ShowModal(dialog);
+}
+
+}  // namespace yorimaru

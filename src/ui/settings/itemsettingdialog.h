@@ -1,0 +1,171 @@
+#pragma once
+
+#include "document/app.h"
+#include "platform/commondialog.h"
+#include "platform/services.h"
+#include "ui/widgets/modal.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace yorimaru {
+
+class ClickLabel;
+class LineControl;
+class TabStrip;
+class TabStripFrame;
+
+// An item size or position as the dialog shows it: the shortest decimal text that reads back as
+// the same single-precision value, "." as the point, no exponent (12, 10.5, 0.25).
+QString DecimalText(float value);
+// The value of the number at the start of a text ("." as the point); 0 when there is none.
+double NumericValue(const QString& text);
+
+// The seven settings of one item as a row of the dialog shows them.
+struct ItemValues {
+    int16_t Item = 0;
+    QString FontName;
+    float FontSize = 0;
+    int16_t FontStyle = 0;
+    int32_t FontColor = 0;
+    float UpperLineStartPoi = 0;
+    float LeftLineStartPoi = 0;
+};
+
+// Puts the seven values into item i of a label's settings.
+void StoreItemValues(LabelSetting& setting, int i, const ItemValues& values);
+
+// frmItemSetting: the sheet style, the print flag, font, colour and start position of the ten
+// items of every label, and the cutting-line and ruled-frame options. It edits the working copy
+// EditLabelSettings, one label per tab, and writes it into the document with "更新" or "確定".
+class ItemSettingDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // `mainWindow` is frmMain: the help owner and the window the position correction is centred
+    // over. `refreshPreview` redraws the main window's preview after a commit.
+    ItemSettingDialog(App& app, const Services& services, QWidget* mainWindow,
+                      std::function<void()> refreshPreview);
+    ~ItemSettingDialog() override;
+    ItemSettingDialog(const ItemSettingDialog&) = delete;
+    ItemSettingDialog& operator=(const ItemSettingDialog&) = delete;
+
+    // The opening steps: the working copy, the place, the lists, the tabs and label 0's rows.
+    // Showing it modally is the caller's next step.
+    void Open();
+
+    // Shows the dialogs this one opens (frmSettingCopy, frmPosCorrect) modally; tests replace it.
+    ShowModalFn ShowModal = ExecModal;
+
+    // The label whose tab is selected (0-based) and the number of tabs.
+    int16_t ItemSettingLabelIndex() const { return labelIndex_; }
+    int16_t ItemSettingLabelCount() const { return labelCount_; }
+    const QString& LastSelectedStyle() const { return lastSelectedStyle_; }
+
+    // frmItemSetting's own font and colour dialog; it keeps its properties while this window lives.
+    CommonDialog* commonDialog() const { return CommonDialog1.get(); }
+
+    // Gives the tab strip one tab per label of ItemSettingLabelCount and selects label 0.
+    void BuildLabelTabs();
+    // Fills the ten rows from the working copy of the shown label.
+    void ShowItemRows();
+    // Stores the ten rows into the working copy of the shown label, marking the document
+    // modified where a value now differs from the committed settings.
+    void StoreItemRows();
+    // The commit of "更新" and "確定": the rows, the style and the line options into the document.
+    void CommitItemSettings();
+    // The values row i shows, read back as they are stored.
+    ItemValues ReadItemRow(int i) const;
+
+    // The font and colour dialogs for row i (a click on its font boxes or its colour box).
+    void ChooseItemFont(int i);
+    void ChooseItemColor(int i);
+
+    // One row of the item panel: item i of the shown label.
+    struct Row {
+        QCheckBox* chkItem = nullptr;
+        ClickLabel* lblFontName = nullptr;
+        ClickLabel* lblFontSize = nullptr;
+        ClickLabel* lblFontStyle = nullptr;
+        ClickLabel* picFontColor = nullptr;
+        QLineEdit* txtUpperLineStartPoi = nullptr;
+        QLineEdit* txtLeftLineStartPoi = nullptr;
+        QPushButton* cmdCommonItem = nullptr;
+    };
+
+    // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
+    QGroupBox* fraStyle = nullptr;
+    QComboBox* cmbStyle = nullptr;
+    QGroupBox* fraItemScroll = nullptr;
+    TabStripFrame* tabItemSettingFrame = nullptr;  // the tab control: tabs and the page under them
+    TabStrip* tabItemSetting = nullptr;            // its tabs
+    QWidget* picItem = nullptr;
+    QScrollBar* vscItem = nullptr;
+    QWidget* picItemScroll = nullptr;
+    std::array<Row, kItemMax> rows;
+    std::array<LineControl*, kItemMax - 1> linItem{};
+    QGroupBox* fraCuttingLine = nullptr;
+    std::array<QRadioButton*, 2> optCuttingLine{};
+    QComboBox* cmbCuttingLine = nullptr;
+    QGroupBox* fraRuledLine = nullptr;
+    std::array<QRadioButton*, 2> optRuledLine{};
+    QComboBox* cmbRuledLine = nullptr;
+    QCheckBox* chkSettingDefault = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdCorrect = nullptr;
+    QPushButton* cmdDecision = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+
+protected:
+    void done(int result) override;
+
+private:
+    void BuildControls();
+    void BuildRow(int i);
+    void LayoutRowArea();
+    void StyleClicked();
+    void TabChanged(int index);
+    void ApplyRowEnabling(int i);
+    void ApplyLineEnabling();
+    void SetColourBox(int i, int32_t colour);
+    void CopyClicked(int i);
+    void CorrectClicked();
+    void StoreRows(bool mark);
+    void PlaceAtStoredPosition();
+
+    App& app_;
+    Services services_;
+    QWidget* mainWindow_;
+    std::function<void()> refreshPreview_;
+    std::unique_ptr<CommonDialog> CommonDialog1;
+    QButtonGroup* cuttingGroup_ = nullptr;
+    QButtonGroup* ruledGroup_ = nullptr;
+
+    int16_t labelIndex_ = 0;
+    int16_t labelCount_ = 0;
+    QString lastSelectedStyle_;
+    bool fillingTabs_ = false;
+    // What each row's print flag and colour box stand for, kept whole: a file may bring a flag
+    // other than 0 and 1, or a colour with bits above the RGB ones.
+    std::array<int16_t, kItemMax> itemFlag_{};
+    std::array<int32_t, kItemMax> itemColour_{};
+    // The line options as they came; a value no option or list entry stands for is committed
+    // as it came until the user picks one.
+    int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;
+};
+
+}  // namespace yorimaru

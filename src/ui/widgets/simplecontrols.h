@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+namespace yorimaru {
+
+// A line control: a straight line from one point to another of its parent, in twips, one pixel
+// wide, drawn in a colour and pen style. It takes no mouse input.
+class LineControl final : public QWidget {
+public:
+    LineControl(QWidget* parent, double x1, double y1, double x2, double y2, const QColor& colour,
+                Qt::PenStyle style = Qt::SolidLine);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+    Qt::PenStyle style_;
+    bool horizontal_;
+};
+
+// A label that reports a click (press and release of the left button over it). A disabled label
+// reports nothing.
+class ClickLabel final : public QWidget {
+public:
+    explicit ClickLabel(QWidget* parent = nullptr);
+
+    std::function<void()> Clicked;
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setAlignment(Qt::Alignment a);
+    // The background colour (white for the font boxes, the item's colour for the colour box).
+    void setBackground(const QColor& c);
+    QColor background() const { return background_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString text_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor background_ = Qt::white;
+    bool pressed_ = false;
+};
+
+}  // namespace yorimaru
