@@ -2,6 +2,8 @@
 #include "document/app.h"
 #include "platform/cp932.h"
 #include "platform/help.h"
+#include "platform/qtcommondialog.h"
+#include "platform/qthelp.h"
 #include "platform/qtmessages.h"
 #include "platform/services.h"
 #include "settings/settingsstore.h"
@@ -11,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTranslator>
 
 #include <memory>
@@ -43,6 +46,12 @@ int main(int argc, char** argv) {
     services.messages = &messages;
     services.busy = &busy;
     services.settings = &settings;
+    QtHelp help;
+    services.help = &help;
+    // The one printer of the program: the printer set-up of every dialog object changes it, and
+    // printing prints on it.
+    QPrinter printer(QPrinter::HighResolution);
+    services.makeCommonDialog = [&printer] { return std::make_unique<QtCommonDialog>(&printer); };
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

@@ -123,6 +123,8 @@ public:
         grid->addWidget(lstFontStyle, 1, 1);
         grid->addWidget(cmbFontSize, 1, 2, Qt::AlignTop);
         grid->setColumnStretch(0, 3);
+        grid->setColumnStretch(1, 2);
+        cmbFontSize->setMinimumWidth(cmbFontSize->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 40);
         auto* sample = new QGroupBox(QStringLiteral("サンプル"), this);
         auto* sampleLayout = new QVBoxLayout(sample);
         sampleLayout->addWidget(lblSample);

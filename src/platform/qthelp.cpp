@@ -128,7 +128,7 @@ public:
         split->addWidget(index);
         split->addWidget(txtPage);
         split->setStretchFactor(1, 1);
-        split->setSizes({220, 600});
+        split->setSizes({250, 590});
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 4, 4, 4);
         layout->addWidget(tools);

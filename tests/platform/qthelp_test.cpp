@@ -68,7 +68,7 @@ TEST(HelpKeywords, TypingFindsKeywordsWhateverTheWidthCaseOrKana) {
         {u"フォント", u"フォント", true},    {u"フォント", u"ﾌｫﾝﾄ", true},   {u"フォント", u"ふぉんと", true},
         {u"フォント", u"ォン", true},        {u"フォント", u"", true},        {u"Copy ボタン", u"copy", true},
         {u"Copy ボタン", u"ＣＯＰＹ", true}, {u"メイン ウインドウ", u"メインウインドウ", true},
-        {u"ﾃﾞｨﾌｫﾙﾄ値として登録する", u"ディフォルト", true},               {u"印刷", u"印字", false},
+        {u"ﾃﾞｨﾌｫﾙﾄ値 (項目の設定)", u"ディフォルト", true},               {u"印刷", u"印字", false},
         {u"フォント", u"フォンド", false},
     };
     for (const Case& c : cases) {

@@ -64,6 +64,10 @@ public:
     // --- item settings and position correction (mainwindow_settings.cpp)
 
     // --- help and About (mainwindow_help.cpp)
+    // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper has
+    // the focus again.
+    void HelpCommandClicked();
+    void HelpSerhClicked();
 
     // --- toolbar and pop-up menu (mainwindow_commands.cpp)
 
@@ -112,6 +116,9 @@ private:
     // --- members of item settings and position correction
 
     // --- members of help and About
+    void BuildHelpMenu();
+    QAction* mnuHelpCommand = nullptr;
+    QAction* mnuHelpSerh = nullptr;
 
     // --- members of the toolbar and pop-up menu
 };
