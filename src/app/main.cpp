@@ -2,6 +2,8 @@
 #include "document/app.h"
 #include "platform/cp932.h"
 #include "platform/help.h"
+#include "platform/qtcommondialog.h"
+#include "platform/qthelp.h"
 #include "platform/qtmessages.h"
 #include "platform/services.h"
 #include "platform/windowsdir.h"
@@ -13,6 +15,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTranslator>
 
 #include <memory>
@@ -48,6 +51,12 @@ int main(int argc, char** argv) {
     services.busy = &busy;
     services.settings = &settings;
     services.windowsDirectory = SystemWindowsDirectory;
+    QtHelp help;
+    services.help = &help;
+    // The one printer of the program: the printer set-up of every dialog object changes it, and
+    // printing prints on it.
+    QPrinter printer(QPrinter::HighResolution);
+    services.makeCommonDialog = [&printer] { return std::make_unique<QtCommonDialog>(&printer); };
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

@@ -1,5 +1,7 @@
 #include "platform/qtmessages.h"
 
+#include "document/app.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -38,7 +40,8 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 
 MsgAnswer QtMessages::Show(const MessageBox& box) {
     const auto buttons = ButtonsOf(box.buttons);
-    QMessageBox mb(IconOf(box.icon), box.title, box.text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox mb(IconOf(box.icon), box.title.isEmpty() ? kAppName : box.title, box.text, QMessageBox::NoButton,
+                   QApplication::activeWindow());
     QMessageBox::StandardButtons set;
     for (const auto& [b, a] : buttons) set |= b;
     mb.setStandardButtons(set);
@@ -47,12 +50,19 @@ MsgAnswer QtMessages::Show(const MessageBox& box) {
     // While the busy pointer is up, the box still shows the normal arrow.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(mb.exec());
+    mb.exec();
     if (busy) QGuiApplication::restoreOverrideCursor();
+    const QMessageBox::StandardButton pressed = mb.standardButton(mb.clickedButton());
     for (const auto& [b, a] : buttons) {
         if (b == pressed) return a;
     }
-    return buttons.size() == 1 ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    // Closed without a button: Cancel where there is one, else No, else OK.
+    for (MsgAnswer a : {MsgAnswer::Cancel, MsgAnswer::No}) {
+        for (const auto& [b, answer] : buttons) {
+            if (answer == a) return a;
+        }
+    }
+    return MsgAnswer::Ok;
 }
 
 void QtBusyPointer::Begin() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }

@@ -133,6 +133,7 @@ void MainWindow::BuildMenus() {
     // 印刷(&P)
 
     // ﾍﾙﾌﾟ(&H)
+    BuildHelpMenu();
 
     // the pop-up menu
 }

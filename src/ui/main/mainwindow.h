@@ -82,6 +82,10 @@ public:
     ShowModalFn ShowSettingsModal = ExecModal;
 
     // --- help and About (mainwindow_help.cpp)
+    // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper has
+    // the focus again.
+    void HelpCommandClicked();
+    void HelpSerhClicked();
 
     // --- toolbar and pop-up menu (mainwindow_commands.cpp)
 
@@ -144,6 +148,9 @@ private:
     QAction* mnuOtherCorrect = nullptr;
 
     // --- members of help and About
+    void BuildHelpMenu();
+    QAction* mnuHelpCommand = nullptr;
+    QAction* mnuHelpSerh = nullptr;
 
     // --- members of the toolbar and pop-up menu
 };

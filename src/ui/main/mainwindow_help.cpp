@@ -1,0 +1,30 @@
+// The help commands of frmMain.
+#include "ui/main/mainwindow.h"
+
+#include "platform/help.h"
+#include "ui/main/paperwidget.h"
+
+#include <QMenu>
+
+namespace yorimaru {
+
+void MainWindow::BuildHelpMenu() {
+    mnuHelpCommand = mnuHelp->addAction(QStringLiteral("目次(&C)"));
+    mnuHelpCommand->setObjectName(QStringLiteral("mnuHelpCommand"));
+    connect(mnuHelpCommand, &QAction::triggered, this, [this] { HelpCommandClicked(); });
+    mnuHelpSerh = mnuHelp->addAction(QStringLiteral("キーワードで検索(&S)..."));
+    mnuHelpSerh->setObjectName(QStringLiteral("mnuHelpSerh"));
+    connect(mnuHelpSerh, &QAction::triggered, this, [this] { HelpSerhClicked(); });
+}
+
+void MainWindow::HelpCommandClicked() {
+    if (services_.help) services_.help->Contents();
+    picPaper->setFocus();
+}
+
+void MainWindow::HelpSerhClicked() {
+    if (services_.help) services_.help->KeywordSearch();
+    picPaper->setFocus();
+}
+
+}  // namespace yorimaru
