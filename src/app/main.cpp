@@ -2,6 +2,7 @@
 #include "document/app.h"
 #include "platform/cp932.h"
 #include "platform/help.h"
+#include "platform/qtprinter.h"
 #include "platform/qtmessages.h"
 #include "platform/services.h"
 #include "settings/settingsstore.h"
@@ -11,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTranslator>
 
 #include <memory>
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());
+    // The printer of every print run; the printer set-up dialog changes it.
+    QPrinter printer;
 
     // The platform's own texts (standard buttons, file and print dialogs) in Japanese.
     QTranslator qtTranslator;
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
     services.messages = &messages;
     services.busy = &busy;
     services.settings = &settings;
+    QtPrinter qtPrinter(printer);
+    services.printer = &qtPrinter;
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

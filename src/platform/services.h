@@ -10,6 +10,7 @@ class CommonDialog;
 class SettingsStore;
 class Help;
 class BusyPointer;
+class Printer;
 
 // Everything the windows need of the platform, handed to them with the App.
 // The real services are made in main(); tests hand in scripted ones.
@@ -18,6 +19,7 @@ struct Services {
     SettingsStore* settings = nullptr;
     Help* help = nullptr;
     BusyPointer* busy = nullptr;
+    Printer* printer = nullptr;  // none: printing reports a printer problem
     // Makes the dialog object of one owner window; each window makes its own once.
     std::function<std::unique_ptr<CommonDialog>()> makeCommonDialog;
 };

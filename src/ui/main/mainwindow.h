@@ -58,6 +58,11 @@ public:
     // --- file commands (mainwindow_file.cpp)
 
     // --- printing (mainwindow_print.cpp)
+    // mnuPrintPrint (Ctrl+P), the pop-up's and the toolbar's print: asks, then prints one page.
+    void PrintCommand();
+    // mnuPrintSetting: the printer set-up dialog of CommonDialog1; the choice is what the next
+    // print run uses.
+    void ShowPrinterSetup();
 
     // --- item input (mainwindow_input.cpp)
 
@@ -106,6 +111,9 @@ private:
     // --- members of the file commands
 
     // --- members of printing
+    void BuildPrintMenu();
+    QAction* mnuPrintSetting = nullptr;
+    QAction* mnuPrintPrint = nullptr;
 
     // --- members of item input
 
