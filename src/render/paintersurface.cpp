@@ -107,7 +107,7 @@ void PainterSurface::UsePen() {
     painter_.setBrush(Qt::NoBrush);
 }
 
-void PainterSurface::Line(double x1, double y1, double x2, double y2) {
+void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
     if (!Ready()) return;
     const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
     if (!Near(a) || !Near(b)) return;
@@ -115,7 +115,7 @@ void PainterSurface::Line(double x1, double y1, double x2, double y2) {
     painter_.drawLine(a, b);
 }
 
-void PainterSurface::Box(double x1, double y1, double x2, double y2) {
+void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
     if (!Ready()) return;
     const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
     if (!Near(a) || !Near(b)) return;
@@ -123,7 +123,7 @@ void PainterSurface::Box(double x1, double y1, double x2, double y2) {
     painter_.drawRect(QRectF(a, b).normalized());
 }
 
-void PainterSurface::FilledBox(double x1, double y1, double x2, double y2) {
+void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     if (!Ready()) return;
     const QPointF a = ToDevice(std::min(x1, x2), std::min(y1, y2));
     const QPointF b = ToDevice(std::max(x1, x2), std::max(y1, y2));
@@ -134,7 +134,7 @@ void PainterSurface::FilledBox(double x1, double y1, double x2, double y2) {
     painter_.fillRect(QRect(tl, br), ColourOfRgb(ForeColor()));
 }
 
-void PainterSurface::Arc(double cx, double cy, double radius, double start, double end) {
+void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
     if (!Ready()) return;
     const QPointF c = ToDevice(cx, cy);
     const double rx = radius / tppX_, ry = radius / tppY_;
@@ -148,10 +148,9 @@ void PainterSurface::Arc(double cx, double cy, double radius, double start, doub
                      sixteenths(span));
 }
 
-void PainterSurface::Print(const QString& text) {
-    if (!Ready()) return;
+double PainterSurface::DrawText(const QString& text) {
     const double points = FontSize();
-    if (!(points > 0) || !std::isfinite(points) || points / tppY_ * 20 > kFarAway / 100) return;
+    if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100) return 0;
     QFont font(FontName());
     // Points on a device of 1440 / tpp dots per inch, whatever dots per inch the device says.
     font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
@@ -164,12 +163,10 @@ void PainterSurface::Print(const QString& text) {
         painter_.setPen(ColourOfRgb(ForeColor()));
         painter_.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
     }
-    MoveToNextLine(fm.height() * tppY_);
+    return fm.height() * tppY_;
 }
 
-void PainterSurface::Clear() {
-    SetCurrentX(0);
-    SetCurrentY(0);
+void PainterSurface::DrawClear() {
     if (!Ready()) return;
     painter_.fillRect(QRect(0, 0, device_.width(), device_.height()), back_);
 }

@@ -30,13 +30,6 @@ public:
     // The colour Clear fills with; white unless told.
     void SetBackColor(const QColor& colour) { back_ = colour; }
 
-    void Line(double x1, double y1, double x2, double y2) override;
-    void Box(double x1, double y1, double x2, double y2) override;
-    void FilledBox(double x1, double y1, double x2, double y2) override;
-    void Arc(double cx, double cy, double radius, double start, double end) override;
-    void Print(const QString& text) override;
-    void Clear() override;
-
     // Ends the current page of a paged device (a printer, a PDF); the next drawing call starts
     // a new one, so a page ended just before End adds no blank page. The current position goes
     // back to 0, 0.
@@ -54,6 +47,13 @@ public:
     double TwipsPerPixelY() const { return tppY_; }
 
 protected:
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawBox(double x1, double y1, double x2, double y2) override;
+    void DrawFilledBox(double x1, double y1, double x2, double y2) override;
+    void DrawArc(double cx, double cy, double radius, double start, double end) override;
+    double DrawText(const QString& text) override;
+    void DrawClear() override;
+
     // Begins painting on the device; a printer may first check that it has somewhere to print.
     virtual bool BeginDevice(QPainter& painter, QPaintDevice& device);
     QPaintDevice& Device() { return device_; }

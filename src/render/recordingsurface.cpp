@@ -53,34 +53,30 @@ void RecordingSurface::SetForeColor(int32_t rgb) {
     ops_.append(QStringLiteral("color %1").arg(rgb));
 }
 
-void RecordingSurface::Line(double x1, double y1, double x2, double y2) {
+void RecordingSurface::DrawLine(double x1, double y1, double x2, double y2) {
     ops_.append(Numbers("line", {x1, y1, x2, y2}));
 }
 
-void RecordingSurface::Box(double x1, double y1, double x2, double y2) {
+void RecordingSurface::DrawBox(double x1, double y1, double x2, double y2) {
     ops_.append(Numbers("box", {x1, y1, x2, y2}));
 }
 
-void RecordingSurface::FilledBox(double x1, double y1, double x2, double y2) {
+void RecordingSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     ops_.append(Numbers("fill", {x1, y1, x2, y2}));
 }
 
-void RecordingSurface::Arc(double cx, double cy, double radius, double start, double end) {
+void RecordingSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
     ops_.append(Numbers("arc", {cx, cy, radius, start, end}));
 }
 
-void RecordingSurface::Print(const QString& text) {
+double RecordingSurface::DrawText(const QString& text) {
     ops_.append(Numbers("text", {CurrentX(), CurrentY(), FontSize()}) +
                 QStringLiteral(" %1 %2 %3 ").arg(int(FontBold())).arg(int(FontItalic())).arg(ForeColor()) +
                 QuoteText(FontName()) + u' ' + QuoteText(text));
-    MoveToNextLine(FontSize() * 20);
+    return FontSize() * 20;
 }
 
-void RecordingSurface::Clear() {
-    ops_.append(QStringLiteral("clear"));
-    SetCurrentX(0);
-    SetCurrentY(0);
-}
+void RecordingSurface::DrawClear() { ops_.append(QStringLiteral("clear")); }
 
 QString RecordingSurface::Text() const {
     QString s;

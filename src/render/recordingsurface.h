@@ -17,13 +17,6 @@ public:
     void SetDrawWidth(int pixels) override;
     void SetDrawStyle(int style) override;
     void SetForeColor(int32_t rgb) override;
-    void Line(double x1, double y1, double x2, double y2) override;
-    void Box(double x1, double y1, double x2, double y2) override;
-    void FilledBox(double x1, double y1, double x2, double y2) override;
-    void Arc(double cx, double cy, double radius, double start, double end) override;
-    // Records the text; the next line starts the font size in twips (points x 20) lower.
-    void Print(const QString& text) override;
-    void Clear() override;
 
     // Adds a line of the surface's owner (a printer's "page" and "end").
     void Record(const QString& op) { ops_.append(op); }
@@ -31,6 +24,15 @@ public:
     // Every line followed by a line feed.
     QString Text() const;
     void Forget() { ops_.clear(); }
+
+protected:
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawBox(double x1, double y1, double x2, double y2) override;
+    void DrawFilledBox(double x1, double y1, double x2, double y2) override;
+    void DrawArc(double cx, double cy, double radius, double start, double end) override;
+    // Records the text; the next line starts the font size in twips (points x 20) lower.
+    double DrawText(const QString& text) override;
+    void DrawClear() override;
 
 private:
     QStringList ops_;

@@ -45,28 +45,55 @@ public:
     bool FontBold() const { return fontBold_; }
     bool FontItalic() const { return fontItalic_; }
 
-    // --- drawing, in the foreground colour with the current pen
+    // --- drawing, in the foreground colour with the current pen. As on a Windows picture box or
+    // printer, a line or box leaves the current position at its second point, an arc at its centre.
+
     // A straight segment.
-    virtual void Line(double x1, double y1, double x2, double y2) = 0;
+    void Line(double x1, double y1, double x2, double y2) {
+        DrawLine(x1, y1, x2, y2);
+        MoveTo(x2, y2);
+    }
     // An outlined box with the two points as opposite corners.
-    virtual void Box(double x1, double y1, double x2, double y2) = 0;
+    void Box(double x1, double y1, double x2, double y2) {
+        DrawBox(x1, y1, x2, y2);
+        MoveTo(x2, y2);
+    }
     // A box filled with the foreground colour; at least one device pixel however small.
-    virtual void FilledBox(double x1, double y1, double x2, double y2) = 0;
+    void FilledBox(double x1, double y1, double x2, double y2) {
+        DrawFilledBox(x1, y1, x2, y2);
+        MoveTo(x2, y2);
+    }
     // An arc of a circle, angles in radians counter-clockwise from 3 o'clock as seen on the page,
     // drawn counter-clockwise from start to end.
-    virtual void Arc(double cx, double cy, double radius, double start, double end) = 0;
+    void Arc(double cx, double cy, double radius, double start, double end) {
+        DrawArc(cx, cy, radius, start, end);
+        MoveTo(cx, cy);
+    }
     // The text in the current font with the top-left corner of its first character cell at the
     // current position, on a transparent background; then the current position moves to the start
     // of the next line (x 0, y one line lower).
-    virtual void Print(const QString& text) = 0;
+    void Print(const QString& text) {
+        const double lineHeight = DrawText(text);
+        MoveTo(0, currentY_ + lineHeight);
+    }
     // Fills the surface with its background colour; the current position goes to 0, 0.
-    virtual void Clear() = 0;
+    void Clear() {
+        MoveTo(0, 0);
+        DrawClear();
+    }
 
 protected:
-    // The line below one printed in the current font: the surface's own line height.
-    void MoveToNextLine(double lineHeightTwips) {
-        currentX_ = 0;
-        currentY_ += lineHeightTwips;
+    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawBox(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawFilledBox(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawArc(double cx, double cy, double radius, double start, double end) = 0;
+    // Prints at the current position; returns the height of the line in twips.
+    virtual double DrawText(const QString& text) = 0;
+    virtual void DrawClear() = 0;
+
+    void MoveTo(double x, double y) {
+        currentX_ = x;
+        currentY_ = y;
     }
 
 private:
