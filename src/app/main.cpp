@@ -9,6 +9,7 @@
 #include "ui/main/mainwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/yorimaru-64.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("yorimaru"));
     // The printer of every print run; the printer set-up dialog changes it.
     QPrinter printer;
 

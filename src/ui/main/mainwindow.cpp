@@ -122,6 +122,7 @@ void MainWindow::BuildMenus() {
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 
     // ﾌｧｲﾙ(&F)
+    BuildFileMenu();
 
     // 入力(&I)
 
@@ -297,6 +298,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Unsaved changes first.
+    if (!SaveChangesBeforeClosing()) {
+        event->ignore();
+        return;
+    }
 
     RecordMainWindowPlace(app_, normalGeometry(), TwipsPerPixelX(this), TwipsPerPixelY(this));
     app_.MainWindowState = CurrentWindowState();

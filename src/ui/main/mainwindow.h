@@ -56,6 +56,10 @@ public:
     // its own beside mainwindow.cpp.
 
     // --- file commands (mainwindow_file.cpp)
+    // The handlers of mnuFileNewFile, mnuFileOpen and mnuFileSave; the toolbar runs them too.
+    void FileNewFileClicked();
+    void FileOpenClicked();
+    void FileSaveClicked();
 
     // --- printing (mainwindow_print.cpp)
     // mnuPrintPrint (Ctrl+P), the pop-up's and the toolbar's print: asks, then prints one page.
@@ -109,6 +113,15 @@ private:
     int drawCount_ = 0;
 
     // --- members of the file commands
+    void BuildFileMenu();
+    // Closing step 1: false when the window is to stay open.
+    bool SaveChangesBeforeClosing();
+    CommonDialog& FileDialog();
+    QAction* mnuFileNewFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileLine1 = nullptr;
+    QAction* mnuFileExit = nullptr;
 
     // --- members of printing
     void BuildPrintMenu();

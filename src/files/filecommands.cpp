@@ -1,0 +1,96 @@
+#include "files/filecommands.h"
+
+#include "files/labelfile.h"
+#include "platform/busypointer.h"
+#include "platform/commondialog.h"
+#include "platform/services.h"
+#include "settings/settingsops.h"
+
+namespace yorimaru {
+
+namespace {
+
+// Shows the open or save dialog with the label file's settings. False on Cancel or an empty
+// name; otherwise FilePath and FileTitle hold the choice.
+template <typename ShowFn>
+bool ChooseLabelFile(App& app, CommonDialog& dialog, const QString& title, int flags, ShowFn show) {
+    dialog.DialogTitle = title;
+    dialog.Flags = flags;
+    dialog.DefaultExt = kLabelFileExt;
+    dialog.Filter = kLabelFileFilter;
+    if (!show()) return false;
+    if (dialog.FileName.isEmpty()) return false;
+    app.FilePath = dialog.FileName;
+    app.FileTitle = dialog.FileTitle;
+    return true;
+}
+
+}  // namespace
+
+QString TitledCaption(const QString& fileTitle) {
+    return fileTitle.toUpper() + QStringLiteral(" - ") + kAppName;
+}
+
+void SetTitledCaption(App& app) { app.SetCaption(TitledCaption(app.FileTitle)); }
+
+void NewLabelFile(App& app, const Services& services, const std::function<void()>& refreshPreview) {
+    BusyScope busy(*services.busy);
+    ResetDocument(app, *services.busy);
+    LoadDefaultItemSettings(app, *services.settings);
+    LoadPosCorrect(app, *services.settings);
+    app.DataChanged = 0;
+    SetUntitledCaption(app);
+    app.FilePath.clear();
+    app.FileTitle.clear();
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    if (refreshPreview) refreshPreview();
+    app.PrevViewZoomType = app.MainViewZoomType;
+}
+
+bool OpenLabelFile(App& app, const Services& services, CommonDialog& dialog,
+                   const std::function<void()>& refreshPreview) {
+    // The file name is left as the last open or save left it.
+    if (!ChooseLabelFile(app, dialog, kOpenDialogTitle, kOpenDialogFlags,
+                         [&dialog] { return dialog.ShowOpen(); }))
+        return false;
+    if (!ReadLabelFile(app, app.FilePath, *services.messages, *services.busy)) return false;
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    if (refreshPreview) refreshPreview();
+    app.PrevViewZoomType = app.MainViewZoomType;
+    app.DataChanged = 0;
+    SetTitledCaption(app);
+    return true;
+}
+
+SaveOutcome SaveLabelFile(App& app, const Services& services, CommonDialog& dialog) {
+    dialog.FileName = app.FilePath;
+    if (!ChooseLabelFile(app, dialog, kSaveDialogTitle, kSaveDialogFlags,
+                         [&dialog] { return dialog.ShowSave(); }))
+        return SaveOutcome::Cancelled;
+    if (!WriteLabelFile(app, app.FilePath, *services.messages, *services.busy))
+        return SaveOutcome::Failed;
+    app.DataChanged = 0;
+    SetTitledCaption(app);
+    return SaveOutcome::Saved;
+}
+
+MsgAnswer AskSaveChanges(App& app, const Services& services, CommonDialog& dialog) {
+    const MsgAnswer a = ShowMessage(*services.messages, kSaveChangesQuestion,
+                                    MsgButtons::YesNoCancel, MsgIcon::Question, 0);
+    switch (a) {
+        case MsgAnswer::Yes:
+            return SaveLabelFile(app, services, dialog) == SaveOutcome::Saved ? MsgAnswer::Yes
+                                                                              : MsgAnswer::Cancel;
+        case MsgAnswer::No:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
+    }
+}
+
+bool MayDiscardDocument(App& app, const Services& services, CommonDialog& dialog) {
+    if (app.DataChanged != -1) return true;
+    return AskSaveChanges(app, services, dialog) != MsgAnswer::Cancel;
+}
+
+}  // namespace yorimaru

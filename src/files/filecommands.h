@@ -1,0 +1,57 @@
+#pragma once
+
+#include "document/app.h"
+#include "platform/messages.h"
+
+#include <functional>
+
+namespace yorimaru {
+
+class CommonDialog;
+struct Services;
+
+// The New, Open and Save commands and the save-changes prompt. They work on the App through the
+// Services and the owner window's dialog object; refreshPreview brings the owner's preview up to
+// date (RefreshPreview of the main window), so that no widget is needed here.
+
+inline const QString kLabelFileFilter = QStringLiteral("Data file (*.dat)|*.dat");
+inline const QString kLabelFileExt = QStringLiteral(".dat");
+inline const QString kOpenDialogTitle = QStringLiteral("ラベルファイルを開く");
+inline const QString kSaveDialogTitle = QStringLiteral("ラベルファイルの保存");
+inline const QString kSaveChangesQuestion =
+    QStringLiteral("データが変更されています、保存しますか？");
+inline constexpr int kOpenDialogFlags = 2099204;  // long names, path must exist, no read-only box
+inline constexpr int kSaveDialogFlags = 6;        // ask before overwriting, no read-only box
+
+// "FILE.DAT - Yorimaru for Win": the caption of a document read from or written to a file.
+QString TitledCaption(const QString& fileTitle);
+// Sets the caption to TitledCaption(FileTitle); drops the "(更新)" marker.
+void SetTitledCaption(App& app);
+
+// A new untitled document from the stored defaults: item settings, style, line options and
+// position correction; DataChanged 0, untitled caption, no file.
+void NewLabelFile(App& app, const Services& services, const std::function<void()>& refreshPreview);
+
+// Asks for a label file and reads it. Cancel changes nothing. FilePath and FileTitle take the
+// chosen name even when the file is then refused (the next save dialog starts from it); the
+// document, the caption and DataChanged change only when the file was read.
+// Returns whether a file was read.
+bool OpenLabelFile(App& app, const Services& services, CommonDialog& dialog,
+                   const std::function<void()>& refreshPreview);
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+// Asks for a file name, always, starting from FilePath, and writes the document. On success
+// DataChanged is 0 and the caption the titled form; a failure was reported and leaves the old
+// file, DataChanged and the caption as they were.
+SaveOutcome SaveLabelFile(App& app, const Services& services, CommonDialog& dialog);
+
+// "データが変更されています、保存しますか？" with Yes, No and Cancel, Yes the default. Yes saves
+// and answers Yes only when the document was saved: a cancelled or failed save answers Cancel,
+// so that the caller does not throw the changes away.
+MsgAnswer AskSaveChanges(App& app, const Services& services, CommonDialog& dialog);
+
+// Whether the document may be replaced or the program closed: true when nothing is unsaved,
+// otherwise asks (AskSaveChanges) and is false on Cancel.
+bool MayDiscardDocument(App& app, const Services& services, CommonDialog& dialog);
+
+}  // namespace yorimaru

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "document/app.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace yorimaru {
+
+class BusyPointer;
+class Messages;
+
+// The label file (.dat): the whole document as CP932 text with CR LF line ends.
+// Version 2 (62 lines) is written and read; version 1 (32 lines, one set of item settings for
+// all labels) is only read.
+inline const QString kLabelFileHeaderV1 = QStringLiteral("yorimaru Ver1.01");
+inline const QString kLabelFileHeaderV2 = QStringLiteral("yorimaru Ver2.01");
+
+// Why a label file could not be written or read. Turned into its message box by
+// LabelFileErrorText / ShowLabelFileError, so every caller shows the same texts.
+struct LabelFileError {
+    enum class Kind {
+        None,
+        CannotOpen,     // the file could not be opened (systemText says why)
+        CannotWrite,    // opened, but writing or replacing the old file failed (systemText)
+        NotALabelFile,  // the first line is neither header
+        Unencodable,    // a text holds a character the file cannot keep (see below)
+    };
+    // Where an unencodable character sits.
+    enum class Field { ItemText, FontName, LabelStyle };
+
+    Kind kind = Kind::None;
+    QString path;        // the file, for CannotOpen and CannotWrite
+    QString systemText;  // the system's description of the error
+    Field field = Field::ItemText;
+    int label = -1;     // 0..29 for ItemText and FontName
+    int item = -1;      // 0..9 for ItemText and FontName
+    QString character;  // the first character that cannot be written (one or two UTF-16 units)
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// The text of the message box for an error; empty for Kind::None.
+QString LabelFileErrorText(const LabelFileError& error);
+// Shows the error: its text, the critical-stop icon, the title "Yorimaru for Win".
+void ShowLabelFileError(Messages& messages, const LabelFileError& error);
+
+// --- on bytes, without files, widgets or message boxes
+
+struct LabelFileBytes {
+    QByteArray bytes;      // the whole file; empty when error is set
+    LabelFileError error;  // Unencodable, or None
+};
+
+// The document in the version 2 layout. Every item text, font name and the style are checked
+// first: one that CP932 cannot hold, or that holds a comma or a line break (which would split
+// its field or line), gives an Unencodable error naming the first such place, and no bytes.
+LabelFileBytes WriteLabelFile(const App& app);
+
+struct LabelFileRead {
+    int version = 0;       // 1 or 2; 0 when the file was refused
+    LabelFileError error;  // NotALabelFile when refused
+    // Lines (1-based) that were missing or that stopped before their last field because a field
+    // was missing, empty, no number, or too wide for its value. The fields before the stop were
+    // stored; the rest kept their values.
+    std::vector<int> damagedLines;
+
+    bool ok() const { return version != 0; }
+};
+
+// Reads a version 1 or version 2 file into the document. The document is not cleared first:
+// what the file does not supply keeps its value. A refused file (first line neither header)
+// changes nothing. LabelCount, DataChanged, the caption and the preview are the caller's.
+LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes);
+
+// --- on files, still without message boxes
+
+// Writes through a save file: the old file stays whole unless the new one was written
+// completely. Returns the error (CannotOpen, CannotWrite, Unencodable) or None.
+LabelFileError WriteLabelFileTo(const App& app, const QString& path);
+// Reads the file at path; CannotOpen when it cannot be read.
+LabelFileRead ReadLabelFileFrom(App& app, const QString& path);
+
+// --- what the file commands call
+
+// Writes the document to path with the busy pointer; on failure shows the message and returns
+// false, with the file on disk as it was. The document, DataChanged and the caption are left alone.
+bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy);
+// Reads path into the document with the busy pointer; true when the file was opened and its
+// header recognised, whatever the state of the rest. On false the message was shown and the
+// document is unchanged.
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy);
+
+}  // namespace yorimaru
