@@ -8,7 +8,6 @@
 #include "render/sheet.h"
 #include "render/surface.h"
 
-
 namespace yorimaru {
 
 void BeginPrinterStage(Surface& page) {

@@ -23,7 +23,6 @@ public:
     const QStringList& Ops() const { return ops_; }
     // Every line followed by a line feed.
     QString Text() const;
-    void Forget() { ops_.clear(); }
 
 protected:
     void DrawLine(double x1, double y1, double x2, double y2) override;

@@ -12,7 +12,9 @@ namespace yorimaru {
 //
 // Coordinates, lengths and radii are twips from the surface's top-left corner. Pen widths are
 // device pixels (screen pixels, printer dots). Colours are Windows RGB values (red in the low
-// byte). The state (pen, colour, font, current position) persists from call to call.
+// byte). The state (pen, colour, font, current position) persists from call to call; a new
+// surface has pen width 1, a solid pen, black, the font ＭＳ Ｐゴシック of 9 points and its
+// current position at 0, 0.
 class Surface {
 public:
     // Pen styles.
