@@ -4,6 +4,7 @@
 #include "platform/help.h"
 #include "platform/qtcommondialog.h"
 #include "platform/qthelp.h"
+#include "platform/qtprinter.h"
 #include "platform/qtmessages.h"
 #include "platform/services.h"
 #include "platform/windowsdir.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     // printing prints on it.
     QPrinter printer(QPrinter::HighResolution);
     services.makeCommonDialog = [&printer] { return std::make_unique<QtCommonDialog>(&printer); };
+    QtPrinter qtPrinter(printer);
+    services.printer = &qtPrinter;
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

@@ -3,6 +3,8 @@
 #include "platform/busypointer.h"
 #include "platform/help.h"
 #include "settings/iniimport.h"
+#include "render/paintersurface.h"
+#include "render/sheet.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
@@ -131,6 +133,7 @@ void MainWindow::BuildMenus() {
     BuildZoomMenu();
 
     // 印刷(&P)
+    BuildPrintMenu();
 
     // ﾍﾙﾌﾟ(&H)
     BuildHelpMenu();
@@ -249,8 +252,10 @@ void MainWindow::RefreshPreview() {
 }
 
 void MainWindow::DrawSheetOnPaper() {
-    BusyScope busy(*services_.busy);
-    picPaper->Image().fill(Qt::white);
+    {
+        PainterSurface surface(picPaper->Image(), TwipsPerPixelX(this), TwipsPerPixelY(this));
+        DrawSheet(app_, surface, *services_.busy);
+    }
     ++drawCount_;
     picPaper->update();
 }

@@ -63,6 +63,11 @@ public:
     void FileSaveClicked();
 
     // --- printing (mainwindow_print.cpp)
+    // mnuPrintPrint (Ctrl+P), the pop-up's and the toolbar's print: asks, then prints one page.
+    void PrintCommand();
+    // mnuPrintSetting: the printer set-up dialog of CommonDialog1; the choice is what the next
+    // print run uses.
+    void ShowPrinterSetup();
 
     // --- item input (mainwindow_input.cpp)
     // 入力 > 項目の入力 (Ctrl+I): the item input dialog, then the focus back to picPaper.
@@ -137,6 +142,9 @@ private:
     QAction* mnuFileExit = nullptr;
 
     // --- members of printing
+    void BuildPrintMenu();
+    QAction* mnuPrintSetting = nullptr;
+    QAction* mnuPrintPrint = nullptr;
 
     // --- members of item input
     void BuildInputMenu();

@@ -1,0 +1,47 @@
+#include "documents.h"
+#include "platform/busypointer.h"
+#include "render/paintersurface.h"
+#include "render/recordingsurface.h"
+#include "render/sheet.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace yorimaru;
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15;  // a 96 dpi screen
+
+// The whole preview of a full sheet (12 labels x 10 items of 20 Japanese characters, thick
+// rounded frames, dash-dot cutting lines) into picPaper's image, at the zoom index given.
+void BM_DrawSheetIntoThePreviewImage(benchmark::State& state) {
+    const App app = bench::FullDocument(20, int16_t(state.range(0)));
+    QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
+                 int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
+    NoBusyPointer busy;
+    for (auto _ : state) {
+        PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
+        DrawSheet(app, paper, busy);
+        paper.End();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(QStringLiteral("%1 x %2 px").arg(image.width()).arg(image.height()).toStdString());
+}
+BENCHMARK(BM_DrawSheetIntoThePreviewImage)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same sheet's drawing calls alone, without pixels.
+void BM_DrawSheetRecorded(benchmark::State& state) {
+    const App app = bench::FullDocument(20, 3);
+    NoBusyPointer busy;
+    for (auto _ : state) {
+        RecordingSurface s;
+        DrawSheet(app, s, busy);
+        benchmark::DoNotOptimize(s.Ops().size());
+    }
+}
+BENCHMARK(BM_DrawSheetRecorded)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

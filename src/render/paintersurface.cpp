@@ -1,0 +1,174 @@
+#include "render/paintersurface.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
+
+#include <cmath>
+#include <numbers>
+
+namespace yorimaru {
+
+namespace {
+// Places and sizes beyond this many device pixels are not drawn (hand-made files).
+constexpr double kFarAway = 1e6;
+
+bool Near(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFarAway &&
+           std::abs(p.y()) < kFarAway;
+}
+
+Qt::PenStyle QtPenStyle(int style) {
+    switch (style) {
+        case Surface::Dash: return Qt::DashLine;
+        case Surface::Dot: return Qt::DotLine;
+        case Surface::DashDot: return Qt::DashDotLine;
+        case Surface::DashDotDot: return Qt::DashDotDotLine;
+        default: return Qt::SolidLine;
+    }
+}
+}  // namespace
+
+QColor ColourOfRgb(int32_t rgb) {
+    const auto u = uint32_t(rgb);
+    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
+}
+
+PainterSurface::PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY)
+    : device_(device), tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
+      tppY_(twipsPerPixelY > 0 ? twipsPerPixelY : 15) {}
+
+PainterSurface::PainterSurface(QPaintDevice& device) : device_(device), ownResolution_(true) {}
+
+PainterSurface::~PainterSurface() {
+    if (painter_.isActive()) painter_.end();
+}
+
+bool PainterSurface::BeginDevice(QPainter& painter, QPaintDevice& device) { return painter.begin(&device); }
+
+bool PainterSurface::Ready() {
+    if (failed_) return false;
+    if (!painter_.isActive()) {
+        pageBreak_ = false;
+        if (!BeginDevice(painter_, device_)) {
+            failed_ = true;
+            return false;
+        }
+        if (ownResolution_) {
+            tppX_ = 1440.0 / std::max(1, device_.logicalDpiX());
+            tppY_ = 1440.0 / std::max(1, device_.logicalDpiY());
+        }
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        painter_.setBackgroundMode(Qt::TransparentMode);
+    }
+    if (pageBreak_) {
+        pageBreak_ = false;
+        auto* paged = dynamic_cast<QPagedPaintDevice*>(&device_);
+        if (paged && !paged->newPage()) {
+            failed_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PainterSurface::BreakPage() {
+    pageBreak_ = true;
+    SetCurrentX(0);
+    SetCurrentY(0);
+}
+
+bool PainterSurface::End() {
+    pageBreak_ = false;
+    SetCurrentX(0);
+    SetCurrentY(0);
+    if (painter_.isActive() && !painter_.end()) failed_ = true;
+    return !failed_;
+}
+
+void PainterSurface::Reset() {
+    if (painter_.isActive()) painter_.end();
+    SetCurrentX(0);
+    SetCurrentY(0);
+    pageBreak_ = false;
+    failed_ = false;
+}
+
+QPointF PainterSurface::ToDevice(double x, double y) const { return {x / tppX_, y / tppY_}; }
+
+void PainterSurface::UsePen() {
+    QPen pen(ColourOfRgb(ForeColor()));
+    pen.setWidth(std::max(1, DrawWidth()));
+    pen.setStyle(QtPenStyle(DrawStyle()));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!Ready()) return;
+    const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
+    if (!Near(a) || !Near(b)) return;
+    UsePen();
+    painter_.drawLine(a, b);
+}
+
+void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
+    if (!Ready()) return;
+    const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
+    if (!Near(a) || !Near(b)) return;
+    UsePen();
+    painter_.drawRect(QRectF(a, b).normalized());
+}
+
+void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
+    if (!Ready()) return;
+    const QPointF a = ToDevice(std::min(x1, x2), std::min(y1, y2));
+    const QPointF b = ToDevice(std::max(x1, x2), std::max(y1, y2));
+    if (!Near(a) || !Near(b)) return;
+    // Both corners belong to the box, so even a box smaller than a pixel covers one.
+    const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
+    const QPoint br(int(std::lround(b.x())), int(std::lround(b.y())));
+    painter_.fillRect(QRect(tl, br), ColourOfRgb(ForeColor()));
+}
+
+void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
+    if (!Ready()) return;
+    const QPointF c = ToDevice(cx, cy);
+    const double rx = radius / tppX_, ry = radius / tppY_;
+    if (!Near(c) || !(std::abs(rx) < kFarAway) || !std::isfinite(start) || !std::isfinite(end)) return;
+    constexpr double twoPi = 2 * std::numbers::pi;
+    double span = std::fmod(end - start, twoPi);
+    if (span <= 0) span += twoPi;  // counter-clockwise from start to end, round through 0
+    auto sixteenths = [](double radians) { return int(std::lround(radians * 180 / std::numbers::pi * 16)); };
+    UsePen();
+    painter_.drawArc(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), sixteenths(std::fmod(start, twoPi)),
+                     sixteenths(span));
+}
+
+double PainterSurface::DrawText(const QString& text) {
+    const double points = FontSize();
+    if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100) return 0;
+    QFont font(FontName());
+    // Points on a device of 1440 / tpp dots per inch, whatever dots per inch the device says.
+    font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
+    font.setBold(FontBold());
+    font.setItalic(FontItalic());
+    painter_.setFont(font);
+    const QFontMetricsF fm(painter_.font(), &device_);
+    const QPointF at = ToDevice(CurrentX(), CurrentY());
+    if (Near(at) && !text.isEmpty()) {
+        painter_.setPen(ColourOfRgb(ForeColor()));
+        painter_.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+    }
+    return fm.height() * tppY_;
+}
+
+void PainterSurface::DrawClear() {
+    if (!Ready()) return;
+    painter_.fillRect(QRect(0, 0, device_.width(), device_.height()), back_);
+}
+
+}  // namespace yorimaru

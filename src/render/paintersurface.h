@@ -1,0 +1,78 @@
+#pragma once
+
+#include "render/surface.h"
+
+#include <QColor>
+#include <QPainter>
+
+class QPaintDevice;
+
+namespace yorimaru {
+
+// A surface over a QPainter on any paint device: picPaper's image, a printer, a PDF writer.
+// Twips become device pixels by the surface's twips per pixel; fonts are drawn at their point
+// size on the device (1440 / twips per pixel dots per inch), not through a scaling transform, so
+// the screen, paper and a PDF agree in twips. Lines are drawn without antialiasing, text with.
+//
+// Painting begins at the first drawing call, so on a printer that call starts the job and its
+// page. A size or place the device cannot show (a font of zero points or less, a place millions
+// of pixels away) draws nothing.
+class PainterSurface : public Surface {
+public:
+    // At the given resolution: the screen's twips per pixel for the preview's image.
+    PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY);
+    // At the device's own resolution, read when painting begins (a printer's dots).
+    explicit PainterSurface(QPaintDevice& device);
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    // The colour Clear fills with; white unless told.
+    void SetBackColor(const QColor& colour) { back_ = colour; }
+
+    // Ends the current page of a paged device (a printer, a PDF); the next drawing call starts
+    // a new one, so a page ended just before End adds no blank page. The current position goes
+    // back to 0, 0.
+    void BreakPage();
+    // Ends painting: a print job is sent. False when the device reported a failure. The current
+    // position goes back to 0, 0.
+    bool End();
+    // Ends painting and forgets any failure, ready for a new run.
+    void Reset();
+    // True once the device refused to begin, a page could not be started or End failed; no
+    // further call draws until Reset.
+    bool Failed() const { return failed_; }
+    bool Active() const { return painter_.isActive(); }
+    double TwipsPerPixelX() const { return tppX_; }
+    double TwipsPerPixelY() const { return tppY_; }
+
+protected:
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawBox(double x1, double y1, double x2, double y2) override;
+    void DrawFilledBox(double x1, double y1, double x2, double y2) override;
+    void DrawArc(double cx, double cy, double radius, double start, double end) override;
+    double DrawText(const QString& text) override;
+    void DrawClear() override;
+
+    // Begins painting on the device; a printer may first check that it has somewhere to print.
+    virtual bool BeginDevice(QPainter& painter, QPaintDevice& device);
+    QPaintDevice& Device() { return device_; }
+
+private:
+    bool Ready();
+    QPointF ToDevice(double x, double y) const;
+    void UsePen();
+
+    QPaintDevice& device_;
+    double tppX_ = 15, tppY_ = 15;
+    bool ownResolution_ = false;
+    QPainter painter_;
+    QColor back_ = Qt::white;
+    bool pageBreak_ = false;
+    bool failed_ = false;
+};
+
+// A Windows RGB value (red in the low byte) as a colour.
+QColor ColourOfRgb(int32_t rgb);
+
+}  // namespace yorimaru

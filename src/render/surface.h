@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace yorimaru {
+
+// A drawing surface in twips (1440 per inch), as the preview box and the printer page offer it.
+// Everything the sheet drawing does goes through one: the preview, the printer, a PDF and the
+// tests all get the same calls.
+//
+// Coordinates, lengths and radii are twips from the surface's top-left corner. Pen widths are
+// device pixels (screen pixels, printer dots). Colours are Windows RGB values (red in the low
+// byte). The state (pen, colour, font, current position) persists from call to call; a new
+// surface has pen width 1, a solid pen, black, the font ＭＳ Ｐゴシック of 9 points and its
+// current position at 0, 0.
+class Surface {
+public:
+    // Pen styles.
+    enum PenStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
+
+    virtual ~Surface() = default;
+
+    // --- state
+    virtual void SetDrawWidth(int pixels) { drawWidth_ = pixels; }
+    int DrawWidth() const { return drawWidth_; }
+    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot.
+    virtual void SetDrawStyle(int style) { drawStyle_ = style; }
+    int DrawStyle() const { return drawStyle_; }
+    // The colour of every line, box, arc and text.
+    virtual void SetForeColor(int32_t rgb) { foreColor_ = rgb; }
+    int32_t ForeColor() const { return foreColor_; }
+
+    void SetCurrentX(double twips) { currentX_ = twips; }
+    void SetCurrentY(double twips) { currentY_ = twips; }
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+
+    void SetFontName(const QString& name) { fontName_ = name; }
+    // Points on the device.
+    void SetFontSize(double points) { fontSize_ = points; }
+    void SetFontBold(bool on) { fontBold_ = on; }
+    void SetFontItalic(bool on) { fontItalic_ = on; }
+    const QString& FontName() const { return fontName_; }
+    double FontSize() const { return fontSize_; }
+    bool FontBold() const { return fontBold_; }
+    bool FontItalic() const { return fontItalic_; }
+
+    // --- drawing, in the foreground colour with the current pen. As on a Windows picture box or
+    // printer, a line or box leaves the current position at its second point, an arc at its centre.
+
+    // A straight segment.
+    void Line(double x1, double y1, double x2, double y2) {
+        DrawLine(x1, y1, x2, y2);
+        MoveTo(x2, y2);
+    }
+    // An outlined box with the two points as opposite corners.
+    void Box(double x1, double y1, double x2, double y2) {
+        DrawBox(x1, y1, x2, y2);
+        MoveTo(x2, y2);
+    }
+    // A box filled with the foreground colour; at least one device pixel however small.
+    void FilledBox(double x1, double y1, double x2, double y2) {
+        DrawFilledBox(x1, y1, x2, y2);
+        MoveTo(x2, y2);
+    }
+    // An arc of a circle, angles in radians counter-clockwise from 3 o'clock as seen on the page,
+    // drawn counter-clockwise from start to end.
+    void Arc(double cx, double cy, double radius, double start, double end) {
+        DrawArc(cx, cy, radius, start, end);
+        MoveTo(cx, cy);
+    }
+    // The text in the current font with the top-left corner of its first character cell at the
+    // current position, on a transparent background; then the current position moves to the start
+    // of the next line (x 0, y one line lower).
+    void Print(const QString& text) {
+        const double lineHeight = DrawText(text);
+        MoveTo(0, currentY_ + lineHeight);
+    }
+    // Fills the surface with its background colour; the current position goes to 0, 0.
+    void Clear() {
+        MoveTo(0, 0);
+        DrawClear();
+    }
+
+protected:
+    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawBox(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawFilledBox(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawArc(double cx, double cy, double radius, double start, double end) = 0;
+    // Prints at the current position; returns the height of the line in twips.
+    virtual double DrawText(const QString& text) = 0;
+    virtual void DrawClear() = 0;
+
+    void MoveTo(double x, double y) {
+        currentX_ = x;
+        currentY_ = y;
+    }
+
+private:
+    int drawWidth_ = 1;
+    int drawStyle_ = Solid;
+    int32_t foreColor_ = 0;
+    double currentX_ = 0;
+    double currentY_ = 0;
+    QString fontName_ = QStringLiteral("ＭＳ Ｐゴシック");
+    double fontSize_ = 9;
+    bool fontBold_ = false;
+    bool fontItalic_ = false;
+};
+
+}  // namespace yorimaru

@@ -1,0 +1,201 @@
+// yorimaru-render as a user runs it: the built program, its exit codes, its output.
+#include "document/app.h"
+#include "files/labelfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+    QByteArray outBytes;
+};
+
+QString Tool() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/render/yorimaru-render"));
+}
+
+QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
+
+ToolRun Render(const QStringList& args) {
+    QProcess p;
+    p.start(Tool(), args);
+    ToolRun r;
+    if (!p.waitForStarted(30000)) {
+        r.err = QStringLiteral("cannot start ") + Tool();
+        return r;
+    }
+    p.waitForFinished(60000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.outBytes = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.outBytes);
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct RenderTool : ::testing::Test {
+    QTemporaryDir dir;
+    QString Out(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+}  // namespace
+
+TEST_F(RenderTool, AMissingFileFailsWithItsNameAndTheSystemsReason) {
+    const QString missing = Out("nowhere.dat");
+    for (const char* verb : {"ops", "png", "pdf", "resave"}) {
+        SCOPED_TRACE(verb);
+        QStringList args{QLatin1String(verb), missing};
+        if (QLatin1String(verb) != QLatin1String("ops")) args << Out("out");
+        const ToolRun r = Render(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + missing + QStringLiteral(": "))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(Out("out")));
+    }
+}
+
+TEST_F(RenderTool, AFileWithAnotherHeaderIsRefused) {
+    QFile f(Out("other.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("yorimaru Ver3.00\r\nsomething\r\n");
+    f.close();
+    const ToolRun r = Render({QStringLiteral("png"), Out("other.dat"), Out("other.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("選択したファイルを読むことができません.")));
+    EXPECT_TRUE(r.err.contains(Out("other.dat")));
+    EXPECT_FALSE(QFile::exists(Out("other.png")));
+}
+
+TEST_F(RenderTool, AWrongCommandLineShowsTheUsage) {
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("print"), Fixture("worked_example.dat")},
+        {QStringLiteral("png"), Fixture("worked_example.dat")},
+        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("extra")},
+        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--zoom"), QStringLiteral("150")},
+        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--zoom")},
+        {QStringLiteral("png"), Fixture("worked_example.dat"), Out("a.png"), QStringLiteral("--print")},
+        {QStringLiteral("resave"), Fixture("worked_example.dat"), Out("a.dat"), QStringLiteral("--zoom"), QStringLiteral("50")},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ToolRun r = Render(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(RenderTool, OpsOfThePreviewAndOfThePrintedPage) {
+    const ToolRun preview = Render({QStringLiteral("ops"), Fixture("worked_example.dat")});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    const QStringList lines = preview.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("clear"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("text 213.4 213.4 12 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\"")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("page")));
+
+    const ToolRun half = Render({QStringLiteral("ops"), QStringLiteral("--zoom"), QStringLiteral("50"), Fixture("worked_example.dat")});
+    ASSERT_EQ(half.exitCode, 0);
+    EXPECT_TRUE(half.out.contains(QStringLiteral("text 106.7 106.7 6 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\"\n")));
+
+    const ToolRun printed = Render({QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--print")});
+    ASSERT_EQ(printed.exitCode, 0);
+    const QStringList p = printed.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(p.size(), 3);
+    EXPECT_TRUE(p.first().startsWith(QStringLiteral("text 0 0 ")));
+    EXPECT_EQ(p.mid(p.size() - 2), (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
+    EXPECT_FALSE(p.contains(QStringLiteral("clear")));
+}
+
+TEST_F(RenderTool, PngIsThePreviewAt96DotsPerInch) {
+    for (auto [zoom, w, h] : {std::tuple{"100", 794, 1123}, std::tuple{"200", 1588, 2245}}) {
+        const ToolRun r = Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("sheet.png"), QStringLiteral("--zoom"),
+                              QLatin1String(zoom)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QImage img(Out("sheet.png"));
+        EXPECT_EQ(img.size(), QSize(w, h));
+        int dark = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100);
+    }
+}
+
+TEST_F(RenderTool, PdfIsOnePageOfTheSheetsPaper) {
+    const ToolRun r = Render({QStringLiteral("pdf"), Fixture("worked_example.dat"), Out("sheet.pdf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString pdf = QString::fromLatin1(Bytes(Out("sheet.pdf")));
+    EXPECT_TRUE(pdf.startsWith(QStringLiteral("%PDF-")));
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
+    // A4 in points.
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595(\\.\\d*)? 84[12](\\.\\d*)?\\]"))))
+        << pdf.left(2000).toStdString();
+}
+
+TEST_F(RenderTool, ResaveWritesVersion2) {
+    const ToolRun r = Render({QStringLiteral("resave"), Fixture("version1.dat"), Out("v2.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QByteArray once = Bytes(Out("v2.dat"));
+    EXPECT_TRUE(once.startsWith("yorimaru Ver2.01\r\n"));
+    EXPECT_EQ(once.count("\r\n"), 62);
+    ASSERT_EQ(Render({QStringLiteral("resave"), Out("v2.dat"), Out("again.dat")}).exitCode, 0);
+    EXPECT_EQ(Bytes(Out("again.dat")), once);
+}
+
+TEST_F(RenderTool, AnUnwritableOutputFails) {
+    const QString out = Out("no/such/folder/sheet.png");
+    for (const char* verb : {"png", "pdf", "resave"}) {
+        SCOPED_TRACE(verb);
+        const ToolRun r = Render({QLatin1String(verb), Fixture("worked_example.dat"), out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(out)) << r.err.toStdString();
+    }
+}
+
+TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
+    using namespace yorimaru;
+    App app;
+    app.LabelStyle = SheetStyles()[3].name;
+    app.RuledLine = 0;
+    app.CuttingLine = 0;
+    app.PosCorrectX = 2;
+    app.PosCorrectY = -1;
+    app.LabelTexts[1].ItemText[0] = PadItemText(QStringLiteral("山田 太郎 様"));
+    LabelSetting& s = app.LabelSettings[1];
+    s.Item[0] = 1;
+    s.FontName[0] = QStringLiteral("ＭＳ 明朝");
+    s.FontSize[0] = 14;
+    s.UpperLineStartPoi[0] = 10;
+    s.LeftLineStartPoi[0] = 5;
+    ASSERT_FALSE(WriteLabelFileTo(app, Out("gb956.dat")));
+
+    const ToolRun ops = Render({QStringLiteral("ops"), Out("gb956.dat"), QStringLiteral("--print")});
+    ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
+    // 431 + 5 mm + 2 mm, 1803 + 2398 + 10 mm - 1 mm; no outlines on paper.
+    EXPECT_TRUE(ops.out.contains(QStringLiteral("\ntext 827.9 4711.3 14 0 0 0 \"ＭＳ 明朝\" \"山田 太郎 様\"\n")))
+        << ops.out.toStdString();
+    EXPECT_FALSE(ops.out.contains(QStringLiteral("arc ")));
+    const ToolRun preview = Render({QStringLiteral("ops"), Out("gb956.dat")});
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("\ntext 714.5 4768 14 0 0 0 ")));
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("\narc ")));
+
+    const ToolRun pdf = Render({QStringLiteral("pdf"), Out("gb956.dat"), Out("gb956.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    // 100 x 148 mm in points.
+    EXPECT_TRUE(QString::fromLatin1(Bytes(Out("gb956.pdf")))
+                    .contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 28[34](\\.\\d*)? 4(19|20)(\\.\\d*)?\\]"))));
+}

@@ -1,0 +1,143 @@
+#include "platform/messages.h"
+#include "settings/settingsstore.h"
+#include "support/fakes.h"
+#include "support/scriptedprinter.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/paperwidget.h"
+#include "ui/widgets/twips.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+namespace {
+
+struct PrintCommandFixture : ::testing::Test {
+    App app;
+    MemorySettingsStore store;
+    test::ScriptedMessages messages;
+    test::RecordingHelp help;
+    test::CountingBusyPointer busy;
+    test::ScriptedDialogs dialogs;
+    test::ScriptedPrinter printer;
+    Services services;
+    std::unique_ptr<MainWindow> w;
+
+    PrintCommandFixture() {
+        services.messages = &messages;
+        services.settings = &store;
+        services.help = &help;
+        services.busy = &busy;
+        services.printer = &printer;
+        services.makeCommonDialog = dialogs.Factory();
+    }
+    void Open() {
+        w = std::make_unique<MainWindow>(app, services);
+        ASSERT_TRUE(w->Load());
+    }
+    QAction* Action(const char* name) { return w->findChild<QAction*>(QLatin1String(name)); }
+    void GiveFocusElsewhere() {
+        w->form()->setFocusPolicy(Qt::StrongFocus);
+        w->form()->setFocus();
+    }
+};
+
+const MessageBox kConfirm{QStringLiteral("印刷を開始します、よろしいですか？"), MsgButtons::OkCancel, MsgIcon::Question, 0,
+                          QStringLiteral("Yorimaru for Win")};
+
+int DarkPixels(const QImage& img, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PrintCommandFixture, ThePrintMenu) {
+    Open();
+    auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuPrint"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), QStringLiteral("印刷(&P)"));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->objectName(), QStringLiteral("mnuPrintSetting"));
+    EXPECT_EQ(items[0]->text(), QStringLiteral("プリンタの設定(&S)..."));
+    EXPECT_TRUE(items[0]->shortcut().isEmpty());
+    EXPECT_EQ(items[1]->objectName(), QStringLiteral("mnuPrintPrint"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("印刷(&P)"));
+    EXPECT_EQ(items[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+}
+
+TEST_F(PrintCommandFixture, OkPrintsOnePageAndFocusesThePaper) {
+    Open();
+    app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田 太郎"));
+    GiveFocusElsewhere();
+    const int draws = w->DrawCount();
+    Action("mnuPrintPrint")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], kConfirm);
+    const QStringList ops = printer.Ops();
+    EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
+    EXPECT_EQ(ops.last(), QStringLiteral("end"));
+    EXPECT_TRUE(ops.filter(QStringLiteral("\"山田 太郎\"")).size() == 1);
+    EXPECT_EQ(test::ScriptedPrinter::Stages(ops) >= 3, true);  // frames, dot marks, items
+    EXPECT_EQ(w->focusWidget(), w->paper());
+    EXPECT_EQ(w->DrawCount(), draws);  // printing leaves the preview as it is
+    EXPECT_EQ(busy.depth, 0);
+}
+
+TEST_F(PrintCommandFixture, CancelPrintsNothing) {
+    Open();
+    messages.script = {MsgAnswer::Cancel};
+    w->PrintCommand();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(printer.Ops().isEmpty());
+}
+
+TEST_F(PrintCommandFixture, WithoutAPrinterTheProblemIsReported) {
+    services.printer = nullptr;
+    Open();
+    GiveFocusElsewhere();
+    w->PrintCommand();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("プリンタに問題があります."));
+    EXPECT_EQ(messages.shown[1].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[1].title, QStringLiteral("YORIMARU"));
+    EXPECT_EQ(w->focusWidget(), w->paper());
+    EXPECT_EQ(busy.depth, 0);
+}
+
+TEST_F(PrintCommandFixture, PrinterSetUpThroughTheWindowsDialog) {
+    Open();
+    ASSERT_EQ(dialogs.made.size(), 1u);
+    dialogs.made[0]->script = {test::ScriptedCommonDialog::Cancel()};
+    GiveFocusElsewhere();
+    const int draws = w->DrawCount();
+    Action("mnuPrintSetting")->trigger();
+    ASSERT_EQ(dialogs.made[0]->uses.size(), 1u);
+    const test::DialogUse& use = dialogs.made[0]->uses[0];
+    EXPECT_EQ(use.kind, "printer");
+    EXPECT_EQ(use.title, QStringLiteral("プリンタの設定"));
+    EXPECT_EQ(use.flags, 64);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(w->DrawCount(), draws);
+    EXPECT_EQ(w->focusWidget(), w->paper());
+}
+
+TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {
+    Open();  // first start: generic style, thin frames, dot marks, empty items, 75 %
+    const QImage& img = w->paper()->Image();
+    const double tpp = TwipsPerPixelY(w.get());
+    // The top side of label 0's frame at 150 twips x 0.75.
+    const int frameRow = int(150 * 0.75 / tpp);
+    EXPECT_GT(DarkPixels(img, QRect(40, frameRow - 1, 20, 3)), 10);
+    const QRect firstItem(int(213.4 * 0.75 / tpp), int(213.4 * 0.75 / tpp), 80, 14);
+    EXPECT_EQ(DarkPixels(img, firstItem), 0);
+
+    app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田 太郎"));
+    w->RefreshPreview();
+    EXPECT_GT(DarkPixels(w->paper()->Image(), firstItem), 40);
+}
