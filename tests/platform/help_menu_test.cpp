@@ -31,8 +31,10 @@ TEST(HelpMenu, ContentsAndKeywordSearchThenTheFocusIsOnThePaper) {
         captions << a->text();
         names << a->objectName();
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("mnuHelpCommand"), QStringLiteral("mnuHelpSerh")}));
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("目次(&C)"), QStringLiteral("キーワードで検索(&S)...")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("mnuHelpCommand"), QStringLiteral("mnuHelpSerh"),
+                                  QStringLiteral("mnuHelpLine1"), QStringLiteral("mnuHelpAbout")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("目次(&C)"), QStringLiteral("キーワードで検索(&S)..."), QString(),
+                                     QStringLiteral("バージョン情報(&A)...")}));
 
     struct Case { const char* action; std::string call; };
     const Case cases[] = {{"mnuHelpCommand", "contents"}, {"mnuHelpSerh", "search"}};

@@ -139,6 +139,8 @@ void MainWindow::BuildMenus() {
     BuildHelpMenu();
 
     // the pop-up menu
+    BuildHelpAboutItems();
+    BuildPopupMenu();
 }
 
 void MainWindow::BuildZoomMenu() {
@@ -190,6 +192,7 @@ bool MainWindow::Load() {
     app_.DataChanged = 0;
 
     // The toolbar.
+    SetUpToolbar();
 
     app_.ResizeEnabled = 0;
     PlaceWindow();

@@ -93,6 +93,17 @@ public:
     void HelpSerhClicked();
 
     // --- toolbar and pop-up menu (mainwindow_commands.cpp)
+    // "バージョン情報(&A)..." and the toolbar's "Help" button: the About box, then the focus back
+    // to picPaper.
+    void HelpAboutClicked();
+    // Shows the About box modally once its opening steps have run; tests replace it.
+    ShowModalFn ShowAboutModally = ExecModal;
+    // A click on the toolbar button with this key ("NewFile" ... "Help"); an unknown key does
+    // nothing.
+    void ToolbarButtonClicked(const QString& key);
+    // The right-button pop-up menu mnuPM_Peper, shown centred on a point of the screen.
+    void ShowPopupMenu(const QPoint& globalPos);
+    QMenu* PopupMenu() const { return mnuPM_Peper; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +172,13 @@ private:
     QAction* mnuHelpSerh = nullptr;
 
     // --- members of the toolbar and pop-up menu
+    void SetUpToolbar();
+    void BuildHelpAboutItems();
+    void BuildPopupMenu();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QAction* mnuHelpLine1 = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+    QMenu* mnuPM_Peper = nullptr;
 };
 
 }  // namespace yorimaru

@@ -1,0 +1,200 @@
+#include "settings/settingsstore.h"
+#include "support/fakes.h"
+#include "ui/input/texteditdialog.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/paperwidget.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+namespace {
+
+struct CommandsFixture : ::testing::Test {
+    App app;
+    MemorySettingsStore store;
+    test::ScriptedMessages messages;
+    test::RecordingHelp help;
+    test::CountingBusyPointer busy;
+    test::ScriptedDialogs dialogs;
+    Services services;
+    std::unique_ptr<MainWindow> w;
+    std::vector<std::string> ran;  // what each command opened, in order
+
+    void SetUp() override {
+        services.messages = &messages;
+        services.settings = &store;
+        services.help = &help;
+        services.busy = &busy;
+        services.makeCommonDialog = dialogs.Factory();
+        w = std::make_unique<MainWindow>(app, services);
+        ASSERT_TRUE(w->Load());
+        w->ShowTextEditModally = [this](TextEditDialog&) { ran.push_back("input"); };
+        w->ShowSettingsModal = [this](QDialog& d) {
+            ran.push_back(d.objectName().toStdString());
+            return int(QDialog::Rejected);
+        };
+        w->ShowAboutModally = [this](QDialog& d) {
+            ran.push_back(d.objectName().toStdString());
+            return int(QDialog::Accepted);
+        };
+    }
+
+    // What the last command did, as far as the scripted services saw it.
+    std::string Observe() {
+        std::string seen = ran.empty() ? "" : ran.back();
+        ran.clear();
+        if (!dialogs.made.empty() && !dialogs.made[0]->uses.empty()) {
+            seen = dialogs.made[0]->uses.back().kind;
+            dialogs.made[0]->uses.clear();
+        }
+        if (!messages.shown.empty()) {
+            seen = messages.shown.back().text.toStdString();
+            messages.shown.clear();
+        }
+        return seen;
+    }
+};
+
+QAction* Named(QObject* root, const char* name) {
+    return root->findChild<QAction*>(QLatin1String(name));
+}
+
+}  // namespace
+
+TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
+    struct Item { const char* name; const char16_t* caption; QKeySequence key; };
+    const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
+        {"mnuFile",
+         {{"mnuFileNewFile", u"ラベルファイルを新規に作成する(&N)", {}},
+          {"mnuFileOpen", u"ラベルファイルを開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+          {"mnuFileSave", u"ラベルファイルの保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+          {"mnuFileLine1", u"", {}},
+          {"mnuFileExit", u"Yorimaru の終了(&X)", {}}}},
+        {"mnuInput", {{"mnuInputGrid", u"項目の入力(&I)...", QKeySequence(Qt::CTRL | Qt::Key_I)}}},
+        {"mnuOther",
+         {{"mnuOtherItem", u"項目の設定(&S)...", {}},
+          {"mnuOtherCorrect", u"位置の補正(&C)...", {}},
+          {"", u"倍率の設定(&Z)", {}}}},
+        {"mnuPrint",
+         {{"mnuPrintSetting", u"プリンタの設定(&S)...", {}},
+          {"mnuPrintPrint", u"印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P)}}},
+        {"mnuHelp",
+         {{"mnuHelpCommand", u"目次(&C)", {}},
+          {"mnuHelpSerh", u"キーワードで検索(&S)...", {}},
+          {"mnuHelpLine1", u"", {}},
+          {"mnuHelpAbout", u"バージョン情報(&A)...", {}}}},
+    };
+    const QStringList titles{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("入力(&I)"), QStringLiteral("その他(&O)"),
+                             QStringLiteral("印刷(&P)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")};
+    const auto bar = w->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 5);
+    for (size_t m = 0; m < menus.size(); ++m) {
+        SCOPED_TRACE(menus[m].first);
+        QMenu* menu = bar[int(m)]->menu();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->objectName(), QLatin1String(menus[m].first));
+        EXPECT_EQ(menu->title(), titles[int(m)]);
+        const auto actions = menu->actions();
+        ASSERT_EQ(actions.size(), qsizetype(menus[m].second.size()));
+        for (size_t i = 0; i < actions.size(); ++i) {
+            const Item& it = menus[m].second[i];
+            if (*it.name) EXPECT_EQ(actions[int(i)]->objectName(), QLatin1String(it.name));
+            EXPECT_EQ(actions[int(i)]->text(), QString::fromUtf16(it.caption));
+            EXPECT_EQ(actions[int(i)]->isSeparator(), QString::fromUtf16(it.caption).isEmpty());
+            EXPECT_EQ(actions[int(i)]->shortcut(), it.key);
+        }
+    }
+}
+
+TEST_F(CommandsFixture, MenuToolbarAndPopUpRunTheSameCommand) {
+    struct Case { const char* menu; const char* toolbar; const char* popup; std::string opens; };
+    const Case cases[] = {
+        {"mnuFileOpen", "OpenFile", nullptr, "open"},
+        {"mnuFileSave", "SaveFile", nullptr, "save"},
+        {"mnuInputGrid", "Input", "mnuPM_PeperInputGrid", "input"},
+        {"mnuOtherItem", "Item", "mnuPM_PeperItem", "frmItemSetting"},
+        {"mnuOtherCorrect", "Correct", "mnuPM_PeperCorrect", "frmPosCorrect"},
+        {"mnuPrintPrint", "Print", "mnuPM_PeperPrint", "印刷を開始します、よろしいですか？"},
+        {"mnuHelpAbout", "Help", nullptr, "frmAbout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        for (const char* name : {c.menu, c.toolbar, c.popup}) {
+            if (!name) continue;
+            QAction* a = Named(w.get(), name);
+            ASSERT_TRUE(a) << name;
+            messages.script.push_back(MsgAnswer::Cancel);
+            a->trigger();
+            messages.script.clear();
+            EXPECT_EQ(Observe(), c.opens) << name;
+            EXPECT_TRUE(w->paper()->hasFocus() || !w->isVisible());
+        }
+    }
+    // New: the document is made anew from the stored defaults, by the menu and by the toolbar.
+    for (const char* name : {"mnuFileNewFile", "NewFile"}) {
+        app.FilePath = QStringLiteral("/tmp/old.dat");
+        app.SetCaption(QStringLiteral("OLD.DAT - Yorimaru for Win"));
+        Named(w.get(), name)->trigger();
+        EXPECT_TRUE(app.FilePath.isEmpty()) << name;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - Yorimaru for Win")) << name;
+    }
+}
+
+TEST_F(CommandsFixture, ToolbarButtonsInOrderWithTheirTips) {
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_TRUE(bar);
+    QStringList keys, tips;
+    for (QAction* a : bar->actions()) {
+        keys << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        if (!a->isSeparator()) {
+            tips << a->toolTip();
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(keys.join(u' '), QStringLiteral("- NewFile OpenFile SaveFile - Input - Item Correct - Print - Help"));
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("ラベルファイルを新規に作成します"), QStringLiteral("ラベルファイルを開きます"),
+                                 QStringLiteral("ラベルファイルを保存します"), QStringLiteral("項目の入力ウインドウを開きます"),
+                                 QStringLiteral("項目の設定ウインドウを開きます"), QStringLiteral("位置の補正ウインドウを開きます"),
+                                 QStringLiteral("印刷を開始します"), QStringLiteral("ヘルプを表示します")}));
+    w->ToolbarButtonClicked(QStringLiteral("Nothing"));  // a key of no button does nothing
+    EXPECT_EQ(Observe(), "");
+}
+
+TEST_F(CommandsFixture, PopUpOnPaperAndBackgroundWithoutZoomItems) {
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QMenu* popup = w->PopupMenu();
+    for (QWidget* target : {static_cast<QWidget*>(w->paper()), w->form()}) {
+        QTest::mousePress(target, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(popup->isVisible()) << target->objectName().toStdString();
+        popup->hide();
+    }
+    EXPECT_EQ(popup->defaultAction()->objectName(), QStringLiteral("mnuPM_PeperInputGrid"));
+    EXPECT_TRUE(popup->defaultAction()->font().bold());
+    QStringList shown;
+    for (QAction* a : popup->actions())
+        if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("項目の入力(&I)..."), QStringLiteral("-"), QStringLiteral("項目の設定(&S)..."),
+                                  QStringLiteral("位置の補正(&C)..."), QStringLiteral("-"), QStringLiteral("印刷(&P)")}));
+    // The hidden zoom items still run the zoom menu.
+    Named(w.get(), "mnuPM_PeperZoomItem_3")->trigger();
+    EXPECT_EQ(app.MainViewZoomType, 3);
+}
+
+TEST_F(CommandsFixture, DoubleClickOnPaperOrBackgroundOpensItemInput) {
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (QWidget* target : {static_cast<QWidget*>(w->paper()), w->form()}) {
+        QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(Observe(), "input") << target->objectName().toStdString();
+    }
+    QTest::mouseDClick(w->form(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Observe(), "");
+}
