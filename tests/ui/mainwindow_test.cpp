@@ -193,3 +193,21 @@ TEST_F(MainFixture, AStoredPlaceOnScreenIsKept) {
     auto w = Open();
     EXPECT_EQ(w->geometry(), TwipsToPx(1500, 1500, 9000, 6000, w.get()));
 }
+
+TEST_F(MainFixture, ThePictureSurvivesTheResizesOfShowingAndDragging) {
+    auto w = Open();
+    auto ink = [&] {
+        const QImage& img = w->paper()->Image();
+        int dark = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    const int drawn = ink();
+    ASSERT_GT(drawn, 0);  // the built-in sheet has frames and cutting lines
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->resize(w->width() + 40, w->height() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ink(), drawn);
+}

@@ -13,7 +13,10 @@ PaperWidget::PaperWidget(QWidget* parent) : QWidget(parent) {
 
 void PaperWidget::SetPaperSize(const QSize& px) {
     setFixedSize(px);
-    if (image_.size() != px) image_ = QImage(px.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The layout runs on every resize of the window; the picture stays unless its size changes.
+    const QSize size = px.expandedTo(QSize(1, 1));
+    if (image_.size() == size) return;
+    image_ = QImage(size, QImage::Format_RGB32);
     image_.fill(Qt::white);
 }
 

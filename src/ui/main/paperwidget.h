@@ -12,7 +12,8 @@ class PaperWidget final : public QWidget {
 public:
     explicit PaperWidget(QWidget* parent = nullptr);
 
-    // Sizes the widget and its image (in pixels); the image is cleared to white.
+    // Sizes the widget and its image (in pixels); an image of a new size starts white, one of
+    // the same size keeps its picture.
     void SetPaperSize(const QSize& px);
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
