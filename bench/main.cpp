@@ -1,13 +1,14 @@
-// The benchmarks run under a QGuiApplication (fonts need one) on the offscreen platform.
+// The benchmarks run under a QApplication (fonts and the main window need one) on the offscreen
+// platform.
 #include "app/fonts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     yorimaru::RegisterFontSubstitutions();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
