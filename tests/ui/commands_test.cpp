@@ -4,6 +4,7 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
+#include <QAbstractScrollArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -198,3 +199,13 @@ TEST_F(CommandsFixture, DoubleClickOnPaperOrBackgroundOpensItemInput) {
     QTest::mouseDClick(w->form(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(Observe(), "");
 }
+
+TEST_F(CommandsFixture, ADoubleClickOnThePaperOpensItemInputOnce) {
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ran.clear();
+    QTest::mouseDClick(w->paper(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ran, std::vector<std::string>{"input"});
+}
+
