@@ -211,3 +211,15 @@ TEST_F(MainFixture, ThePictureSurvivesTheResizesOfShowingAndDragging) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ink(), drawn);
 }
+
+TEST_F(MainFixture, AStoredZoomOfNoMenuItemOpensAt75PerCent) {
+    Put(key::AboutAppVersion, kAppVersion);
+    Put(key::SetLabelStyle, GenericStyleName());
+    Put(key::MainViewZoomType, QStringLiteral("99"));
+    auto w = Open();
+    EXPECT_EQ(app.ViewZoom, 0.75);
+    EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_1"))->isChecked());
+    EXPECT_EQ(w->paper()->size(), QSize(TwipsToPxX(8930.25, w.get()), TwipsToPxY(12630, w.get())));
+    w->close();
+    EXPECT_EQ(Got(key::MainViewZoomType), QStringLiteral("1"));
+}

@@ -198,8 +198,10 @@ bool MainWindow::Load() {
     PlaceWindow();
     app_.ResizeEnabled = -1;
 
-    if (app_.MainViewZoomType >= 0 && app_.MainViewZoomType <= 3)
-        mnuOtherZoomItem[app_.MainViewZoomType]->setChecked(true);
+    // A zoom of no menu item (a hand-edited store) would give a paper of no size: the built-in
+    // 75 % instead.
+    if (app_.MainViewZoomType < 0 || app_.MainViewZoomType > 3) app_.MainViewZoomType = 1;
+    mnuOtherZoomItem[app_.MainViewZoomType]->setChecked(true);
     SetLabelCountFromStyle(app_, app_.LabelStyle);
     RefreshPreview();
     app_.PrevViewZoomType = app_.MainViewZoomType;
