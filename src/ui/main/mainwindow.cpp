@@ -98,6 +98,12 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
     picForm->setPalette(pal);
     picPaper = new PaperWidget(picForm);
     picPaper->move(TwipsToPxX(kPaperMargin), TwipsToPxY(kPaperMargin));
+    // The design sizes: the built-in A4 sheet at 75 %. A sheet style that matches none of the four
+    // keeps the pictures as they are, so that even then a cleared paper is shown.
+    const SheetStyle& a4 = SheetStyles()[0];
+    picPaper->SetPaperSize(QSize(TwipsToPxX(a4.paperWidth * 0.75), TwipsToPxY(a4.paperHeight * 0.75)));
+    picForm->setFixedSize(TwipsToPxX(kPaperMargin + a4.paperWidth * 0.75 + kPaperMargin),
+                          TwipsToPxY(kPaperMargin + a4.paperHeight * 0.75 + kPaperMargin));
     previewArea->setWidget(picForm);
     previewArea->viewport()->setAutoFillBackground(true);
     previewArea->viewport()->setPalette(pal);
