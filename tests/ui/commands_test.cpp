@@ -4,6 +4,7 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
+#include <QAbstractScrollArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -197,4 +198,32 @@ TEST_F(CommandsFixture, DoubleClickOnPaperOrBackgroundOpensItemInput) {
     }
     QTest::mouseDClick(w->form(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(Observe(), "");
+}
+
+TEST_F(CommandsFixture, ADoubleClickOnThePaperOpensItemInputOnce) {
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ran.clear();
+    QTest::mouseDClick(w->paper(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ran, std::vector<std::string>{"input"});
+}
+
+// At 50 % the sheet is smaller than the window; the yellow around picForm is the same background.
+TEST_F(CommandsFixture, TheYellowBeyondTheSheetTakesTheRightClickAndTheDoubleClick) {
+    w->ZoomItemClicked(0);
+    w->resize(900, 800);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* area = w->findChild<QAbstractScrollArea*>(QStringLiteral("previewArea"));
+    ASSERT_TRUE(area);
+    QWidget* beyond = area->viewport();
+    const QPoint p(beyond->width() - 5, beyond->height() - 5);
+    ASSERT_FALSE(w->form()->geometry().contains(p));
+    QTest::mousePress(beyond, Qt::RightButton, {}, p);
+    EXPECT_TRUE(w->PopupMenu()->isVisible());
+    w->PopupMenu()->hide();
+    ran.clear();
+    QTest::mouseDClick(beyond, Qt::LeftButton, {}, p);
+    EXPECT_EQ(ran, std::vector<std::string>{"input"});
 }

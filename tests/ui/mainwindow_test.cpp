@@ -211,3 +211,29 @@ TEST_F(MainFixture, ThePictureSurvivesTheResizesOfShowingAndDragging) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ink(), drawn);
 }
+
+TEST_F(MainFixture, AStoredZoomOfNoMenuItemOpensAt75PerCent) {
+    Put(key::AboutAppVersion, kAppVersion);
+    Put(key::SetLabelStyle, GenericStyleName());
+    Put(key::MainViewZoomType, QStringLiteral("99"));
+    auto w = Open();
+    EXPECT_EQ(app.ViewZoom, 0.75);
+    EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_1"))->isChecked());
+    EXPECT_EQ(w->paper()->size(), QSize(TwipsToPxX(8930.25, w.get()), TwipsToPxY(12630, w.get())));
+    w->close();
+    EXPECT_EQ(Got(key::MainViewZoomType), QStringLiteral("1"));
+}
+
+// A stored default style that is none of the four leaves the document without labels; the
+// preview still shows the cleared paper, at the size of the built-in sheet.
+TEST_F(MainFixture, AStoredStyleOfNoSheetShowsTheClearedPaper) {
+    Put(key::AboutAppVersion, kAppVersion);
+    Put(key::SetLabelStyle, QString(200, QLatin1Char(' ')));
+    auto w = Open();
+    EXPECT_EQ(app.LabelCount, 0);
+    EXPECT_EQ(w->paper()->size(), QSize(TwipsToPxX(8930.25, w.get()), TwipsToPxY(12630, w.get())));
+    EXPECT_EQ(w->form()->size(), QSize(TwipsToPxX(10190.25, w.get()), TwipsToPxY(13890, w.get())));
+    const QImage& img = w->paper()->Image();
+    ASSERT_EQ(img.size(), w->paper()->size());
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2), qRgb(255, 255, 255));
+}

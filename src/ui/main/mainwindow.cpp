@@ -98,6 +98,12 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
     picForm->setPalette(pal);
     picPaper = new PaperWidget(picForm);
     picPaper->move(TwipsToPxX(kPaperMargin), TwipsToPxY(kPaperMargin));
+    // The design sizes: the built-in A4 sheet at 75 %. A sheet style that matches none of the four
+    // keeps the pictures as they are, so that even then a cleared paper is shown.
+    const SheetStyle& a4 = SheetStyles()[0];
+    picPaper->SetPaperSize(QSize(TwipsToPxX(a4.paperWidth * 0.75), TwipsToPxY(a4.paperHeight * 0.75)));
+    picForm->setFixedSize(TwipsToPxX(kPaperMargin + a4.paperWidth * 0.75 + kPaperMargin),
+                          TwipsToPxY(kPaperMargin + a4.paperHeight * 0.75 + kPaperMargin));
     previewArea->setWidget(picForm);
     previewArea->viewport()->setAutoFillBackground(true);
     previewArea->viewport()->setPalette(pal);
@@ -198,8 +204,10 @@ bool MainWindow::Load() {
     PlaceWindow();
     app_.ResizeEnabled = -1;
 
-    if (app_.MainViewZoomType >= 0 && app_.MainViewZoomType <= 3)
-        mnuOtherZoomItem[app_.MainViewZoomType]->setChecked(true);
+    // A zoom of no menu item (a hand-edited store) would give a paper of no size: the built-in
+    // 75 % instead.
+    if (app_.MainViewZoomType < 0 || app_.MainViewZoomType > 3) app_.MainViewZoomType = 1;
+    mnuOtherZoomItem[app_.MainViewZoomType]->setChecked(true);
     SetLabelCountFromStyle(app_, app_.LabelStyle);
     RefreshPreview();
     app_.PrevViewZoomType = app_.MainViewZoomType;

@@ -3,6 +3,7 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -184,6 +185,8 @@ void MainWindow::BuildPopupMenu() {
     connect(picPaper, &PaperWidget::RightClicked, this, &MainWindow::ShowPopupMenu);
     connect(picPaper, &PaperWidget::DoubleClicked, this, [this] { OpenItemInput(); });
     picForm->installEventFilter(this);
+    // Where the window is larger than the sheet, the scroll area's own yellow shows beyond picForm.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(centralWidget())) area->viewport()->installEventFilter(this);
 }
 
 void MainWindow::ShowPopupMenu(const QPoint& globalPos) {
@@ -193,7 +196,8 @@ void MainWindow::ShowPopupMenu(const QPoint& globalPos) {
 
 // picForm, the yellow background around the paper, takes the same right click and double click.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picForm) {
+    const auto* area = qobject_cast<QAbstractScrollArea*>(centralWidget());
+    if (watched == picForm || (area && watched == area->viewport())) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::RightButton) {

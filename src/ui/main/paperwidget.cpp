@@ -25,13 +25,23 @@ void PaperWidget::paintEvent(QPaintEvent* event) {
     p.drawImage(event->rect(), image_, event->rect());
 }
 
+// A click handled here is accepted, so that it does not go on to picForm, which would run the
+// same command a second time.
 void PaperWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) Q_EMIT RightClicked(event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT RightClicked(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
 }
 
 void PaperWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Q_EMIT DoubleClicked();
+    if (event->button() == Qt::LeftButton) {
+        Q_EMIT DoubleClicked();
+        event->accept();
+        return;
+    }
     QWidget::mouseDoubleClickEvent(event);
 }
 
