@@ -133,13 +133,9 @@ void SaveItemSettingPos(const App& app, SettingsStore& store) {
         JoinList(std::array<double, 2>{app.ItemSettingPosLeft, app.ItemSettingPosTop}, Real));
 }
 
-// A state or zoom that no window or menu has (a hand-edited 99) gives the built-in one, so that
-// the preview has a zoom to draw at and the zoom menu a tick.
 void LoadViewState(App& app, SettingsStore& store) {
     app.MainWindowState = ReadInt16(store, key::MainWindowState);
-    if (app.MainWindowState < 0 || app.MainWindowState > 2) app.MainWindowState = 0;
     app.MainViewZoomType = ReadInt16(store, key::MainViewZoomType);
-    if (app.MainViewZoomType < 0 || app.MainViewZoomType > 3) app.MainViewZoomType = 1;
     app.MainIniSetup = ReadInt16(store, key::MainIniSetup);
 }
 

@@ -48,7 +48,6 @@ void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen);
 void SaveTextEditPos(const App& app, SettingsStore& store);
 void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& screen);
 void SaveItemSettingPos(const App& app, SettingsStore& store);
-// A MainWindowState outside 0..2 reads as 0, a MainViewZoomType outside 0..3 as 1 (75 %).
 void LoadViewState(App& app, SettingsStore& store);
 void SaveViewState(const App& app, SettingsStore& store);
 void LoadDefaultItemSettings(App& app, SettingsStore& store);
