@@ -7,6 +7,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
@@ -32,23 +33,12 @@ MessageBox SaveChangesBox() {
             MsgIcon::Question, 0, QStringLiteral("Yorimaru for Win")};
 }
 
-struct FileCommands : ::testing::Test {
+struct FileCommands : ::testing::Test, FakeServices {
     App app;
-    MemorySettingsStore store;
-    ScriptedMessages messages;
-    RecordingHelp help;
-    CountingBusyPointer busy;
-    ScriptedDialogs dialogs;
-    Services services;
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> w;
 
     FileCommands() {
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
-        services.makeCommonDialog = dialogs.Factory();
         w = std::make_unique<MainWindow>(app, services);
         EXPECT_TRUE(w->Load());
     }

@@ -2,6 +2,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/widgets/twips.h"
 
@@ -17,19 +18,10 @@ namespace {
 const QString kQuestionStart =
     QStringLiteral("ウインドウズのフォルダに Yorimaru for Win の古いバージョン");
 
-struct StartFixture : ::testing::Test {
-    MemorySettingsStore store;  // lives across the starts of one test
-    test::ScriptedMessages messages;
-    test::CountingBusyPointer busy;
-    test::RecordingHelp help;
+struct StartFixture : ::testing::Test, test::FakeServices {
     QTemporaryDir windows;
-    Services services;
 
     StartFixture() {
-        services.messages = &messages;
-        services.settings = &store;
-        services.busy = &busy;
-        services.help = &help;
         services.windowsDirectory = [this] { return windows.path(); };
     }
     void Place(const char* fixture) {

@@ -1,6 +1,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/input/itemcopydialog.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
@@ -19,20 +20,11 @@ using namespace yorimaru;
 
 namespace {
 
-struct InputMenuFixture : ::testing::Test {
+struct InputMenuFixture : ::testing::Test, test::FakeServices {
     App app;
-    MemorySettingsStore store;
-    test::ScriptedMessages messages;
-    test::RecordingHelp help;
-    test::CountingBusyPointer busy;
-    Services services;
     std::unique_ptr<MainWindow> w;
 
     InputMenuFixture() {
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
         w = std::make_unique<MainWindow>(app, services);
         EXPECT_TRUE(w->Load());
     }

@@ -3,6 +3,7 @@
 #include "document/app.h"
 #include "platform/services.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/input/itemcopydialog.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/widgets/tabstrip.h"
@@ -20,19 +21,12 @@ namespace yorimaru::test {
 
 // The item input dialog over a fresh App with the scripted services, filled and shown (not
 // modally), its controls found by their names.
-struct TextEditFixture : ::testing::Test {
+struct TextEditFixture : ::testing::Test, FakeServices {
     App app;
-    ScriptedMessages messages;
-    RecordingHelp help;
-    CountingBusyPointer busy;
-    Services services;
     int refreshed = 0;  // how often the dialog asked for the preview to be redrawn
     std::unique_ptr<TextEditDialog> dialog;
 
     TextEditFixture() {
-        services.messages = &messages;
-        services.help = &help;
-        services.busy = &busy;
         UseStyle(0);
         SetUntitledCaption(app);
     }

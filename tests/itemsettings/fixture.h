@@ -5,6 +5,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/main/mainwindow.h"
 #include "ui/settings/itemsettingdialog.h"
@@ -28,26 +29,12 @@
 
 namespace yorimaru::test {
 
-struct SettingsFixture : ::testing::Test {
+struct SettingsFixture : ::testing::Test, FakeServices {
     App app;
-    MemorySettingsStore store;
-    ScriptedMessages messages;
-    RecordingHelp help;
-    CountingBusyPointer busy;
-    ScriptedDialogs dialogs;
-    Services services;
     std::unique_ptr<MainWindow> main;
     // One entry per modal dialog shown, in the order they are shown; each drives its dialog.
     std::deque<std::function<void(QDialog&)>> drivers;
     int shownModal = 0;
-
-    SettingsFixture() {
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
-        services.makeCommonDialog = dialogs.Factory();
-    }
 
     // Loads the main window on the store as it is (empty: a first run).
     void Start() {

@@ -1,5 +1,6 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
@@ -11,16 +12,9 @@ using namespace yorimaru;
 
 TEST(HelpMenu, ContentsAndKeywordSearchThenTheFocusIsOnThePaper) {
     App app;
-    MemorySettingsStore store;
-    test::ScriptedMessages messages;
-    test::RecordingHelp help;
-    test::CountingBusyPointer busy;
-    Services services;
-    services.messages = &messages;
-    services.settings = &store;
-    services.help = &help;
-    services.busy = &busy;
-    MainWindow w(app, services);
+    test::FakeServices fake;
+    test::RecordingHelp& help = fake.help;
+    MainWindow w(app, fake.services);
     ASSERT_TRUE(w.Load());
 
     auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuHelp"));

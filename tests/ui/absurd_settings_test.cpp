@@ -1,6 +1,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
@@ -29,23 +30,15 @@ TEST(AbsurdSettings, TheProgramStartsWithAUsableWindowAndDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value.left(40).toStdString());
         App app;
-        MemorySettingsStore store;
-        test::ScriptedMessages messages;
-        test::RecordingHelp help;
-        test::CountingBusyPointer busy;
-        Services services;
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
+        test::FakeServices fake;
         {
             App first;
-            CheckAppVersion(first, store, busy, {28800, 16200});
+            CheckAppVersion(first, fake.store, fake.busy, {28800, 16200});
         }
-        store.Save(kAppName, kSettingsSection, QLatin1String(c.key), c.value);
-        MainWindow w(app, services);
+        fake.store.Save(kAppName, kSettingsSection, QLatin1String(c.key), c.value);
+        MainWindow w(app, fake.services);
         ASSERT_TRUE(w.Load());
-        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_TRUE(fake.messages.shown.empty());
         EXPECT_EQ(app.LabelCount, 12);
         EXPECT_GE(app.MainViewZoomType, 0);
         EXPECT_LE(app.MainViewZoomType, 3);

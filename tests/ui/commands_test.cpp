@@ -1,5 +1,6 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
@@ -15,23 +16,12 @@ using namespace yorimaru;
 
 namespace {
 
-struct CommandsFixture : ::testing::Test {
+struct CommandsFixture : ::testing::Test, test::FakeServices {
     App app;
-    MemorySettingsStore store;
-    test::ScriptedMessages messages;
-    test::RecordingHelp help;
-    test::CountingBusyPointer busy;
-    test::ScriptedDialogs dialogs;
-    Services services;
     std::unique_ptr<MainWindow> w;
     std::vector<std::string> ran;  // what each command opened, in order
 
     void SetUp() override {
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
-        services.makeCommonDialog = dialogs.Factory();
         w = std::make_unique<MainWindow>(app, services);
         ASSERT_TRUE(w->Load());
         w->ShowTextEditModally = [this](TextEditDialog&) { ran.push_back("input"); };

@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "support/scriptedprinter.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
@@ -14,24 +15,13 @@ using namespace yorimaru;
 
 namespace {
 
-struct PrintCommandFixture : ::testing::Test {
+struct PrintCommandFixture : ::testing::Test, test::FakeServices {
     App app;
-    MemorySettingsStore store;
-    test::ScriptedMessages messages;
-    test::RecordingHelp help;
-    test::CountingBusyPointer busy;
-    test::ScriptedDialogs dialogs;
     test::ScriptedPrinter printer;
-    Services services;
     std::unique_ptr<MainWindow> w;
 
     PrintCommandFixture() {
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
         services.printer = &printer;
-        services.makeCommonDialog = dialogs.Factory();
     }
     void Open() {
         w = std::make_unique<MainWindow>(app, services);

@@ -1,6 +1,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
@@ -19,19 +20,10 @@ using namespace yorimaru;
 
 namespace {
 
-struct MainFixture : ::testing::Test {
+struct MainFixture : ::testing::Test, test::FakeServices {
     App app;
-    MemorySettingsStore store;
-    test::ScriptedMessages messages;
-    test::RecordingHelp help;
-    test::CountingBusyPointer busy;
-    Services services;
 
     MainFixture() {
-        services.messages = &messages;
-        services.settings = &store;
-        services.help = &help;
-        services.busy = &busy;
     }
     void Put(const QString& k, const QString& v) { store.Save(kAppName, kSettingsSection, k, v); }
     QString Got(const QString& k) { return store.Get(kAppName, kSettingsSection, k); }
