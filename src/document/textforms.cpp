@@ -1,7 +1,7 @@
 #include "document/textforms.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace yorimaru {
@@ -10,10 +10,12 @@ double RoundHalfEven(double v) { return std::nearbyint(v); }  // default roundin
 
 QString FormatReal(double value, bool leadingZero) {
     if (!std::isfinite(value)) value = 0;
+    // 7 significant digits. to_chars, not printf: the C locale of the process follows the
+    // desktop's (QCoreApplication sets it on Unix), and a decimal comma would split the field.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", value);  // 7 significant digits
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
     // Back to plain decimal from the mantissa and exponent.
-    QString s = QString::fromLatin1(buf);
+    QString s = QString::fromLatin1(buf, res.ptr - buf);
     const qsizetype ePos = s.indexOf(QLatin1Char('e'));
     const int exp = s.mid(ePos + 1).toInt();
     QString mant = s.left(ePos);
@@ -69,7 +71,10 @@ double LenientNumber(const QString& text) {
         if (k > j) num.append(e);
     }
     if (num.startsWith('.')) num.prepend('0');
-    double v = std::strtod(num.constData(), nullptr);
+    // from_chars, not strtod, which would stop at the "." under a desktop locale with a decimal
+    // comma. A number beyond the range of a double leaves v at 0.
+    double v = 0;
+    std::from_chars(num.constData(), num.constData() + num.size(), v);
     if (!std::isfinite(v)) return 0;
     return neg ? -v : v;
 }

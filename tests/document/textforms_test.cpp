@@ -44,3 +44,64 @@ TEST(TextForms, ListSplitLeftToRight) {
     EXPECT_EQ(SplitList(QStringLiteral("a,")), (QStringList{QStringLiteral("a"), QString()}));
     EXPECT_EQ(SplitList(QStringLiteral(",,")).size(), 3);
 }
+
+// Under a desktop locale with a decimal comma (the program's C locale follows the desktop's on
+// Unix) numbers are still written and read with ".", and no comma reaches a list or a file.
+#ifdef Q_OS_UNIX
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace {
+// Switches LC_NUMERIC to a locale with a decimal comma, made with localedef when none is
+// installed, and back at the end.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_NUMERIC, name)) return;
+        }
+        if (!dir_.isValid()) return;
+        const QString made = dir_.filePath(QStringLiteral("de_DE.UTF-8"));
+        if (QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), made}) != 0)
+            return;
+        const char* old = std::getenv("LOCPATH");
+        if (old) oldLocPath_ = old;
+        hadLocPath_ = old != nullptr;
+        setenv("LOCPATH", dir_.path().toLocal8Bit().constData(), 1);
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_NUMERIC, before_.c_str());
+        if (hadLocPath_)
+            setenv("LOCPATH", oldLocPath_.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+    }
+    bool active() const { return std::localeconv()->decimal_point[0] == ','; }
+
+private:
+    std::string before_;
+    QTemporaryDir dir_;
+    std::string oldLocPath_;
+    bool hadLocPath_ = false;
+};
+}  // namespace
+
+TEST(TextForms, ADecimalCommaLocaleChangesNoNumber) {
+    DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    EXPECT_EQ(FormatReal(10.5, true), QLatin1String("10.5"));
+    EXPECT_EQ(FormatReal(0.5, false), QLatin1String(".5"));
+    EXPECT_EQ(FormatReal(-2.25, false), QLatin1String("-2.25"));
+    EXPECT_DOUBLE_EQ(LenientNumber(QStringLiteral("10.5")), 10.5);
+    EXPECT_DOUBLE_EQ(LenientNumber(QStringLiteral(".5")), 0.5);
+    EXPECT_EQ(LenientInt16(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(LenientInt16(QStringLiteral("3.5")), 4);
+}
+#endif
