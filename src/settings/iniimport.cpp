@@ -235,16 +235,6 @@ bool TakeOver(App& app, Messages& messages, QIODevice& in) {
     return true;
 }
 
-void WriteImported(const App& app, SettingsStore& store) {
-    SaveMainPos(app, store);
-    SaveTextEditPos(app, store);
-    SaveItemSettingPos(app, store);
-    SaveViewState(app, store);
-    SaveDefaultItemSettings(app, store);
-    SavePosCorrect(app, store);
-    SaveAppVersion(app, store);
-}
-
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -329,7 +319,7 @@ bool ImportIniFile(App& app, SettingsStore& store, Messages& messages, BusyPoint
     BusyScope scope(busy);
     if (!TakeOver(app, messages, file)) return false;
     file.close();
-    WriteImported(app, store);
+    SaveAllSettings(app, store);
     return true;
 }
 
@@ -337,7 +327,7 @@ bool ImportIniData(App& app, SettingsStore& store, Messages& messages, BusyPoint
                    QIODevice& in) {
     BusyScope scope(busy);
     if (!TakeOver(app, messages, in)) return false;
-    WriteImported(app, store);
+    SaveAllSettings(app, store);
     return true;
 }
 

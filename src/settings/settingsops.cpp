@@ -269,6 +269,10 @@ void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, co
     app.PosCorrectX = 0;
     app.PosCorrectY = 0;
     app.AboutAppVersion = kAppVersion;
+    SaveAllSettings(app, store);
+}
+
+void SaveAllSettings(const App& app, SettingsStore& store) {
     SaveMainPos(app, store);
     SaveTextEditPos(app, store);
     SaveItemSettingPos(app, store);

@@ -62,6 +62,9 @@ void SaveAppVersion(const App& app, SettingsStore& store);
 void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
 // Sets every stored value to its built-in default and writes all 223 keys.
 void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
+// Every key from the values in memory, in the order of the first run: the window places, the
+// view state, the default item settings, the position correction and the version.
+void SaveAllSettings(const App& app, SettingsStore& store);
 // LabelStyle, all LabelSettings and the four line options at their built-in defaults.
 void SetBuiltInItemDefaults(App& app);
 // The built-in settings of one label.
