@@ -128,9 +128,10 @@ void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     const QPointF a = ToDevice(std::min(x1, x2), std::min(y1, y2));
     const QPointF b = ToDevice(std::max(x1, x2), std::max(y1, y2));
     if (!Near(a) || !Near(b)) return;
-    // Both corners belong to the box, so even a box smaller than a pixel covers one.
+    // The pixels whose centres lie in the box, and at least the one nearest its first corner: a
+    // box smaller than a pixel (a dot mark) is one pixel wherever it lies, not two or four.
     const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
-    const QPoint br(int(std::lround(b.x())), int(std::lround(b.y())));
+    const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1), std::max(tl.y(), int(std::lround(b.y())) - 1));
     painter_.fillRect(QRect(tl, br), ColourOfRgb(ForeColor()));
 }
 

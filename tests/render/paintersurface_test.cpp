@@ -244,3 +244,24 @@ TEST(PainterSurface, FarAwayAndRefusedSizesDrawNothing) {
     }
     EXPECT_EQ(InkIn(img).count, 0);
 }
+
+TEST(PreviewPicture, EveryDotMarkIsOnePixelAtTheSmallerZooms) {
+    // A dot mark is 5 x 5 twips, a third of a pixel at 100 %: each of the 21 shows as one pixel,
+    // wherever its corner falls within a pixel.
+    for (int zoom : {0, 1, 2}) {
+        SCOPED_TRACE(zoom);
+        App app = BlankDocument(0, zoom);
+        app.CuttingLine = 0;
+        app.CuttingLineType = 1;
+        QImage img = White(qRound(11907 * app.ViewZoom / kTpp), qRound(16840 * app.ViewZoom / kTpp));
+        {
+            PainterSurface paper(img, kTpp, kTpp);
+            test::CountingBusyPointer busy;
+            DrawSheet(app, paper, busy);
+        }
+        EXPECT_EQ(InkIn(img).count, 21);
+        // The mark at the column boundary of the second row: 4851, 2498 twips.
+        const QPoint at(qRound(4851 * app.ViewZoom / kTpp), qRound(2498 * app.ViewZoom / kTpp));
+        EXPECT_EQ(InkIn(img, QRect(at - QPoint(1, 1), QSize(3, 3))).bounds, QRect(at, QSize(1, 1)));
+    }
+}
