@@ -1,7 +1,7 @@
 #include "document/textforms.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace yorimaru {
@@ -11,9 +11,10 @@ double RoundHalfEven(double v) { return std::nearbyint(v); }  // default roundin
 QString FormatReal(double value, bool leadingZero) {
     if (!std::isfinite(value)) value = 0;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", value);  // 7 significant digits
+    // 7 significant digits, with "." whatever the locale of the process says.
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
     // Back to plain decimal from the mantissa and exponent.
-    QString s = QString::fromLatin1(buf);
+    QString s = QString::fromLatin1(buf, written.ptr - buf);
     const qsizetype ePos = s.indexOf(QLatin1Char('e'));
     const int exp = s.mid(ePos + 1).toInt();
     QString mant = s.left(ePos);
@@ -69,8 +70,10 @@ double LenientNumber(const QString& text) {
         if (k > j) num.append(e);
     }
     if (num.startsWith('.')) num.prepend('0');
-    double v = std::strtod(num.constData(), nullptr);
-    if (!std::isfinite(v)) return 0;
+    // "." is the point whatever the locale of the process says.
+    double v = 0;
+    if (std::from_chars(num.constData(), num.constData() + num.size(), v).ec != std::errc() || !std::isfinite(v))
+        return 0;
     return neg ? -v : v;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 using namespace yorimaru;
 
 TEST(TextForms, RealsAsTheStoreWritesThem) {
@@ -43,4 +46,27 @@ TEST(TextForms, ListSplitLeftToRight) {
     EXPECT_EQ(SplitList(QString()), QStringList{QString()});
     EXPECT_EQ(SplitList(QStringLiteral("a,")), (QStringList{QStringLiteral("a"), QString()}));
     EXPECT_EQ(SplitList(QStringLiteral(",,")).size(), 3);
+}
+
+// On Linux the program runs in the user's locale, which may write "," for the decimal point; the
+// numbers of the files, the settings and the dialogs keep ".".
+TEST(TextForms, ThePointStaysAPointInALocaleWithADecimalComma) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const char* found = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "German_Germany.1252"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            found = name;
+            break;
+        }
+    }
+    if (!found) {
+        std::setlocale(LC_NUMERIC, before.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    EXPECT_EQ(FormatReal(10.5, true), QLatin1String("10.5"));
+    EXPECT_EQ(FormatReal(44, true), QLatin1String("44"));
+    EXPECT_EQ(FormatReal(-0.25, false), QLatin1String("-.25"));
+    EXPECT_DOUBLE_EQ(LenientNumber(QStringLiteral("10.5")), 10.5);
+    EXPECT_EQ(LenientFloat(QStringLiteral("56.7")), 56.7f);
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
