@@ -158,7 +158,10 @@ public:
 
 private:
     void Update() {
-        const bool valid = !Name().isEmpty() && Size() > 0;
+        // A label file lists an item's font names on one line, separated by commas.
+        const QString name = Name();
+        const bool valid = !name.isEmpty() && !name.contains(u',') && !name.contains(u'\n') &&
+                           !name.contains(u'\r') && Size() > 0;
         buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
         QFont f(Name());
         f.setPointSizeF(std::clamp(Size() > 0 ? double(Size()) : 10.0, 6.0, 36.0));

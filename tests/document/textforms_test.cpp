@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 using namespace yorimaru;
 
 TEST(TextForms, RealsAsTheStoreWritesThem) {

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/twips.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -234,4 +235,24 @@ TEST_F(TextEditFixture, TheRowsScrollInTwipsAndAFocusedRowComesIntoSight) {
     EXPECT_TRUE(shown.contains(Box(9)->geometry().translated(rows->pos()))) << rows->y();
     Box(0)->setFocus();
     EXPECT_TRUE(shown.contains(Box(0)->geometry().translated(rows->pos()))) << rows->y();
+}
+
+// An address copied from a letter comes with its line breaks; a box holds one line, as each item
+// of the label file does, so the breaks arrive as blanks and the text can be saved.
+TEST_F(TextEditFixture, APastedTextWithLineBreaksArrivesOnOneLine) {
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("〒100-0001\r\n東京都千代田区\n1-1\r"));
+    Box(0)->setFocus();
+    QTest::keyClick(Box(0), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Box(0)->text(), QStringLiteral("〒100-0001 東京都千代田区 1-1 "));
+    EXPECT_EQ(Box(0)->cursorPosition(), Box(0)->text().size());
+    Type(1, QStringLiteral("ab"));
+    Box(1)->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
+    QTest::keyClick(Box(1), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Box(1)->text(), QStringLiteral("ax yb"));
+    EXPECT_EQ(Box(1)->cursorPosition(), 4);
+    dialog->Decide();
+    EXPECT_EQ(Committed(0, 0), PadItemText(QStringLiteral("〒100-0001 東京都千代田区 1-1")));
+    EXPECT_EQ(Committed(0, 1), PadItemText(QStringLiteral("ax yb")));
 }

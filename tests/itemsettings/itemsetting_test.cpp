@@ -442,3 +442,36 @@ TEST(DecimalText, ShortestTextThatReadsBackTheSame) {
 }
 
 }  // namespace
+
+// Enter chooses the button that has the focus; only elsewhere does it choose "確定".
+TEST_F(ItemSettingTest, EnterOnAFocusedButtonChoosesThatButton) {
+    app.LabelSettings[0].UpperLineStartPoi[0] = 5;
+    ItemSetting([&](ItemSettingDialog& d) {
+        d.show();
+        d.activateWindow();
+        TypeInto(Upper(d, 0), QStringLiteral("9"));
+        d.cmdCancel->setFocus();
+        QTest::keyClick(d.cmdCancel, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(app.LabelSettings[0].UpperLineStartPoi[0], 5);
+    EXPECT_EQ(app.DataChanged, 0);
+    ItemSetting([&](ItemSettingDialog& d) {
+        d.show();
+        d.activateWindow();
+        d.cmdUpdate->setFocus();
+        QTest::keyClick(d.cmdUpdate, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());  // "更新" keeps the dialog open
+        EXPECT_EQ(app.DataChanged, -1);
+        drivers.push_back(Copying([](SettingCopyDialog& c) { Click(c.cmdCancel); }));
+        d.rows[2].cmdCommonItem->setFocus();
+        QTest::keyClick(d.rows[2].cmdCommonItem, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(shownModal, 3);  // the copy dialog was shown, after the two item settings dialogs
+        // In a position box Enter confirms.
+        Upper(d, 1)->setFocus();
+        QTest::keyClick(Upper(d, 1), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+}

@@ -203,3 +203,20 @@ TEST(SpinButton, OneSignalPerArrow) {
 }
 
 }  // namespace
+
+// Enter chooses the button that has the focus; "ｷｬﾝｾﾙ" then changes nothing.
+TEST_F(PosCorrectTest, EnterOnTheFocusedCancelButtonCancels) {
+    Start();
+    app.PosCorrectX = 2;
+    Run([&](PosCorrectDialog& d) {
+        d.show();
+        d.activateWindow();
+        Click(SpinX(d)->upArrow());
+        auto* cancel = Child<QPushButton>(&d, QStringLiteral("cmdCancel"));
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(app.PosCorrectX, 2);
+    EXPECT_EQ(app.DataChanged, 0);
+}

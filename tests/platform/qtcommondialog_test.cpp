@@ -382,3 +382,27 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
     EXPECT_EQ(printer.outputFileName(), tmp.filePath(QStringLiteral("chosen.pdf")));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
+
+// A label file keeps the font names of a label as a comma-separated list on one line: a name
+// with a comma or a line break could not be saved, so the dialog does not return one.
+TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
+    QtCommonDialog dialog;
+    dialog.FontName = QStringLiteral("ＭＳ 明朝");
+    dialog.FontSize = 12;
+    for (const QString& typed : {QStringLiteral("Arial, Bold"), QStringLiteral("Arial\nBold"), QStringLiteral("Arial")}) {
+        SCOPED_TRACE(typed.toStdString());
+        bool okEnabled = false;
+        test::WhenShown<QDialog>([&](QDialog* dlg) {
+            dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->setEditText(typed);
+            QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okEnabled = ok->isEnabled();
+            if (okEnabled) ok->click();
+            else dlg->reject();
+        });
+        const bool chosen = dialog.ShowFont();
+        const bool sound = typed == QStringLiteral("Arial");
+        EXPECT_EQ(okEnabled, sound);
+        EXPECT_EQ(chosen, sound);
+        EXPECT_EQ(dialog.FontName, sound ? typed : QStringLiteral("ＭＳ 明朝"));
+    }
+}

@@ -155,7 +155,6 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
 
     cmdHelp = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
     name(cmdHelp, u"cmdHelp");
-    cmdHelp->setAutoDefault(false);
     Place(cmdHelp, 180, 4440, 1230, 375);
     cmdDecision = new QPushButton(QStringLiteral("確定"), this);
     name(cmdDecision, u"cmdDecision");
@@ -163,7 +162,6 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     Place(cmdDecision, 1590, 4440, 1230, 375);
     cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     name(cmdCancel, u"cmdCancel");
-    cmdCancel->setAutoDefault(false);
     Place(cmdCancel, 2985, 4440, 1230, 375);
 
     connect(SpnXPos, &SpinButton::SpinUp, this, [this] { Step(txtXPos, +1); });    // right arrow

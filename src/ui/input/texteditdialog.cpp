@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -44,6 +45,29 @@ const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項
                                                u"項目６", u"項目７", u"項目８", u"項目９", u"項目10"};
 
 QString TabToolTip(int n) { return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます."); }
+
+// A box holds one line, as each item of a label file does: the line breaks of a pasted text
+// (CR LF, LF or CR) become one blank each.
+class OneLineValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        QString line;
+        line.reserve(input.size());
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
+                if (i + 1 < pos) --cursor;
+                ++i;
+            }
+            line += c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+        }
+        input = line;
+        pos = cursor;
+        return Acceptable;
+    }
+};
 
 // A modal dialog that lies off every screen could never be reached (a monitor that is gone, a
 // hand-edited place): such a place moves to the middle of the primary screen.
@@ -104,6 +128,7 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
         QLineEdit* t = new QLineEdit(picItemScroll);
         t->setObjectName(QStringLiteral("txtItemEdit_") + n);
         t->setMaxLength(kItemTextLength);
+        t->setValidator(new OneLineValidator(t));
         t->setFont(textFont);
         t->setGeometry(TwipsToPx(kTextLeft, kTextTop + row, kTextWidth, kTextHeight, this));
         t->installEventFilter(this);

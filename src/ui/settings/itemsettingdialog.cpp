@@ -281,7 +281,6 @@ void ItemSettingDialog::BuildControls() {
     auto button = [this](const char16_t* caption, const char* name, double left) {
         auto* b = new QPushButton(QString::fromUtf16(caption), this);
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
         Place(b, left, kButtonTop, kButtonWidth, kButtonHeight);
         return b;
     };
@@ -343,7 +342,6 @@ void ItemSettingDialog::BuildRow(int i) {
 
     r.cmdCommonItem = new QPushButton(QStringLiteral("Copy"), picItemScroll);
     named(r.cmdCommonItem, "cmdCommonItem");
-    r.cmdCommonItem->setAutoDefault(false);
     Place(r.cmdCommonItem, 6075, y, 645, kRowHeight);
     connect(r.cmdCommonItem, &QPushButton::clicked, this, [this, i] { CopyClicked(i); });
 }
