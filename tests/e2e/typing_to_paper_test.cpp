@@ -8,6 +8,7 @@
 #include "render/recordingsurface.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/pictures.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
@@ -129,13 +130,6 @@ void Type(QLineEdit* box, const QString& text) {
 bool Activate(QWidget* window) {
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
-}
-
-int DarkPixels(const QImage& img, const QRect& r) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
-    return n;
 }
 
 }  // namespace

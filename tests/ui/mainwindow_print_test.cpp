@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/pictures.h"
 #include "support/testservices.h"
 #include "support/scriptedprinter.h"
 #include "ui/main/mainwindow.h"
@@ -36,13 +37,6 @@ struct PrintCommandFixture : ::testing::Test, test::FakeServices {
 
 const MessageBox kConfirm{QStringLiteral("印刷を開始します、よろしいですか？"), MsgButtons::OkCancel, MsgIcon::Question, 0,
                           QStringLiteral("Yorimaru for Win")};
-
-int DarkPixels(const QImage& img, const QRect& r) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
-    return n;
-}
 
 }  // namespace
 
@@ -123,11 +117,11 @@ TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {
     const double tpp = TwipsPerPixelY(w.get());
     // The top side of label 0's frame at 150 twips x 0.75.
     const int frameRow = int(150 * 0.75 / tpp);
-    EXPECT_GT(DarkPixels(img, QRect(40, frameRow - 1, 20, 3)), 10);
+    EXPECT_GT(test::DarkPixels(img, QRect(40, frameRow - 1, 20, 3)), 10);
     const QRect firstItem(int(213.4 * 0.75 / tpp), int(213.4 * 0.75 / tpp), 80, 14);
-    EXPECT_EQ(DarkPixels(img, firstItem), 0);
+    EXPECT_EQ(test::DarkPixels(img, firstItem), 0);
 
     app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田 太郎"));
     w->RefreshPreview();
-    EXPECT_GT(DarkPixels(w->paper()->Image(), firstItem), 40);
+    EXPECT_GT(test::DarkPixels(w->paper()->Image(), firstItem), 40);
 }

@@ -1,6 +1,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "support/pictures.h"
 #include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
@@ -188,13 +189,7 @@ TEST_F(MainFixture, AStoredPlaceOnScreenIsKept) {
 
 TEST_F(MainFixture, ThePictureSurvivesTheResizesOfShowingAndDragging) {
     auto w = Open();
-    auto ink = [&] {
-        const QImage& img = w->paper()->Image();
-        int dark = 0;
-        for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 128;
-        return dark;
-    };
+    auto ink = [&] { return test::DarkPixels(w->paper()->Image()); };
     const int drawn = ink();
     ASSERT_GT(drawn, 0);  // the built-in sheet has frames and cutting lines
     w->show();
