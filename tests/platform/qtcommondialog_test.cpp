@@ -366,6 +366,9 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
     test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
         title = dlg->windowTitle();
         okText = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        // Where a print system runs, its queues come first in the list; "print to file" is last.
+        if (auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+            printers->setCurrentIndex(printers->count() - 1);
         dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("chosen.pdf")));
         dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });

@@ -57,6 +57,8 @@ TEST_F(QtPrinterFixture, ARunWithThreeStagesGivesOnePage) {
 TEST_F(QtPrinterFixture, NowhereToPrintIsAPrinterProblemAndIsForgottenAfterwards) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString());
+    // With a print system running, Qt sends such a job to the default printer instead.
+    if (printer.outputFormat() == QPrinter::NativeFormat) GTEST_SKIP() << "a print system takes the job";
     QtPrinter qt(printer);
     EXPECT_FALSE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -72,6 +74,9 @@ TEST_F(QtPrinterFixture, NowhereToPrintIsAPrinterProblemAndIsForgottenAfterwards
 TEST_F(QtPrinterFixture, AnUnknownPrinterNameFailsAsTheJobStarts) {
     printer.setPrinterName(QStringLiteral("no such printer"));
     if (printer.outputFormat() != QPrinter::NativeFormat) GTEST_SKIP() << "no print system";
+    // Some print systems put their default printer in place of a name they do not know.
+    if (printer.printerName() != QStringLiteral("no such printer") || printer.isValid())
+        GTEST_SKIP() << "the print system chose a printer of its own";
     QtPrinter qt(printer);
     EXPECT_FALSE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
     EXPECT_EQ(messages.shown.size(), 1u);
