@@ -39,13 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NoBusyPointer busy;
     const ScreenTwips screen{28800, 16200};
     CheckAppVersion(app, store, busy, screen);
-    LoadMainPos(app, store, screen);
-    LoadTextEditPos(app, store, screen);
-    LoadItemSettingPos(app, store, screen);
-    LoadViewState(app, store);
-    LoadDefaultItemSettings(app, store);
-    LoadPosCorrect(app, store);
-    LoadAppVersion(app, store);
+    LoadAllSettings(app, store, screen);
     SetLabelCountFromStyle(app, app.LabelStyle);
     SetViewZoom(app);
     if (app.LabelCount != 0 && app.LabelCount != 2 && app.LabelCount != 12) std::abort();

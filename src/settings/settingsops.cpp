@@ -272,6 +272,16 @@ void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, co
     SaveAllSettings(app, store);
 }
 
+void LoadAllSettings(App& app, SettingsStore& store, const ScreenTwips& screen) {
+    LoadMainPos(app, store, screen);
+    LoadTextEditPos(app, store, screen);
+    LoadItemSettingPos(app, store, screen);
+    LoadViewState(app, store);
+    LoadDefaultItemSettings(app, store);
+    LoadPosCorrect(app, store);
+    LoadAppVersion(app, store);
+}
+
 void SaveAllSettings(const App& app, SettingsStore& store) {
     SaveMainPos(app, store);
     SaveTextEditPos(app, store);

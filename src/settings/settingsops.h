@@ -62,6 +62,9 @@ void SaveAppVersion(const App& app, SettingsStore& store);
 void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
 // Sets every stored value to its built-in default and writes all 223 keys.
 void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
+// Every stored value into memory, in the order of start-up: the window places, the view state,
+// the default item settings, the position correction and the version.
+void LoadAllSettings(App& app, SettingsStore& store, const ScreenTwips& screen);
 // Every key from the values in memory, in the order of the first run: the window places, the
 // view state, the default item settings, the position correction and the version.
 void SaveAllSettings(const App& app, SettingsStore& store);

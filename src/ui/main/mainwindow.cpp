@@ -179,13 +179,7 @@ bool MainWindow::Load() {
     const ScreenTwips screen = Screen();
     ResetDocument(app_, *services_.busy);
     CheckAppVersion(app_, store, *services_.busy, screen);
-    LoadMainPos(app_, store, screen);
-    LoadTextEditPos(app_, store, screen);
-    LoadItemSettingPos(app_, store, screen);
-    LoadViewState(app_, store);
-    LoadDefaultItemSettings(app_, store);
-    LoadPosCorrect(app_, store);
-    LoadAppVersion(app_, store);
+    LoadAllSettings(app_, store, screen);
 
     // The offer to take over the older release's settings.
     if (app_.MainIniSetup == -1 &&
