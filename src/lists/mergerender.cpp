@@ -18,7 +18,8 @@ namespace {
 // 60 characters: they are printed, never saved.
 App SheetDocument(const MergeRun& run, int sheet) {
     App doc = *run.design;
-    const std::vector<ItemTexts> texts = MergedSheetTexts(*run.list, run.plan, run.mapping, run.design->LabelTexts, sheet);
+    const std::vector<ItemTexts> texts =
+        MergedSheetTexts(*run.list, run.plan, run.mapping, run.design->LabelTexts, sheet);
     for (size_t p = 0; p < texts.size() && p < size_t(kLabelMax); ++p)
         for (size_t i = 0; i < size_t(kItemMax); ++i) doc.LabelTexts[p].ItemText[i] = texts[p][i];
     return doc;
@@ -56,14 +57,15 @@ MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOpt
     return run;
 }
 
-void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom, BusyPointer& busy) {
+void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom,
+                     BusyPointer& busy) {
     App doc = SheetDocument(run, sheet);
     doc.ViewZoom = zoom;
     DrawSheet(doc, paper, busy);
 }
 
-RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last, const SheetProgress& progress,
-                             BusyPointer& busy) {
+RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last,
+                             const SheetProgress& progress, BusyPointer& busy) {
     BusyScope scope(busy);
     if (!printer) return RunOutcome::PrinterProblem;
     first = std::max(0, first);

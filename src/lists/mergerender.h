@@ -29,7 +29,8 @@ MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOpt
 
 // Sheet `sheet` (0-based) of the run as the preview shows it, at `zoom` (0.5 .. 2): the same
 // drawing as the main preview, with the sheet's merged texts in place of the document's.
-void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom, BusyPointer& busy);
+void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom,
+                     BusyPointer& busy);
 
 // How a print run of many sheets ended.
 enum class RunOutcome {
@@ -46,7 +47,7 @@ using SheetProgress = std::function<bool(int sheet, int done, int total)>;
 // sheet, each page as the one-sheet print draws it (frames and cutting lines on the generic
 // style, the position correction on the pre-cut ones), drawn and sent one at a time. A run with
 // no sheets prints nothing and counts as printed. Shows no message: the caller tells the user.
-RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last, const SheetProgress& progress,
-                             BusyPointer& busy);
+RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last,
+                             const SheetProgress& progress, BusyPointer& busy);
 
 }  // namespace yorimaru
