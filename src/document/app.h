@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/sheetstyle.h"
+
 #include <QString>
 
 #include <array>
@@ -7,8 +9,6 @@
 #include <functional>
 
 namespace yorimaru {
-
-class BusyPointer;
 
 inline constexpr int kLabelMax = 30;       // labels in every document, 0..29
 inline constexpr int kItemMax = 10;        // items of every label, 0..9
@@ -40,22 +40,6 @@ struct LabelSetting {
 
 using LabelTextArray = std::array<LabelText, kLabelMax>;
 using LabelSettingArray = std::array<LabelSetting, kLabelMax>;
-
-// The four kinds of label sheet, in the order the item settings dialog lists them.
-enum class SheetKind { Generic = 0, GB861 = 1, GB961 = 2, GB956 = 3 };
-
-struct SheetStyle {
-    QString name;       // compared exactly, every space counts
-    SheetKind kind;
-    int labelCount;     // 12 or 2
-    int paperWidth;     // twips at 100 %
-    int paperHeight;    // twips at 100 %
-};
-
-const std::array<SheetStyle, 4>& SheetStyles();
-// The entry whose name equals `name` exactly, or nullptr.
-const SheetStyle* FindSheetStyle(const QString& name);
-const QString& GenericStyleName();
 
 // Removes ASCII blanks at both ends (ideographic spaces are text, not padding).
 QString TrimBlanks(const QString& s);
@@ -110,7 +94,7 @@ private:
 };
 
 // Empties every text and zeroes every setting of the four arrays; nothing else.
-void ResetDocument(App& app, BusyPointer& busy);
+void ResetDocument(App& app);
 // 12 or 2 for a known style name; any other name leaves LabelCount as it was.
 void SetLabelCountFromStyle(App& app, const QString& style);
 // The labels a style shows, or -1 for a name that is none of the four.
