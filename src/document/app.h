@@ -26,16 +26,38 @@ struct LabelText {
     bool operator==(const LabelText&) const = default;
 };
 
-// The print settings of the ten items of one label.
+// The seven print settings of an item, in the order of a label file's settings line and of the
+// settings keys: X(member, element type, meaning).
+//   Item               1 printed; any other value is not
+//   FontName           the font's face name
+//   FontSize           points at 100 %
+//   FontStyle          0 Regular, 1 Italic, 2 Bold, 3 Bold Italic
+//   FontColor          Windows RGB, red in the low byte
+//   UpperLineStartPoi  mm from the label's top edge to the text
+//   LeftLineStartPoi   mm from the label's left edge to the text
+#define YORIMARU_ITEM_FIELDS(X) \
+    X(Item, int16_t)            \
+    X(FontName, QString)        \
+    X(FontSize, float)          \
+    X(FontStyle, int16_t)       \
+    X(FontColor, int32_t)       \
+    X(UpperLineStartPoi, float) \
+    X(LeftLineStartPoi, float)
+
+// The print settings of the ten items of one label: one array of ten per field.
 struct LabelSetting {
-    std::array<int16_t, kItemMax> Item{};         // 1 printed; any other value is not
-    std::array<QString, kItemMax> FontName;
-    std::array<float, kItemMax> FontSize{};       // points at 100 %
-    std::array<int16_t, kItemMax> FontStyle{};    // 0 Regular, 1 Italic, 2 Bold, 3 Bold Italic
-    std::array<int32_t, kItemMax> FontColor{};    // Windows RGB, red in the low byte
-    std::array<float, kItemMax> UpperLineStartPoi{}; // mm from the label's top edge
-    std::array<float, kItemMax> LeftLineStartPoi{};  // mm from the label's left edge
+#define YORIMARU_ITEM_FIELD_ARRAY(member, type) std::array<type, kItemMax> member{};
+    YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_ARRAY)
+#undef YORIMARU_ITEM_FIELD_ARRAY
     bool operator==(const LabelSetting&) const = default;
+};
+
+// The seven settings of one item.
+struct ItemSetting {
+#define YORIMARU_ITEM_FIELD_VALUE(member, type) type member{};
+    YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_VALUE)
+#undef YORIMARU_ITEM_FIELD_VALUE
+    bool operator==(const ItemSetting&) const = default;
 };
 
 using LabelTextArray = std::array<LabelText, kLabelMax>;
