@@ -1,50 +1,13 @@
 #include "lists/mergerender.h"
 
 #include "lists/addresslist.h"
-#include "platform/busypointer.h"
-#include "render/linework.h"
 #include "render/printer.h"
 #include "render/printsheet.h"
 #include "render/sheet.h"
-#include "render/surface.h"
 
 #include <algorithm>
 
 namespace yorimaru {
-
-namespace {
-
-// The design with the texts of one sheet in it. The texts are whole, not cut to a label file's
-// 60 characters: they are printed, never saved.
-App SheetDocument(const MergeRun& run, int sheet) {
-    App doc = *run.design;
-    const std::vector<ItemTexts> texts =
-        MergedSheetTexts(*run.list, run.plan, run.mapping, run.design->LabelTexts, sheet);
-    for (size_t p = 0; p < texts.size() && p < size_t(kLabelMax); ++p)
-        for (size_t i = 0; i < size_t(kItemMax); ++i) doc.LabelTexts[p].ItemText[i] = texts[p][i];
-    return doc;
-}
-
-bool PrintPage(const App& doc, Printer& printer) {
-    const SheetStyle* style = FindSheetStyle(doc.LabelStyle);
-    if (!style) return true;
-    const bool generic = style->kind == SheetKind::Generic;
-    Surface& page = printer.Page();
-    if (doc.RuledLine == 0 && generic) {
-        BeginPrinterStage(page);
-        DrawRuledFrames(doc, page, 1);
-    }
-    if (doc.CuttingLine == 0 && generic) {
-        BeginPrinterStage(page);
-        DrawCuttingLines(doc, page, 1);
-    }
-    BeginPrinterStage(page);
-    DrawPrintedLabelItems(doc, page);
-    printer.NewPage();
-    return !printer.Failed();
-}
-
-}  // namespace
 
 MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOptions& options) {
     MergeRun run;
@@ -53,20 +16,35 @@ MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOpt
     run.mapping = ClampMapping(options.mapping, list.columnCount);
     MergeOptions o = options;
     o.mapping = run.mapping;
-    run.plan = PlanMerge(list, o, design.LabelCount);
+    run.plan = PlanMerge(list, o, SheetViewOf(design).labelCount);
     return run;
 }
 
-void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom,
-                     BusyPointer& busy) {
-    App doc = SheetDocument(run, sheet);
-    doc.ViewZoom = zoom;
-    DrawSheet(doc, paper, busy);
+LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
+    LabelTextArray labels;
+    const std::vector<ItemTexts> texts =
+        MergedSheetTexts(*run.list, run.plan, run.mapping, run.design->LabelTexts, sheet);
+    for (size_t p = 0; p < size_t(kLabelMax); ++p)
+        for (size_t i = 0; i < size_t(kItemMax); ++i)
+            labels[p].ItemText[i] = p < texts.size() ? texts[p][i] : QString();
+    return labels;
+}
+
+SheetView MergedSheetView(const MergeRun& run, const LabelTextArray& texts) {
+    SheetView view = SheetViewOf(*run.design);
+    view.texts = &texts;
+    return view;
+}
+
+void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom) {
+    const LabelTextArray texts = MergedSheetLabels(run, sheet);
+    SheetView view = MergedSheetView(run, texts);
+    if (zoom > 0) view.zoom = zoom;
+    DrawSheet(view, paper);
 }
 
 RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last,
-                             const SheetProgress& progress, BusyPointer& busy) {
-    BusyScope scope(busy);
+                             const SheetProgress& progress) {
     if (!printer) return RunOutcome::PrinterProblem;
     first = std::max(0, first);
     last = std::min(last, run.SheetCount() - 1);
@@ -76,7 +54,8 @@ RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, i
             printer->Abort();
             return RunOutcome::Cancelled;
         }
-        if (!PrintPage(SheetDocument(run, k), *printer)) {
+        const LabelTextArray texts = MergedSheetLabels(run, k);
+        if (!PrintSheetPage(MergedSheetView(run, texts), *printer)) {
             printer->Abort();
             return RunOutcome::PrinterProblem;
         }

@@ -2,7 +2,7 @@
 
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
-#include "render/sheetgeometry.h"
+#include "document/sheetstyle.h"
 
 #include <QFont>
 #include <QFontMetricsF>

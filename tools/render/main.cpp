@@ -10,7 +10,6 @@
 #include "lists/mergerender.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -83,19 +82,6 @@ QString OneLine(const QString& text) {
     for (QString& p : parts) p = p.trimmed();
     return parts.join(QStringLiteral(": "));
 }
-
-// Message boxes as lines on stderr; every box is answered with its first button.
-class StderrMessages final : public Messages {
-public:
-    MsgAnswer Show(const MessageBox& box) override {
-        Err(OneLine(box.text));
-        switch (box.buttons) {
-            case MsgButtons::YesNo:
-            case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-            default: return MsgAnswer::Ok;
-        }
-    }
-};
 
 struct Command {
     QString verb;
@@ -249,7 +235,7 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
 bool LoadDocument(App& app, const Command& c) {
     MemorySettingsStore store;
     NoBusyPointer busy;
-    ResetDocument(app, busy);
+    ResetDocument(app);
     CheckAppVersion(app, store, busy, ScreenTwips{});
     LoadDefaultItemSettings(app, store);
     LoadPosCorrect(app, store);
@@ -306,11 +292,12 @@ int Pdf(const App& app, const QString& out) {
                                : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
-        StderrMessages messages;
-        NoBusyPointer busy;
-        printed = PrintSheet(app, &printer, messages, busy);
+        printed = PrintSheet(SheetViewOf(app), &printer);
     }
-    if (!printed) return kFailed;
+    if (!printed) {
+        Err(QStringLiteral("プリンタに問題があります."));
+        return kFailed;
+    }
     return WriteOut(out, buffer.data()) ? kOk : kFailed;
 }
 
@@ -324,8 +311,7 @@ int Png(const App& app, const QString& out) {
     image.setDotsPerMeterY(3780);
     {
         PainterSurface paper(image, kPngTwipsPerPixel, kPngTwipsPerPixel);
-        NoBusyPointer busy;
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -341,14 +327,11 @@ int Ops(const App& app, bool print) {
     QString text;
     if (print) {
         RecordingPrinter printer;
-        StderrMessages messages;
-        NoBusyPointer busy;
-        PrintSheet(app, &printer, messages, busy);
+        PrintSheet(SheetViewOf(app), &printer);
         text = printer.Recording().Text();
     } else {
         RecordingSurface paper;
-        NoBusyPointer busy;
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
         text = paper.Text();
     }
     const QByteArray bytes = text.toUtf8();
@@ -431,8 +414,7 @@ int Merge(const App& app, const Command& c) {
                                                            : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
-        NoBusyPointer busy;
-        outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {}, busy);
+        outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
     }
     if (outcome != RunOutcome::Printed) {
         file.cancelWriting();
@@ -458,15 +440,14 @@ int OpsOfList(const App& app, const Command& c) {
     MergeRun run;
     if (const int code = LoadRun(app, c, c.list, list, run); code != kOk) return code;
     bool written = true;
-    NoBusyPointer busy;
     if (c.print) {
         RecordingPrinter printer;
-        PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {}, busy);
+        PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
         written = WriteStdout(printer.Recording().Text());
     } else {
         for (int k = 0; k < run.SheetCount() && written; ++k) {
             RecordingSurface paper;
-            DrawMergedSheet(run, k, paper, app.ViewZoom, busy);
+            DrawMergedSheet(run, k, paper);
             paper.Record(QStringLiteral("page"));
             written = WriteStdout(paper.Text());
         }
