@@ -5,10 +5,14 @@
 //                         stays flat from 1,000 to 10,000 (12 records, one sheet, is the cost of
 //                         the process itself).
 //   BM_ReadAddressList/N  reading the list's bytes (encoding check, libcsv) in the process.
+//   BM_FindOverflows/N    measuring every mapped text of N records against its label's edge
+//                         again, as a change of the start does (the first pass, which measures
+//                         every text once, takes some 0.4 s for 10,000 records).
 //   BM_ListPreviewRedraw  the list dialog's preview of one sheet of a 10,000-record run at 100 %.
 #include "addresslistgen.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
+#include "lists/overflow.h"
 #include "services.h"
 #include "settings/listsettings.h"
 #include "settings/settingsops.h"
@@ -115,6 +119,25 @@ void BM_ReadAddressList(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_ReadAddressList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The dialog's check of every record's texts against the right edge of its label, run again on
+// every change of the mapping, the start or the range.
+void BM_FindOverflows(benchmark::State& state) {
+    const ListReadResult r = ReadAddressList(bench::MakeAddressList(int(state.range(0))), {});
+    App app;
+    SetBuiltInItemDefaults(app);
+    MergeOptions o;
+    o.mapping = DefaultMapping(r.list.columnCount);
+    const MergePlan plan = PlanMerge(r.list, o, 12);
+    TextMeter meter;
+    size_t found = 0;
+    for (auto _ : state) {
+        found = FindOverflows(r.list, plan, o.mapping, app.LabelSettings, meter).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(QStringLiteral("%1 texts past their label").arg(found).toStdString());
+}
+BENCHMARK(BM_FindOverflows)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ListPreviewRedraw(benchmark::State& state) {
     QTemporaryDir dir;

@@ -1,11 +1,12 @@
 #include "lists/overflow.h"
 
+#include "document/sheetstyle.h"
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
-#include "document/sheetstyle.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -19,8 +20,14 @@ constexpr int kDotsPerMetreAt1440 = 56693;  // 1440 dots per inch
 }  // namespace
 
 struct TextMeter::Cache {
+    // One font: its metrics and the widths measured with it, since a run measures the same texts
+    // again whenever its start or range changes.
+    struct Font {
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
     QImage device{1, 1, QImage::Format_RGB32};
-    std::map<std::tuple<QString, double, int>, QFontMetricsF> metrics;
+    std::map<std::tuple<QString, double, int>, Font> fonts;
 };
 
 TextMeter::TextMeter() : cache_(std::make_unique<Cache>()) {
@@ -35,15 +42,20 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
     if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
     const int style = fontStyle >= 0 && fontStyle <= 3 ? fontStyle : 0;
     const auto k = std::make_tuple(fontName, points, style);
-    auto it = cache_->metrics.find(k);
-    if (it == cache_->metrics.end()) {
+    auto it = cache_->fonts.find(k);
+    if (it == cache_->fonts.end()) {
         QFont font(fontName);
         font.setPointSizeF(points);
         font.setItalic(style == 1 || style == 3);
         font.setBold(style == 2 || style == 3);
-        it = cache_->metrics.emplace(k, QFontMetricsF(font, &cache_->device)).first;
+        it = cache_->fonts.emplace(k, Cache::Font{QFontMetricsF(font, &cache_->device), {}}).first;
     }
-    return it->second.horizontalAdvance(text);
+    Cache::Font& f = it->second;
+    const auto known = f.widths.constFind(text);
+    if (known != f.widths.constEnd()) return *known;
+    const double w = f.metrics.horizontalAdvance(text);
+    f.widths.insert(text, w);
+    return w;
 }
 
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,

@@ -14,7 +14,8 @@ class MergePlan;
 struct ItemMapping;
 
 // Width of texts as the sheet drawing prints them, in twips at 100 %: the font at its point size
-// on a device of 1440 dots per inch, so one device pixel is one twip.
+// on a device of 1440 dots per inch, so one device pixel is one twip. Every width measured is
+// kept, so a text measured again in the same font costs a look-up.
 class TextMeter {
 public:
     TextMeter();
