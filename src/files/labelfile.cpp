@@ -445,6 +445,21 @@ void ShowLabelFileError(Messages& messages, const LabelFileError& error) {
     ShowMessage(messages, LabelFileErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
 }
 
+QString DamagedLinesText(const std::vector<int>& lines) {
+    QStringList runs;
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+        runs << (j == i ? QString::number(lines[i])
+                        : QStringLiteral("%1-%2").arg(lines[i]).arg(lines[j]));
+        i = j + 1;
+    }
+    return QStringLiteral("ファイルの一部が欠けているか、壊れています (行 %1).\n\n"
+                          "読み込めなかった値は、開く前の内容のままです. "
+                          "内容を確かめてから保存してください.")
+        .arg(runs.join(QStringLiteral(", ")));
+}
+
 LabelFileBytes WriteLabelFile(const App& app) {
     LabelFileBytes out;
     const QString text = DocumentText(app);
@@ -533,13 +548,15 @@ bool WriteLabelFile(const App& app, const QString& path, Messages& messages, Bus
     return !e;
 }
 
-bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy) {
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
+                   std::vector<int>* damagedLines) {
     LabelFileRead r;
     {
         BusyScope scope(busy);
         r = ReadLabelFileFrom(app, path);
     }
     ShowLabelFileError(messages, r.error);
+    if (damagedLines) *damagedLines = r.damagedLines;
     return r.ok();
 }
 

@@ -46,6 +46,9 @@ struct LabelFileError {
 QString LabelFileErrorText(const LabelFileError& error);
 // Shows the error: its text, the critical-stop icon, the title "Yorimaru for Win".
 void ShowLabelFileError(Messages& messages, const LabelFileError& error);
+// The notice after a file was read with missing or damaged lines (1-based, ascending), which
+// names them, runs of lines as "21-62".
+QString DamagedLinesText(const std::vector<int>& lines);
 
 // --- on bytes, without files, widgets or message boxes
 
@@ -94,8 +97,10 @@ LabelFileRead ReadLabelFileFrom(App& app, const QString& path);
 // false, with the file on disk as it was. The document, DataChanged and the caption are left alone.
 bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy);
 // Reads path into the document with the busy pointer; true when the file was opened and its
-// header recognised, whatever the state of the rest. On false the message was shown and the
-// document is unchanged.
-bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy);
+// header recognised, whatever the state of the rest (damagedLines, when given, receives the
+// lines that were missing or damaged). On false the message was shown and the document is
+// unchanged.
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
+                   std::vector<int>* damagedLines = nullptr);
 
 }  // namespace yorimaru
