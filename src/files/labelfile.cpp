@@ -6,11 +6,11 @@
 #include "platform/messages.h"
 #include "platform/regularfile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -145,42 +145,50 @@ public:
         bool damaged = false;  // cut at kMaxLineBytes, or a stray CR or LF inside
     };
 
-    explicit LineReader(QIODevice& in) : in_(in) {}
+    explicit LineReader(QIODevice& in) : in_(&in) {}
+    explicit LineReader(const QByteArray& bytes) : buf_(bytes), atEnd_(true) {}
     // The next line without its line end; nothing at the end of the file or on a read error.
     std::optional<Line> Next() {
-        if (Peek() < 0) return std::nullopt;
+        if (pos_ == buf_.size() && !Fill()) return std::nullopt;
         Line line;
-        for (int c = Get(); c >= 0; c = Get()) {
-            if (c == '\r' || c == '\n') {
-                const bool crLf = c == '\r' && Peek() == '\n';
-                if (crLf) Get();
-                if (end_ == End::Unknown) end_ = crLf ? End::CrLf : c == '\r' ? End::Cr : End::Lf;
-                if (crLf || (c == '\r' && end_ == End::Cr) || (c == '\n' && end_ == End::Lf)) break;
-                c = ' ';
-                line.damaged = true;
-            }
-            if (line.bytes.size() < kMaxLineBytes) {
-                line.bytes += char(c);
-            } else {
-                line.damaged = true;
-                // An overlong first line is no header: nothing after it will be read.
-                if (end_ == End::Unknown) break;
-            }
+        for (;;) {
+            if (pos_ == buf_.size() && !Fill()) break;
+            qsizetype run = pos_;
+            while (run < buf_.size() && buf_[run] != '\r' && buf_[run] != '\n') ++run;
+            if (!Append(line, QByteArrayView(buf_).sliced(pos_, run - pos_))) break;
+            pos_ = run;
+            if (pos_ == buf_.size()) continue;
+            const char c = buf_[pos_++];
+            const bool crLf = c == '\r' && (pos_ < buf_.size() || Fill()) && buf_[pos_] == '\n';
+            if (crLf) ++pos_;
+            if (end_ == End::Unknown) end_ = crLf ? End::CrLf : c == '\r' ? End::Cr : End::Lf;
+            if (crLf || (c == '\r' && end_ == End::Cr) || (c == '\n' && end_ == End::Lf)) break;
+            line.damaged = true;
+            Append(line, " ");
         }
         return line;
     }
     bool Failed() const { return failed_; }
 
 private:
-    static constexpr qint64 kChunk = 64 * 1024;
+    static constexpr qint64 kChunk = 16 * 1024;
     enum class End { Unknown, CrLf, Lf, Cr };
 
-    int Peek() { return pos_ < buf_.size() || Fill() ? uchar(buf_[pos_]) : -1; }
-    int Get() { return pos_ < buf_.size() || Fill() ? uchar(buf_[pos_++]) : -1; }
+    // Adds bytes to the line up to kMaxLineBytes. False when an overlong first line is cut: it
+    // is no header, and nothing after it will be read.
+    bool Append(Line& line, QByteArrayView bytes) {
+        const qsizetype room = kMaxLineBytes - line.bytes.size();
+        if (bytes.size() > room) {
+            line.damaged = true;
+            bytes.truncate(room);
+        }
+        line.bytes += bytes;
+        return !(line.damaged && end_ == End::Unknown);
+    }
     bool Fill() {
         if (atEnd_) return false;
         buf_.resize(kChunk);
-        const qint64 n = in_.read(buf_.data(), kChunk);
+        const qint64 n = in_->read(buf_.data(), kChunk);
         pos_ = 0;
         if (n <= 0) {
             atEnd_ = true;
@@ -192,7 +200,7 @@ private:
         return true;
     }
 
-    QIODevice& in_;
+    QIODevice* in_ = nullptr;
     QByteArray buf_;
     qsizetype pos_ = 0;
     bool atEnd_ = false;
@@ -202,7 +210,7 @@ private:
 
 // A strict decimal number: an optional sign, digits with an optional point (at least one digit),
 // an optional exponent, nothing else. Blanks around it have been removed.
-bool IsDecimal(const QString& s) {
+bool IsDecimal(QStringView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
     auto digit = [&s](qsizetype at) {
@@ -236,11 +244,15 @@ bool IsDecimal(const QString& s) {
 }
 
 template <typename Number>
-std::optional<Number> ParseDecimal(const QString& field) {
-    QString s = TrimBlanks(field);
+std::optional<Number> ParseDecimal(QStringView field) {
+    QStringView s = field;
+    while (!s.isEmpty() && s.front() == QLatin1Char(' ')) s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
     if (!IsDecimal(s)) return std::nullopt;
-    if (s.startsWith(QLatin1Char('+'))) s.remove(0, 1);
-    const QByteArray latin = s.toLatin1();
+    if (s.startsWith(QLatin1Char('+'))) s = s.sliced(1);
+    // Only ASCII is left; reading some 1800 numbers a file, none needs a string of its own.
+    QVarLengthArray<char, 64> latin(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) latin[i] = char(s.at(i).unicode());
     Number v{};
     const auto [ptr, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
     if (ec != std::errc() || ptr != latin.constData() + latin.size() || !std::isfinite(v))
@@ -251,7 +263,7 @@ std::optional<Number> ParseDecimal(const QString& field) {
 // An integer field: a decimal number rounded to the nearest whole number, halves to even, that
 // fits its field's width.
 template <typename Int>
-std::optional<Int> ParseInteger(const QString& field) {
+std::optional<Int> ParseInteger(QStringView field) {
     const std::optional<double> v = ParseDecimal<double>(field);
     if (!v) return std::nullopt;
     const double r = RoundHalfEven(*v);
@@ -283,14 +295,14 @@ public:
     template <typename Int>
     bool Integer(Int& out) {
         if (!Has()) return false;
-        const std::optional<Int> v = ParseInteger<Int>(Take().toString());
+        const std::optional<Int> v = ParseInteger<Int>(Take());
         if (!v) return false;
         out = *v;
         return true;
     }
     bool Real(float& out) {
         if (!Has()) return false;
-        const std::optional<float> v = ParseDecimal<float>(Take().toString());
+        const std::optional<float> v = ParseDecimal<float>(Take());
         if (!v) return false;
         out = *v;
         return true;
@@ -369,11 +381,10 @@ bool ReadLine(App& app, int version, int number, const QString& line) {
     return ReadFields(app, version, number, c) && !c.Damaged();
 }
 
-// Reads a label file from the device. Nothing is stored before every line the file's version
+// Reads a label file. Nothing is stored before every line the file's version
 // has was read: a file that is refused, or whose reading fails (`failed`), changes nothing.
-LabelFileRead ReadLabelFile(App& app, QIODevice& in, bool& failed) {
+LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
     LabelFileRead result;
-    LineReader reader(in);
     const QByteArray header = reader.Next().value_or(LineReader::Line()).bytes;
     if (header == kLabelFileHeaderV2.toLatin1()) {
         result.version = 2;
@@ -478,11 +489,9 @@ LabelFileBytes WriteLabelFile(const App& app) {
 }
 
 LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(bytes);
     bool failed = false;
-    return ReadLabelFile(app, buffer, failed);
+    return ReadLabelFile(app, reader, failed);
 }
 
 LabelFileError WriteLabelFileTo(const App& app, const QString& path) {
@@ -529,8 +538,9 @@ LabelFileRead ReadLabelFileFrom(App& app, const QString& path) {
         r.error.systemText = file.errorString();
         return r;
     }
+    LineReader reader(file);
     bool failed = false;
-    LabelFileRead read = ReadLabelFile(app, file, failed);
+    LabelFileRead read = ReadLabelFile(app, reader, failed);
     if (failed) {
         r.error.systemText = file.errorString();
         return r;
