@@ -6,7 +6,8 @@ namespace yorimaru {
 
 QString NotARegularFileText(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || info.isFile()) return {};
+    // A folder does not open as a file, and the system says so itself.
+    if (!info.exists() || info.isFile() || info.isDir()) return {};
     return QStringLiteral("通常のファイルではないため、開くことができません.");
 }
 

@@ -621,7 +621,7 @@ TEST_F(LabelFileOnDisk, WhatIsNoRegularFileIsRefusedWithoutOpeningIt) {
     const QString pipe = Path("pipe.dat");
     NamedPipe fifo(pipe);
     ASSERT_TRUE(fifo.ok());
-    for (const QString& path : {pipe, dir.path()}) {
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         messages.shown.clear();
         App a = OldDocument();

@@ -264,6 +264,24 @@ TEST_F(FileCommands, AMissingFileIsReportedWithTheSystemsDescription) {
     EXPECT_EQ(w->windowTitle(), kUntitled);
 }
 
+#ifdef Q_OS_UNIX
+TEST_F(FileCommands, APipeChosenInTheOpenDialogIsRefusedAsAFileThatCannotBeOpened) {
+    const QString path = Path("pipe.dat");
+    NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.ok());
+    Dialog().script.push_back(ScriptedCommonDialog::ChooseFile(path));
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0],
+              (MessageBox{QDir::toNativeSeparators(path) +
+                              QStringLiteral("\n\n通常のファイルではないため、開くことができません."),
+                          MsgButtons::Ok, MsgIcon::Critical, 0,
+                          QStringLiteral("Yorimaru for Win")}));
+    EXPECT_EQ(w->windowTitle(), kUntitled);
+    EXPECT_EQ(app.DataChanged, 0);
+}
+#endif
+
 TEST_F(FileCommands, NewBuildsTheStoredDefaultDocument) {
     // Defaults stored by the settings dialogs since start-up.
     app.LabelStyle = kGB956;
