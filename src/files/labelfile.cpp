@@ -154,12 +154,12 @@ public:
         for (;;) {
             if (pos_ == buf_.size() && !Fill()) break;
             qsizetype run = pos_;
-            while (run < buf_.size() && buf_[run] != '\r' && buf_[run] != '\n') ++run;
+            while (run < buf_.size() && buf_.at(run) != '\r' && buf_.at(run) != '\n') ++run;
             if (!Append(line, QByteArrayView(buf_).sliced(pos_, run - pos_))) break;
             pos_ = run;
             if (pos_ == buf_.size()) continue;
-            const char c = buf_[pos_++];
-            const bool crLf = c == '\r' && (pos_ < buf_.size() || Fill()) && buf_[pos_] == '\n';
+            const char c = buf_.at(pos_++);
+            const bool crLf = c == '\r' && (pos_ < buf_.size() || Fill()) && buf_.at(pos_) == '\n';
             if (crLf) ++pos_;
             if (end_ == End::Unknown) end_ = crLf ? End::CrLf : c == '\r' ? End::Cr : End::Lf;
             if (crLf || (c == '\r' && end_ == End::Cr) || (c == '\n' && end_ == End::Lf)) break;
