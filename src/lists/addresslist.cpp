@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "platform/cp932.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -411,8 +412,15 @@ ListReadResult ReadAddressList(QByteArrayView bytes, const ListReadOptions& opti
 }
 
 ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options) {
-    QFile file(path);
     ListReadResult r;
+    // A pipe or a device would keep the reading waiting, or never end.
+    if (const QString notAFile = NotARegularFileText(path); !notAFile.isEmpty()) {
+        r.error.kind = ListError::Kind::CannotOpen;
+        r.error.path = path;
+        r.error.systemText = notAFile;
+        return r;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         r.error.kind = ListError::Kind::CannotOpen;
         r.error.path = path;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace yorimaru;
 
 namespace {
@@ -172,6 +174,15 @@ TEST(AddressList, CannotOpenGivesTheSystemsReason) {
     EXPECT_EQ(r.error.kind, ListError::Kind::CannotOpen);
     EXPECT_FALSE(r.error.systemText.isEmpty());
     EXPECT_TRUE(ListErrorText(r.error).startsWith(QDir::toNativeSeparators(path)));
+}
+
+TEST(AddressList, APipeIsNoListAndDoesNotKeepTheReaderWaiting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const ListReadResult r = ReadAddressListFile(path, {});
+    EXPECT_EQ(r.error.kind, ListError::Kind::CannotOpen);
+    EXPECT_FALSE(r.error.systemText.isEmpty());
 }
 
 TEST(AddressList, UserChosenEncodingIsUsed) {
