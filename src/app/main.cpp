@@ -38,8 +38,11 @@ int main(int argc, char** argv) {
     RegisterFontSubstitutions();
 
     if (!Cp932Available()) {
-        QMessageBox::critical(nullptr, kAppName,
-                              QStringLiteral("文字コード windows-31j (CP932) を扱えないため起動できません。"));
+        QMessageBox box(
+            QMessageBox::Critical, kAppName,
+            QStringLiteral("文字コード windows-31j (CP932) を扱えないため起動できません。"));
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
 
