@@ -1,11 +1,12 @@
 #include "app/fonts.h"
 #include "document/app.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
 #include "platform/help.h"
 #include "platform/qtcommondialog.h"
 #include "platform/qthelp.h"
-#include "platform/qtprinter.h"
 #include "platform/qtmessages.h"
+#include "platform/qtprinter.h"
 #include "platform/services.h"
 #include "platform/windowsdir.h"
 #include "settings/settingsstore.h"
@@ -24,6 +25,7 @@
 using namespace yorimaru;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 struct ToolRun {
@@ -25,8 +29,19 @@ QString Tool() {
 
 QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
 
-ToolRun Render(const QStringList& args) {
+// maxFileBytes > 0: the tool may write no file larger than that (ulimit -f).
+ToolRun Render(const QStringList& args, long maxFileBytes = 0) {
     QProcess p;
+#ifdef Q_OS_UNIX
+    if (maxFileBytes > 0) {
+        p.setChildProcessModifier([maxFileBytes] {
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = rlim_t(maxFileBytes);
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+    }
+#endif
     p.start(Tool(), args);
     ToolRun r;
     if (!p.waitForStarted(30000)) {
@@ -165,6 +180,22 @@ TEST_F(RenderTool, AnUnwritableOutputFails) {
         EXPECT_TRUE(r.err.contains(out)) << r.err.toStdString();
     }
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(RenderTool, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+    const QByteArray old = Bytes(Fixture("worked_example.dat"));
+    QFile f(Out("kept.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
+    // Smaller than a version 2 file: the write stops short, as on a full disk.
+    const ToolRun r =
+        Render({QStringLiteral("resave"), Fixture("version1.dat"), Out("kept.dat")}, 1024);
+    EXPECT_EQ(r.exitCode, 1) << "the tool was killed, not told: " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(Out("kept.dat"))) << r.err.toStdString();
+    EXPECT_EQ(Bytes(Out("kept.dat")), old);
+}
+#endif
 
 TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     using namespace yorimaru;

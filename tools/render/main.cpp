@@ -7,6 +7,7 @@
 #include "files/labelfile.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
 #include "platform/messages.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
@@ -265,6 +266,7 @@ int Resave(const App& app, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
