@@ -12,6 +12,8 @@ namespace yorimaru {
 namespace {
 // Places and sizes beyond this many device pixels are not drawn (hand-made files).
 constexpr double kFarAway = 1e6;
+// Fonts a surface keeps at most (a full sheet has 120 items).
+constexpr size_t kMaxKeptFonts = 256;
 
 bool Near(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFarAway &&
@@ -58,6 +60,7 @@ bool PainterSurface::Ready() {
             tppX_ = 1440.0 / std::max(1, device_.logicalDpiX());
             tppY_ = 1440.0 / std::max(1, device_.logicalDpiY());
         }
+        fonts_.clear();  // made for the resolution of the last run
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         painter_.setBackgroundMode(Qt::TransparentMode);
@@ -149,22 +152,43 @@ void PainterSurface::DrawArc(double cx, double cy, double radius, double start, 
                      sixteenths(span));
 }
 
+const PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double points,
+                                                          bool bold, bool italic) {
+    FontKey key{name, points, bold, italic};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    // A hand-made document may ask for thousands of sizes; a drawing keeps a sheet's worth.
+    if (fonts_.size() >= kMaxKeptFonts) fonts_.clear();
+    QFont font(name);
+    // Points on a device of 1440 / tpp dots per inch, whatever dots per inch the device says.
+    font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
+    font.setBold(bold);
+    font.setItalic(italic);
+    QFontMetricsF metrics(font, &device_);
+    return fonts_.emplace(std::move(key), DeviceFont{font, metrics}).first->second;
+}
+
 double PainterSurface::DrawText(const QString& text) {
     const double points = FontSize();
     if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100) return 0;
-    QFont font(FontName());
-    // Points on a device of 1440 / tpp dots per inch, whatever dots per inch the device says.
-    font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
-    font.setBold(FontBold());
-    font.setItalic(FontItalic());
-    painter_.setFont(font);
-    const QFontMetricsF fm(painter_.font(), &device_);
+    const double pixels = points * 20 / tppY_;
+    if (pixels < 0.5) {
+        // Under half a device pixel the font system has no size to draw at: it searches every
+        // font file for one, for each new size, and draws nothing. Such text leaves no mark; its
+        // line is as high as that of the font at a size that can be drawn, scaled down.
+        constexpr double kDrawablePixels = 12;
+        const DeviceFont& f =
+            FontFor(FontName(), points * kDrawablePixels / pixels, FontBold(), FontItalic());
+        return f.metrics.height() * tppY_ * pixels / kDrawablePixels;
+    }
+    const DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
+    painter_.setFont(f.font);
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
         painter_.setPen(ColourOfRgb(ForeColor()));
-        painter_.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+        painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
     }
-    return fm.height() * tppY_;
+    return f.metrics.height() * tppY_;
 }
 
 void PainterSurface::DrawClear() {

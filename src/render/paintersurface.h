@@ -3,7 +3,12 @@
 #include "render/surface.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <map>
+#include <tuple>
 
 class QPaintDevice;
 
@@ -59,9 +64,19 @@ protected:
     QPaintDevice& Device() { return device_; }
 
 private:
+    // A font and its metrics on this device, made once per name, size and style for a drawing:
+    // finding a font anew for every item costs the font system far more than drawing it, most of
+    // all at sizes below a pixel.
+    struct DeviceFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    using FontKey = std::tuple<QString, double, bool, bool>;  // name, points, bold, italic
+
     bool Ready();
     QPointF ToDevice(double x, double y) const;
     void UsePen();
+    const DeviceFont& FontFor(const QString& name, double points, bool bold, bool italic);
 
     QPaintDevice& device_;
     double tppX_ = 15, tppY_ = 15;
@@ -70,6 +85,7 @@ private:
     QColor back_ = Qt::white;
     bool pageBreak_ = false;
     bool failed_ = false;
+    std::map<FontKey, DeviceFont> fonts_;
 };
 
 // A Windows RGB value (red in the low byte) as a colour.
