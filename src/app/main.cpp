@@ -70,6 +70,6 @@ int main(int argc, char** argv) {
     if (!window.Load()) return 0;
     window.ShowLoaded();
     const int rc = QApplication::exec();
-    settings.Sync();
+    settings.Flush();
     return rc;
 }

@@ -2,9 +2,10 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
-#include "settings/iniimport.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
+#include "settings/iniimport.h"
+#include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
@@ -179,6 +180,7 @@ bool MainWindow::Load() {
     const ScreenTwips screen = Screen();
     ResetDocument(app_, *services_.busy);
     CheckAppVersion(app_, store, *services_.busy, screen);
+    FlushSettings(store, *services_.messages);
     LoadAllSettings(app_, store, screen);
 
     // The offer to take over the older release's settings.
@@ -186,6 +188,7 @@ bool MainWindow::Load() {
         !OfferIniImport(app_, store, *services_.messages, *services_.busy,
                         services_.windowsDirectory ? services_.windowsDirectory() : QString()))
         return false;
+    FlushSettings(store, *services_.messages);
 
     app_.ResizeEnabled = -1;
     app_.StyleClickEnabled = -1;
@@ -324,6 +327,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     SaveTextEditPos(app_, store);
     SaveItemSettingPos(app_, store);
     SaveViewState(app_, store);
+    FlushSettings(store, *services_.messages);
     if (services_.help) services_.help->Quit();
     event->accept();
 }
