@@ -110,12 +110,33 @@ void PainterSurface::UsePen() {
     painter_.setBrush(Qt::NoBrush);
 }
 
+bool PainterSurface::FinerDevice() const { return device_.devicePixelRatio() != 1; }
+
+QPointF PainterSurface::OnPixels(const QPointF& p) const {
+    // On a device of more pixels per pixel (a 200 % screen) a line is put where it lies at
+    // 100 %: its ends on the whole pixel they fall in, and a pen of an odd width moved by half a
+    // pixel, as a pen of one pixel draws the pixels right of and below its line while a wider one
+    // is centred on it.
+    if (!FinerDevice()) return p;
+    return {std::floor(p.x()), std::floor(p.y())};
+}
+
+double PainterSurface::PenOffset() const {
+    if (!FinerDevice() || std::max(1, DrawWidth()) % 2 == 0) return 0;
+    return 0.5;
+}
+
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
     if (!Ready()) return;
     const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
     if (!Near(a) || !Near(b)) return;
     UsePen();
-    painter_.drawLine(a, b);
+    const QPointF p = OnPixels(a), q = OnPixels(b);
+    const double o = PenOffset();
+    // Across the line only: along it the ends stay where they are.
+    const QPointF across(p.x() == q.x() || p.y() != q.y() ? o : 0,
+                         p.y() == q.y() || p.x() != q.x() ? o : 0);
+    painter_.drawLine(p + across, q + across);
 }
 
 void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
@@ -123,7 +144,8 @@ void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
     const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
     if (!Near(a) || !Near(b)) return;
     UsePen();
-    painter_.drawRect(QRectF(a, b).normalized());
+    painter_.drawRect(
+        QRectF(OnPixels(a), OnPixels(b)).normalized().translated(PenOffset(), PenOffset()));
 }
 
 void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
@@ -148,8 +170,9 @@ void PainterSurface::DrawArc(double cx, double cy, double radius, double start, 
     if (span <= 0) span += twoPi;  // counter-clockwise from start to end, round through 0
     auto sixteenths = [](double radians) { return int(std::lround(radians * 180 / std::numbers::pi * 16)); };
     UsePen();
-    painter_.drawArc(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), sixteenths(std::fmod(start, twoPi)),
-                     sixteenths(span));
+    painter_.drawArc(
+        QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry).translated(PenOffset(), PenOffset()),
+        sixteenths(std::fmod(start, twoPi)), sixteenths(span));
 }
 
 const PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double points,

@@ -15,6 +15,9 @@ class QPaintDevice;
 namespace yorimaru {
 
 // A surface over a QPainter on any paint device: picPaper's image, a printer, a PDF writer.
+// On an image of more device pixels per pixel (a 200 % screen) the surface works in the image's
+// pixels and the painter draws at the device's resolution: lines and text are as sharp as the
+// screen, in the same places as at 100 %.
 // Twips become device pixels by the surface's twips per pixel; fonts are drawn at their point
 // size on the device (1440 / twips per pixel dots per inch), not through a scaling transform, so
 // the screen, paper and a PDF agree in twips. Lines are drawn without antialiasing, text with.
@@ -76,6 +79,9 @@ private:
     bool Ready();
     QPointF ToDevice(double x, double y) const;
     void UsePen();
+    bool FinerDevice() const;
+    QPointF OnPixels(const QPointF& p) const;
+    double PenOffset() const;  // pixels
     const DeviceFont& FontFor(const QString& name, double points, bool bold, bool italic);
 
     QPaintDevice& device_;

@@ -272,7 +272,12 @@ void MainWindow::LayoutMainWindow() {
     if (app_.ResizeEnabled != -1) return;
     const QSizeF paper = PaperSizeTwips(app_);
     if (!paper.isEmpty()) {
-        picPaper->SetPaperSize(QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this)));
+        // A picture made anew outside a refresh (the window went to a screen of another pixel
+        // ratio) is drawn again at once; a refresh draws it itself, with picPaper hidden.
+        if (picPaper->SetPaperSize(
+                QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this))) &&
+            picPaper->isVisible())
+            DrawSheetOnPaper();
         picForm->setFixedSize(TwipsToPxX(kPaperMargin + paper.width() + kPaperMargin, this),
                               TwipsToPxY(kPaperMargin + paper.height() + kPaperMargin, this));
         picPaper->move(TwipsToPxX(kPaperMargin, this), TwipsToPxY(kPaperMargin, this));
