@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
     services.makeCommonDialog = [&printer] { return std::make_unique<QtCommonDialog>(&printer); };
     QtPrinter qtPrinter(printer);
     services.printer = &qtPrinter;
+    if (!JapaneseFontAvailable())
+        ShowMessage(messages, MissingJapaneseFontText(), MsgButtons::Ok, MsgIcon::Exclamation);
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;

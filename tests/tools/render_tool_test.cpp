@@ -29,9 +29,15 @@ QString Tool() {
 
 QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
 
-// maxFileBytes > 0: the tool may write no file larger than that (ulimit -f).
-ToolRun Render(const QStringList& args, long maxFileBytes = 0) {
+// maxFileBytes > 0: the tool may write no file larger than that (ulimit -f). env: variables
+// added to the tool's environment.
+ToolRun Render(const QStringList& args, long maxFileBytes = 0, const QStringList& env = {}) {
     QProcess p;
+    if (!env.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : env) e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        p.setProcessEnvironment(e);
+    }
 #ifdef Q_OS_UNIX
     if (maxFileBytes > 0) {
         p.setChildProcessModifier([maxFileBytes] {
@@ -196,6 +202,27 @@ TEST_F(RenderTool, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(Bytes(Out("kept.dat")), old);
 }
 #endif
+
+TEST_F(RenderTool, WithoutAJapaneseFontItSaysWhichPackagesBringOne) {
+    // A font configuration that knows no fonts at all.
+    QFile conf(Out("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + Out("cache").toUtf8() +
+               "</cachedir></fontconfig>\n");
+    conf.close();
+    const ToolRun r =
+        Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("boxes.png")}, 0,
+               {QStringLiteral("FONTCONFIG_FILE=") + Out("fonts.conf")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("yorimaru-render: 日本語を表示できるフォントが見つかりません.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fonts-ipafont-gothic"))) << r.err.toStdString();
+    // With the fonts of the system nothing is said.
+    const ToolRun ok =
+        Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("kanji.png")});
+    EXPECT_FALSE(ok.err.contains(QStringLiteral("フォント"))) << ok.err.toStdString();
+}
 
 TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     using namespace yorimaru;

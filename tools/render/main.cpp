@@ -284,6 +284,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     RegisterFontSubstitutions();
+    if (!JapaneseFontAvailable()) Err(OneLine(MissingJapaneseFontText()));
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;
