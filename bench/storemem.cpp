@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         App app;
         QSettingsStore store;
         NoBusyPointer busy;
-        ResetDocument(app, busy);
+        ResetDocument(app);
         CheckAppVersion(app, store, busy, ScreenTwips{15360, 11520});
         LoadAllSettings(app, store, ScreenTwips{15360, 11520});
         std::printf("style \"%s\", label 0 item 0 font \"%s\"\n", qPrintable(app.LabelStyle),

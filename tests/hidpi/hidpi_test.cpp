@@ -1,7 +1,7 @@
 // The preview on a screen of two device pixels per pixel, as on a 200 % desktop.
-#include "platform/busypointer.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
+#include "render/sheetview.h"
 #include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
@@ -46,8 +46,7 @@ TEST(HiDpiPreview, ThePaperHasTheScreensPixelsAndItsLinesStayWhereTheyWere) {
     once.fill(Qt::white);
     {
         PainterSurface s(once, tpp, tpp);
-        NoBusyPointer busy;
-        DrawSheet(app, s, busy);
+        DrawSheet(SheetViewOf(app), s);
     }
     // Every line pixel is two by two device pixels, in the same place.
     int ink = 0, wrong = 0;

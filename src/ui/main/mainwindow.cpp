@@ -178,7 +178,10 @@ ScreenTwips MainWindow::Screen() const {
 bool MainWindow::Load() {
     SettingsStore& store = *services_.settings;
     const ScreenTwips screen = Screen();
-    ResetDocument(app_, *services_.busy);
+    {
+        BusyScope busy(*services_.busy);
+        ResetDocument(app_);
+    }
     CheckAppVersion(app_, store, *services_.busy, screen);
     FlushSettings(store, *services_.messages);
     LoadAllSettings(app_, store, screen);
@@ -262,7 +265,8 @@ void MainWindow::RefreshPreview() {
 void MainWindow::DrawSheetOnPaper() {
     {
         PainterSurface surface(picPaper->Image(), TwipsPerPixelX(this), TwipsPerPixelY(this));
-        DrawSheet(app_, surface, *services_.busy);
+        BusyScope busy(*services_.busy);
+        DrawSheet(SheetViewOf(app_), surface);
     }
     ++drawCount_;
     picPaper->update();
