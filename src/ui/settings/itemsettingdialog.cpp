@@ -536,7 +536,10 @@ void ItemSettingDialog::CommitItemSettings() {
         app_.RuledLine = ruledLine_ = option(ruledGroup_, ruledLine_);
         app_.RuledLineLen = ruledLineLen_ = entry(cmbRuledLine, ruledLineLen_);
         app_.LabelSettings = app_.EditLabelSettings;
-        if (chkSettingDefault->isChecked()) SaveDefaultItemSettings(app_, *services_.settings);
+        if (chkSettingDefault->isChecked()) {
+            SaveDefaultItemSettings(app_, *services_.settings);
+            FlushSettings(*services_.settings, *services_.messages, true);
+        }
         MarkDataChanged(app_);
         if (refreshPreview_) refreshPreview_();
     }
