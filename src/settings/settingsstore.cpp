@@ -1,5 +1,6 @@
 #include "settings/settingsstore.h"
 
+#include "platform/regularfile.h"
 #include "settings/initext.h"
 
 #include <QDir>
@@ -99,7 +100,10 @@ QSettingsStore::File& QSettingsStore::For(const QString& a) {
         file = std::make_unique<File>();
         file->path = FilePath(a);
         const QFileInfo info(file->path);
-        if (info.isFile() && info.size() > kMaxStoreBytes) {
+        if (!NotARegularFileText(file->path).isEmpty()) {
+            // A pipe or a device in place of the file: reading it could wait for ever. Nothing
+            // is read, and Write refuses to touch it.
+        } else if (info.isFile() && info.size() > kMaxStoreBytes) {
             file->copy = BoundedCopy(file->path, kMaxStoreLineBytes, kMaxStoreBytes);
             if (file->copy)
                 file->reader =
@@ -126,6 +130,10 @@ bool QSettingsStore::Flush() {
 bool QSettingsStore::Write(File& f) {
     // A file that is there but cannot be read and written (made read-only, or a folder in its
     // place) is left alone rather than replaced by what this store knows of it.
+    if (const QString notAFile = NotARegularFileText(f.path); !notAFile.isEmpty()) {
+        failure_ = FailureOf(f.path, notAFile);
+        return false;
+    }
     QFile old(f.path);
     if (old.exists() && !old.open(QIODevice::ReadWrite)) {
         failure_ = FailureOf(f.path, old.errorString());

@@ -179,6 +179,23 @@ TEST_F(StoreFolder, AFolderInPlaceOfTheFileCannotBeWritten) {
 }
 
 #ifdef Q_OS_UNIX
+TEST_F(StoreFolder, APipeInPlaceOfTheFileIsNeitherReadNorReplaced) {
+    // Reading the pipe would wait for a writer for ever; the store reads nothing from it and
+    // refuses to write over it.
+    test::NamedPipe pipe(file);
+    ASSERT_TRUE(pipe.ok());
+    QSettingsStore store;
+    EXPECT_EQ(store.Get(kApp, kSettingsSection, QStringLiteral("MainViewZoomType")), QString());
+    store.Save(kApp, kSettingsSection, QStringLiteral("MainViewZoomType"), QStringLiteral("2"));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(
+        store.FailureText().startsWith(QDir::toNativeSeparators(file) + QStringLiteral("\n\n")))
+        << store.FailureText().toStdString();
+    EXPECT_FALSE(QFileInfo(file).isFile());
+}
+#endif
+
+#ifdef Q_OS_UNIX
 TEST_F(StoreFolder, AReadOnlyFolderOrFileCannotBeWritten) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
     WriteBuiltInStore();
