@@ -1,8 +1,8 @@
 #include "documents.h"
 #include "platform/busypointer.h"
-#include "platform/qtprinter.h"
 #include "render/printsheet.h"
 #include "services.h"
+#include "ui/services/qtprinter.h"
 
 #include <QFileInfo>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "platform/qtprinter.h"
+#include "ui/services/qtprinter.h"
 #include "render/printsheet.h"
 #include "render/surface.h"
 #include "settings/settingsops.h"

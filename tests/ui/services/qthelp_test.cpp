@@ -1,4 +1,4 @@
-#include "platform/qthelp.h"
+#include "ui/services/qthelp.h"
 #include "support/modaldriver.h"
 
 #include <QDialog>

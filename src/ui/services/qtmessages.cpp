@@ -1,4 +1,4 @@
-#include "platform/qtmessages.h"
+#include "ui/services/qtmessages.h"
 
 #include "document/app.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qtcommondialog.h"
+#include "ui/services/qtcommondialog.h"
 #include "support/modaldriver.h"
 
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "platform/qtcommondialog.h"
+#include "ui/services/qtcommondialog.h"
 
 #include "document/app.h"
 #include "document/textforms.h"

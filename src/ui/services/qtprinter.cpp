@@ -1,4 +1,4 @@
-#include "platform/qtprinter.h"
+#include "ui/services/qtprinter.h"
 
 #include <QPrinter>
 
