@@ -72,7 +72,4 @@ private:
     bool failed_ = false;
 };
 
-// A Windows RGB value (red in the low byte) as a colour.
-QColor ColourOfRgb(int32_t rgb);
-
 }  // namespace yorimaru

@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "document/textforms.h"
+#include "platform/windowsrgb.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -199,16 +200,6 @@ QStringList QtNameFilters(const QString& windowsFilter) {
             filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return filters;
-}
-
-QColor ColorFromRgb(int32_t rgb) {
-    const auto u = uint32_t(rgb);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
-
-int32_t RgbFromColor(const QColor& colour) {
-    const QColor c = colour.toRgb();
-    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
 QString WithDefaultExtension(const QString& path, const QString& ext) {

@@ -50,9 +50,6 @@ private:
 // "Data file (*.dat)|*.dat": description and pattern pairs to Qt's name filters
 // ("Data file (*.dat)"). Several patterns of one entry ("*.dat;*.txt") become "(*.dat *.txt)".
 QStringList QtNameFilters(const QString& windowsFilter);
-// A Windows RGB value (red in the low byte) as a colour; the high byte is ignored.
-QColor ColorFromRgb(int32_t rgb);
-int32_t RgbFromColor(const QColor& colour);
 // `path` with `.ext` added when its file name has no extension ("ext" or ".ext" alike).
 QString WithDefaultExtension(const QString& path, const QString& ext);
 

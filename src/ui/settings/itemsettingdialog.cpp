@@ -4,6 +4,7 @@
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/windowsrgb.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
@@ -57,12 +58,6 @@ float ToFloat(double v) {
     constexpr double m = std::numeric_limits<float>::max();
     if (std::isnan(v)) return 0;
     return float(std::clamp(v, -m, m));
-}
-
-// A Windows RGB value (red in the low byte) as a colour; the bits above the RGB ones are not shown.
-QColor FromWindowsRgb(int32_t c) {
-    const auto u = uint32_t(c);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
 }
 
 // The boxes of an item's start position: digits only, at most three of them; Backspace does
@@ -462,7 +457,7 @@ void ItemSettingDialog::ShowItemRows() {
 
 void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
     itemColour_[i] = colour;
-    rows[i].picFontColor->setBackground(FromWindowsRgb(colour));
+    rows[i].picFontColor->setBackground(ColorFromRgb(colour));
 }
 
 ItemValues ItemSettingDialog::ReadItemRow(int i) const {
