@@ -2,11 +2,12 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
-#include "settings/iniimport.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
+#include "settings/iniimport.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
+#include "ui/widgets/onscreen.h"
 #include "ui/widgets/twips.h"
 
 #include <QActionGroup>
@@ -219,16 +220,10 @@ void MainWindow::PlaceWindow() {
         const QRect desk = primary->virtualGeometry();
         r.setWidth(std::clamp(r.width(), minimumWidth(), std::max(minimumWidth(), desk.width())));
         r.setHeight(std::clamp(r.height(), minimumHeight(), std::max(minimumHeight(), desk.height())));
-        bool visible = false;
-        for (const QScreen* s : QGuiApplication::screens()) {
-            const QRect seen = s->availableGeometry().intersected(r);
-            // A strip big enough to grab the title bar counts as on screen.
-            if (seen.width() >= 50 && seen.height() >= 30) visible = true;
-        }
-        if (!visible) {
-            const QRect avail = primary->availableGeometry();
-            r.setSize(r.size().boundedTo(avail.size()).expandedTo(minimumSize()));
-            r.moveCenter(avail.center());
+        if (!IsReachableOnScreen(r)) {
+            r.setSize(
+                r.size().boundedTo(primary->availableGeometry().size()).expandedTo(minimumSize()));
+            r = CentredOnPrimaryScreen(r);
         }
     }
     setGeometry(r);

@@ -8,6 +8,7 @@
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
+#include "ui/widgets/onscreen.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
@@ -274,10 +275,8 @@ void ItemSettingDialog::BuildControls() {
     PlaceNatural(chkSettingDefault, 135, 6795, 3600);
 
     auto button = [this](const char16_t* caption, const char* name, double left) {
-        auto* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        Place(b, left, kButtonTop, kButtonWidth, kButtonHeight);
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight));
     };
     cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", 135);
     cmdCorrect = button(u"補正...", "cmdCorrect", 1440);
@@ -389,16 +388,9 @@ void ItemSettingDialog::Open() {
 // The remembered place; a place on no screen any more (a monitor that is gone, a hand-edited
 // value) gives way to the middle of the primary screen.
 void ItemSettingDialog::PlaceAtStoredPosition() {
-    QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(), height());
-    bool visible = false;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect seen = s->availableGeometry().intersected(r);
-        if (seen.width() >= 50 && seen.height() >= 30) visible = true;
-    }
-    if (!visible) {
-        if (const QScreen* p = QGuiApplication::primaryScreen()) r.moveCenter(p->availableGeometry().center());
-    }
-    move(r.topLeft());
+    const QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(),
+                  height());
+    move(KeepReachable(r).topLeft());
 }
 
 void ItemSettingDialog::BuildLabelTabs() {
