@@ -223,8 +223,8 @@ bool QtCommonDialog::ShowFile(bool save) {
     for (;;) {
         QFileDialog dlg(Owner(), DialogTitle);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(!save && (Flags & ofn::FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (save && !(Flags & ofn::OverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        dlg.setFileMode(!save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (save && !(Flags & cdlOFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
         const QStringList filters = QtNameFilters(Filter);
         if (!filters.isEmpty()) dlg.setNameFilters(filters);
         dlg.setDefaultSuffix(DefaultExt.startsWith(u'.') ? DefaultExt.mid(1) : DefaultExt);
@@ -237,19 +237,19 @@ bool QtCommonDialog::ShowFile(bool save) {
         const QString path = save ? WithDefaultExtension(chosen, DefaultExt) : chosen;
         const QFileInfo info(path);
         preset = path;
-        if ((Flags & ofn::PathMustExist) && !info.absoluteDir().exists()) {
+        if ((Flags & cdlOFNPathMustExist) && !info.absoluteDir().exists()) {
             QMessageBox::warning(Owner(), title,
                                  QStringLiteral("フォルダ %1 が見つかりません。\nフォルダ名を確認してください。")
                                      .arg(QDir::toNativeSeparators(info.absolutePath())));
             continue;
         }
-        if (!save && (Flags & ofn::FileMustExist) && !info.exists()) {
+        if (!save && (Flags & cdlOFNFileMustExist) && !info.exists()) {
             QMessageBox::warning(Owner(), title,
                                  QStringLiteral("ファイル %1 が見つかりません。\nファイル名を確認してください。")
                                      .arg(QDir::toNativeSeparators(path)));
             continue;
         }
-        if (save && path != chosen && info.exists() && (Flags & ofn::OverwritePrompt) &&
+        if (save && path != chosen && info.exists() && (Flags & cdlOFNOverwritePrompt) &&
             QMessageBox::question(Owner(), title,
                                   QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(info.fileName()),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
@@ -291,7 +291,7 @@ bool QtCommonDialog::ShowFont() {
 bool QtCommonDialog::ShowColor() {
     QColorDialog dlg(Owner());
     dlg.setWindowTitle(DialogTitle);
-    dlg.setCurrentColor((Flags & cc::RgbInit) ? ColorFromRgb(Color) : QColor(Qt::black));
+    dlg.setCurrentColor((Flags & cdlCCRGBInit) ? ColorFromRgb(Color) : QColor(Qt::black));
     if (dlg.exec() != QDialog::Accepted) return false;
     Color = RgbFromColor(dlg.selectedColor());
     return true;

@@ -565,7 +565,7 @@ void ItemSettingDialog::ChooseItemFont(int i) {
                 d.FontItalic = code % 2 == 1;
             }
         }
-        d.Flags = 3;  // screen and printer fonts
+        d.Flags = cdlCFBoth;  // screen and printer fonts
         if (!d.ShowFont()) return;
         r.lblFontName->setText(d.FontName);
         r.lblFontSize->setText(DecimalText(d.FontSize));
@@ -581,7 +581,7 @@ void ItemSettingDialog::ChooseItemColor(int i) {
         CommonDialog& d = *CommonDialog1;
         d.DialogTitle = QStringLiteral("色の設定");
         d.Color = int32_t(uint32_t(itemColour_[i]) & 0xFFFFFFu);  // the colour the box shows
-        d.Flags = 1;  // open with that colour selected
+        d.Flags = cdlCCRGBInit;                                   // open with that colour selected
         if (!d.ShowColor()) return;
         SetColourBox(i, d.Color);
     } catch (...) {
