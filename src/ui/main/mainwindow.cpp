@@ -8,6 +8,7 @@
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/onscreen.h"
+#include "ui/widgets/textmenu.h"
 #include "ui/widgets/twips.h"
 
 #include <QActionGroup>
@@ -117,16 +118,22 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() { app_.CaptionChanged = nullptr; }
 
+// The menus show captions only; the toolbar shows the same actions as pictures.
 void MainWindow::BuildMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile = new TextMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), menuBar());
+    menuBar()->addMenu(mnuFile);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuInput = menuBar()->addMenu(QStringLiteral("入力(&I)"));
+    mnuInput = new TextMenu(QStringLiteral("入力(&I)"), menuBar());
+    menuBar()->addMenu(mnuInput);
     mnuInput->setObjectName(QStringLiteral("mnuInput"));
-    mnuOther = menuBar()->addMenu(QStringLiteral("その他(&O)"));
+    mnuOther = new TextMenu(QStringLiteral("その他(&O)"), menuBar());
+    menuBar()->addMenu(mnuOther);
     mnuOther->setObjectName(QStringLiteral("mnuOther"));
-    mnuPrint = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    mnuPrint = new TextMenu(QStringLiteral("印刷(&P)"), menuBar());
+    menuBar()->addMenu(mnuPrint);
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelp = new TextMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"), menuBar());
+    menuBar()->addMenu(mnuHelp);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 
     // ﾌｧｲﾙ(&F)
