@@ -1,5 +1,7 @@
 #include "render/paintersurface.h"
 
+#include "platform/windowsrgb.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -30,11 +32,6 @@ Qt::PenStyle QtPenStyle(int style) {
     }
 }
 }  // namespace
-
-QColor ColourOfRgb(int32_t rgb) {
-    const auto u = uint32_t(rgb);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
 
 PainterSurface::PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY)
     : device_(device), tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
@@ -101,7 +98,7 @@ void PainterSurface::Reset() {
 QPointF PainterSurface::ToDevice(double x, double y) const { return {x / tppX_, y / tppY_}; }
 
 void PainterSurface::UsePen() {
-    QPen pen(ColourOfRgb(ForeColor()));
+    QPen pen(ColorFromRgb(ForeColor()));
     pen.setWidth(std::max(1, DrawWidth()));
     pen.setStyle(QtPenStyle(DrawStyle()));
     pen.setCapStyle(Qt::FlatCap);
@@ -157,7 +154,7 @@ void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     // box smaller than a pixel (a dot mark) is one pixel wherever it lies, not two or four.
     const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
     const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1), std::max(tl.y(), int(std::lround(b.y())) - 1));
-    painter_.fillRect(QRect(tl, br), ColourOfRgb(ForeColor()));
+    painter_.fillRect(QRect(tl, br), ColorFromRgb(ForeColor()));
 }
 
 void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
@@ -208,7 +205,7 @@ double PainterSurface::DrawText(const QString& text) {
     painter_.setFont(f.font);
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
-        painter_.setPen(ColourOfRgb(ForeColor()));
+        painter_.setPen(ColorFromRgb(ForeColor()));
         painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
     }
     return f.metrics.height() * tppY_;
