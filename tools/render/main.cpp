@@ -2,7 +2,6 @@
 // the drawing calls of either (ops), or a version 2 label file (resave). It needs no display,
 // shows no message boxes, writes its errors to stderr and exits 1 on any failure, 2 on a wrong
 // command line.
-#include "app/fonts.h"
 #include "document/app.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
@@ -10,6 +9,8 @@
 #include "lists/mergerender.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
+#include "render/fonts.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -495,6 +496,7 @@ int Resave(const App& app, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
@@ -512,6 +514,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     RegisterFontSubstitutions();
+    if (!JapaneseFontAvailable()) Err(OneLine(MissingJapaneseFontText()));
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;
