@@ -50,8 +50,8 @@ public:
 
     virtual bool ShowOpen() = 0;     // the path must exist
     virtual bool ShowSave() = 0;     // asks before overwriting; adds DefaultExt to a bare name
-    // With flag 64 the printer set-up, else the print dialog with its page range. Either way the
-    // chosen printer is the one the next print run uses.
+    // With cdlPDPrintSetup the printer set-up, else the print dialog with its page range (Min ..
+    // Max, FromPage .. ToPage). Either way the chosen printer is the one the next print run uses.
     virtual bool ShowPrinter() = 0;
     virtual bool ShowFont() = 0;
     virtual bool ShowColor() = 0;

@@ -68,6 +68,11 @@ public:
     // mnuPrintSetting: the printer set-up dialog of CommonDialog1; the choice is what the next
     // print run uses.
     void ShowPrinterSetup();
+    // mnuPrintList "住所録から印刷(&L)...": the address list dialog over the committed document,
+    // then the focus back to picPaper.
+    void PrintListCommand();
+    // Shows the address list dialog modally once its opening steps have run; tests replace it.
+    ShowModalFn ShowListPrintModally = ExecModal;
 
     // --- item input (mainwindow_input.cpp)
     // 入力 > 項目の入力 (Ctrl+I): the item input dialog, then the focus back to picPaper.
@@ -158,6 +163,7 @@ private:
     void BuildPrintMenu();
     QAction* mnuPrintSetting = nullptr;
     QAction* mnuPrintPrint = nullptr;
+    QAction* mnuPrintList = nullptr;
 
     // --- members of item input
     void BuildInputMenu();

@@ -3,6 +3,7 @@
 #include "platform/busypointer.h"
 #include "platform/messages.h"
 #include "render/printsheet.h"
+#include "ui/lists/listprintdialog.h"
 #include "ui/main/paperwidget.h"
 
 #include <QAction>
@@ -24,6 +25,16 @@ void MainWindow::BuildPrintMenu() {
     mnuPrintPrint->setObjectName(QStringLiteral("mnuPrintPrint"));
     mnuPrintPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(mnuPrintPrint, &QAction::triggered, this, [this] { PrintCommand(); });
+    mnuPrintList = mnuPrint->addAction(QStringLiteral("住所録から印刷(&L)..."));
+    mnuPrintList->setObjectName(QStringLiteral("mnuPrintList"));
+    connect(mnuPrintList, &QAction::triggered, this, [this] { PrintListCommand(); });
+}
+
+void MainWindow::PrintListCommand() {
+    ListPrintDialog dialog(app_, services_, this);
+    dialog.Open();
+    if (ShowListPrintModally) ShowListPrintModally(dialog);
+    picPaper->setFocus();
 }
 
 void MainWindow::PrintCommand() {
