@@ -310,7 +310,8 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
 void ListPrintDialog::ChooseFile() {
     if (!CommonDialog1) return;
     CommonDialog1->DialogTitle = QStringLiteral("住所録を開く");
-    CommonDialog1->Flags = 2099204;  // no read-only box, the path must exist, long names
+    CommonDialog1->Flags =
+        cdlOFNHideReadOnly | cdlOFNPathMustExist | cdlOFNFileMustExist | cdlOFNLongNames;
     CommonDialog1->DefaultExt = QStringLiteral(".csv");
     CommonDialog1->Filter = kListFilter;
     if (CommonDialog1->FileName.isEmpty()) CommonDialog1->FileName = listPath_;
