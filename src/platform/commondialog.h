@@ -6,6 +6,9 @@
 
 namespace yorimaru {
 
+// The largest font size the font dialog returns, in points; sizes have up to two decimals.
+inline constexpr float kLargestFontSize = 1638;
+
 // The standard open, save, printer set-up, font and colour dialogs, as one object per owner
 // window that keeps its properties from one use to the next. A caller sets the properties it
 // needs, calls one Show function, and reads the results back from the properties.

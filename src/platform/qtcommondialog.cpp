@@ -153,7 +153,7 @@ public:
     float Size() const {
         bool ok = false;
         const float v = cmbFontSize->currentText().toFloat(&ok);
-        return ok && v >= 1 && v <= 1638 ? v : 0;
+        return ok && v >= 1 && v <= kLargestFontSize ? v : 0;
     }
 
 private:

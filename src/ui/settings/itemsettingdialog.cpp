@@ -324,6 +324,8 @@ void ItemSettingDialog::BuildRow(int i) {
     box(r.lblFontName, "lblFontName", 945, 1545);
     box(r.lblFontSize, "lblFontSize", 2565, 375);
     r.lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // 375 twips hold "10.5"; a size such as 1637.75 needs a smaller face.
+    r.lblFontSize->setShrinkToFit(true);
     box(r.lblFontStyle, "lblFontStyle", 3015, 1005);
     box(r.picFontColor, "picFontColor", 4095, 420);
     for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle}) l->Clicked = [this, i] { ChooseItemFont(i); };

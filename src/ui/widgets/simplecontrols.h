@@ -34,6 +34,10 @@ public:
     void setText(const QString& text);
     QString text() const { return text_; }
     void setAlignment(Qt::Alignment a);
+    // A narrow box (a number) keeps its whole text readable: a text wider than the box's contents
+    // is drawn in a smaller size of the box's font, so that font() always fits the text into
+    // contentsRect().
+    void setShrinkToFit(bool on);
     // The background colour (white for the font boxes, the item's colour for the colour box).
     void setBackground(const QColor& c);
     QColor background() const { return background_; }
@@ -42,9 +46,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitText();
+
     QString text_;
+    bool shrinkToFit_ = false;
+    QFont fullFont_;  // the font before any shrinking
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QColor background_ = Qt::white;
     bool pressed_ = false;
