@@ -256,3 +256,25 @@ TEST_F(TextEditFixture, APastedTextWithLineBreaksArrivesOnOneLine) {
     EXPECT_EQ(Committed(0, 0), PadItemText(QStringLiteral("〒100-0001 東京都千代田区 1-1")));
     EXPECT_EQ(Committed(0, 1), PadItemText(QStringLiteral("ax yb")));
 }
+
+// Entering a box leaves its text as it is: the cursor at the end, nothing selected, whether the
+// dialog opens on it or Tab or Shift+Tab brings the focus.
+TEST_F(TextEditFixture, EnteringABoxSelectsNothing) {
+    for (int item : {0, 1}) Committed(0, item) = PadItemText(QStringLiteral("山田 太郎"));
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto entered = [&](int item) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(QApplication::focusWidget(), Box(item));
+        EXPECT_FALSE(Box(item)->hasSelectedText()) << Box(item)->selectedText().toStdString();
+        EXPECT_EQ(Box(item)->cursorPosition(), Box(item)->text().size());
+    };
+    entered(0);
+    for (int k = 0; k < 4 && QApplication::focusWidget() != Box(1); ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    entered(1);
+    for (int k = 0; k < 4 && QApplication::focusWidget() != Box(0); ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    entered(0);
+}

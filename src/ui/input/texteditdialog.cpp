@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -66,6 +67,28 @@ public:
         input = line;
         pos = cursor;
         return Acceptable;
+    }
+};
+
+// An item box: entering it by the keyboard or on opening puts the cursor at the end of the text
+// and selects nothing (a line edit would select the whole text, and the next key would replace
+// it). A click places the cursor where it falls; coming back from another window or a menu
+// leaves the cursor where it was.
+class ItemEditBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        switch (e->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                end(false);
+        }
     }
 };
 
@@ -125,7 +148,7 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
         l->adjustSize();
         lblItemEditTytle[i] = l;
 
-        QLineEdit* t = new QLineEdit(picItemScroll);
+        QLineEdit* t = new ItemEditBox(picItemScroll);
         t->setObjectName(QStringLiteral("txtItemEdit_") + n);
         t->setMaxLength(kItemTextLength);
         t->setValidator(new OneLineValidator(t));
