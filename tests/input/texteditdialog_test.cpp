@@ -278,3 +278,14 @@ TEST_F(TextEditFixture, EnteringABoxSelectsNothing) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     entered(0);
 }
+
+// A tab character pasted from a table arrives as a blank, as a line break does.
+TEST_F(TextEditFixture, APastedTabArrivesAsABlank) {
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("山田\t太郎\t"));
+    Box(2)->setFocus();
+    QTest::keyClick(Box(2), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Box(2)->text(), QStringLiteral("山田 太郎 "));
+    dialog->Decide();
+    EXPECT_EQ(Committed(0, 2), PadItemText(QStringLiteral("山田 太郎")));
+}

@@ -48,7 +48,7 @@ const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項
 QString TabToolTip(int n) { return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます."); }
 
 // A box holds one line, as each item of a label file does: the line breaks of a pasted text
-// (CR LF, LF or CR) become one blank each.
+// (CR LF, LF or CR) and its tabs become one blank each.
 class OneLineValidator final : public QValidator {
 public:
     using QValidator::QValidator;
@@ -62,7 +62,7 @@ public:
                 if (i + 1 < pos) --cursor;
                 ++i;
             }
-            line += c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+            line += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
         }
         input = line;
         pos = cursor;
