@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "document/textforms.h"
+#include "platform/cp932.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -106,6 +107,12 @@ public:
         lblSample->setAlignment(Qt::AlignCenter);
         lblSample->setMinimumSize(320, 90);
         lblSample->setText(QStringLiteral("AaBbYyZz あぁアァ亜宇"));
+        lblReason = new QLabel(this);
+        lblReason->setObjectName(QStringLiteral("lblReason"));
+        lblReason->setWordWrap(true);
+        QPalette warn = lblReason->palette();
+        warn.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+        lblReason->setPalette(warn);
         buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -131,6 +138,7 @@ public:
         auto* top = new QVBoxLayout(this);
         top->addLayout(grid);
         top->addWidget(sample);
+        top->addWidget(lblReason);
         top->addWidget(buttons);
         lstFontStyle->setMaximumHeight(lstFontStyle->sizeHintForRow(0) * 5);
 
@@ -157,12 +165,28 @@ public:
     }
 
 private:
-    void Update() {
-        // A label file lists an item's font names on one line, separated by commas.
+    // Why OK is off, or an empty text when the choice is a font.
+    QString Refusal() const {
+        // A label file lists an item's font names on one line, separated by commas, in CP932.
         const QString name = Name();
-        const bool valid = !name.isEmpty() && !name.contains(u',') && !name.contains(u'\n') &&
-                           !name.contains(u'\r') && Size() > 0;
-        buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
+        if (name.isEmpty()) return QStringLiteral("フォント名を入力してください。");
+        if (name.contains(u','))
+            return QStringLiteral("フォント名に\",\"の記号を使うことはできません。");
+        if (name.contains(u'\n') || name.contains(u'\r'))
+            return QStringLiteral("フォント名に改行を使うことはできません。");
+        if (const QString c = FirstNonCp932Char(name); !c.isEmpty())
+            return QStringLiteral("フォント名の\"%1\"の文字はラベルファイルに保存できません。")
+                .arg(c);
+        if (Size() <= 0)
+            return QStringLiteral("サイズは 1 から %1 までの数で指定してください。")
+                .arg(FormatReal(kLargestFontSize, true));
+        return {};
+    }
+
+    void Update() {
+        const QString refusal = Refusal();
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(refusal.isEmpty());
+        lblReason->setText(refusal);
         QFont f(Name());
         f.setPointSizeF(std::clamp(Size() > 0 ? double(Size()) : 10.0, 6.0, 36.0));
         f.setBold(Bold());
@@ -174,6 +198,7 @@ private:
     QListWidget* lstFontStyle;
     QComboBox* cmbFontSize;
     QLabel* lblSample;
+    QLabel* lblReason;  // why OK is off
     QDialogButtonBox* buttons;
 };
 

@@ -1,12 +1,14 @@
 #include "platform/qtcommondialog.h"
 #include "support/modaldriver.h"
 
+#include <gtest/gtest.h>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -407,5 +408,48 @@ TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
         EXPECT_EQ(okEnabled, sound);
         EXPECT_EQ(chosen, sound);
         EXPECT_EQ(dialog.FontName, sound ? typed : QStringLiteral("ＭＳ 明朝"));
+    }
+}
+
+// A label file is CP932: a font name with a character it cannot hold is refused in the dialog, as
+// a comma is, and the dialog says why instead of leaving the save to fail later.
+TEST(FontDialog, ANameALabelFileCannotHoldIsRefusedWithTheReason) {
+    struct Case {
+        QString typed;
+        QString reasonHas;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Café Sans"), QStringLiteral("\"é\"")},
+        {QStringLiteral("Noto 😀"), QStringLiteral("\"😀\"")},
+        {QStringLiteral("Arial, Bold"), QStringLiteral("\",\"")},
+        {QStringLiteral("ＭＳ Ｐ明朝"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QtCommonDialog dialog;
+        dialog.FontName = QStringLiteral("ＭＳ 明朝");
+        dialog.FontSize = 12;
+        bool okEnabled = true;
+        QString reason;
+        test::WhenShown<QDialog>([&](QDialog* dlg) {
+            dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->setEditText(c.typed);
+            QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okEnabled = ok->isEnabled();
+            const auto* why = dlg->findChild<QLabel*>(QStringLiteral("lblReason"));
+            reason = why ? why->text() : QString();
+            if (okEnabled)
+                ok->click();
+            else
+                dlg->reject();
+        });
+        EXPECT_EQ(dialog.ShowFont(), c.reasonHas.isEmpty());
+        EXPECT_EQ(okEnabled, c.reasonHas.isEmpty());
+        if (c.reasonHas.isEmpty()) {
+            EXPECT_EQ(reason, QString());
+            EXPECT_EQ(dialog.FontName, c.typed);
+        } else {
+            EXPECT_TRUE(reason.contains(c.reasonHas)) << reason.toStdString();
+            EXPECT_EQ(dialog.FontName, QStringLiteral("ＭＳ 明朝"));
+        }
     }
 }
