@@ -289,3 +289,11 @@ TEST_F(TextEditFixture, APastedTabArrivesAsABlank) {
     dialog->Decide();
     EXPECT_EQ(Committed(0, 2), PadItemText(QStringLiteral("山田 太郎")));
 }
+
+TEST_F(TextEditFixture, F1ShowsTopic11) {
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(help.calls, std::vector<std::string>{"topic 11"});
+}

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,8 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(kHelpTopic);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
 }
 
 void PosCorrectDialog::Open() {

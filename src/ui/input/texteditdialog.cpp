@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QValidator>
 
@@ -186,6 +187,8 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(11);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
     connect(cmdDecision, &QPushButton::clicked, this, &TextEditDialog::Decide);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdUpdate, &QPushButton::clicked, this, &TextEditDialog::Update);

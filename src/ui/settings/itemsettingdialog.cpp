@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <charconv>
@@ -293,6 +294,8 @@ void ItemSettingDialog::BuildControls() {
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(kHelpTopic);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
     connect(cmdCorrect, &QPushButton::clicked, this, &ItemSettingDialog::CorrectClicked);
     connect(cmdDecision, &QPushButton::clicked, this, [this] {
         CommitItemSettings();
