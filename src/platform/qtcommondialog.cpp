@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,6 +49,39 @@ void PresetName(QFileDialog& dlg, const QString& name, const QString& lastFolder
     dlg.setDirectory(folder);
     dlg.selectFile(info.fileName());
 }
+
+// The open and save dialogs. As on the platform's own dialogs, a name with "*" or "?" is a
+// pattern, not a file: accepting it shows the files that match it ("*.txt;*.dat", optionally after
+// a folder) and the dialog stays open.
+class FileChooser final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // What the user typed in the file name box.
+    QString Typed() const {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        return edit ? edit->text().trimmed() : QString();
+    }
+
+    void accept() override {
+        const QString typed = Typed();
+        if (!typed.contains(u'*') && !typed.contains(u'?')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString unified = QDir::fromNativeSeparators(typed);
+        const qsizetype slash = unified.lastIndexOf(u'/');
+        if (slash >= 0) {
+            const QString folder = unified.left(slash + 1);
+            const QFileInfo where(QDir::isAbsolutePath(folder) ? folder
+                                                               : directory().filePath(folder));
+            if (where.isDir()) setDirectory(where.absoluteFilePath());
+        }
+        const QStringList patterns = unified.mid(slash + 1).split(u';', Qt::SkipEmptyParts);
+        if (auto* model = findChild<QFileSystemModel*>(); model && !patterns.isEmpty())
+            model->setNameFilters(patterns);
+    }
+};
 
 // What the printer set-up may change in a printer, kept so that Cancel can put it back: Qt's
 // dialog writes some choices into the printer while it is still open (picking another printer
@@ -255,7 +289,7 @@ bool QtCommonDialog::ShowFile(bool save) {
     const QString title = DialogTitle.isEmpty() ? kAppName : DialogTitle;
     QString preset = FileName;
     for (;;) {
-        QFileDialog dlg(Owner(), DialogTitle);
+        FileChooser dlg(Owner(), DialogTitle);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(!save && (Flags & ofn::FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (save && !(Flags & ofn::OverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -267,7 +301,15 @@ bool QtCommonDialog::ShowFile(bool save) {
 
         // Qt's own dialog has added the extension and asked about overwriting already; a native
         // one may not have.
-        const QString chosen = dlg.selectedFiles().constFirst();
+        QString chosen = dlg.selectedFiles().constFirst();
+        // Qt's dialog adds the extension to a name typed without one; an existing file of the
+        // name as typed is the one to open.
+        if (!save && !QFileInfo::exists(chosen) && !dlg.defaultSuffix().isEmpty() &&
+            chosen.endsWith(u'.' + dlg.defaultSuffix()) &&
+            !dlg.Typed().endsWith(u'.' + dlg.defaultSuffix())) {
+            const QString asTyped = chosen.chopped(dlg.defaultSuffix().size() + 1);
+            if (QFileInfo(asTyped).isFile()) chosen = asTyped;
+        }
         const QString path = save ? WithDefaultExtension(chosen, DefaultExt) : chosen;
         const QFileInfo info(path);
         preset = path;

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -451,5 +452,69 @@ TEST(FontDialog, ANameALabelFileCannotHoldIsRefusedWithTheReason) {
             EXPECT_TRUE(reason.contains(c.reasonHas)) << reason.toStdString();
             EXPECT_EQ(dialog.FontName, QStringLiteral("ＭＳ 明朝"));
         }
+    }
+}
+
+// As on the platform's own dialogs, a name with "*" or "?" is a pattern: Enter shows the files
+// that match it, and the dialog stays open.
+TEST_F(FileDialogs, AWildcardNameFiltersTheListInsteadOfBeingChosen) {
+    struct Case {
+        bool save;
+        QString typed;
+        QStringList patterns;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("*.*"), {QStringLiteral("*.*")}},
+        {false, QStringLiteral("*"), {QStringLiteral("*")}},
+        {false,
+         QStringLiteral("住所?.dat;*.txt"),
+         {QStringLiteral("住所?.dat"), QStringLiteral("*.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (c.save)
+            SetUpSave(dialog, Path(QStringLiteral("a.dat")));
+        else
+            SetUpOpen(dialog);
+        dialog.FileName = Path(QStringLiteral("a.dat"));
+        bool stayed = false;
+        QStringList shown;
+        test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+            NameEdit(dlg)->setText(c.typed);
+            QTest::keyClick(NameEdit(dlg), Qt::Key_Return);
+            stayed = dlg->isVisible();
+            if (auto* model = dlg->findChild<QFileSystemModel*>()) shown = model->nameFilters();
+            dlg->reject();
+        });
+        EXPECT_FALSE(c.save ? dialog.ShowSave() : dialog.ShowOpen());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(shown, c.patterns);
+        EXPECT_EQ(dialog.FileName, Path(QStringLiteral("a.dat")));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());  // nothing named "*.*"
+    }
+}
+
+// A name typed without an extension opens that file when it exists; otherwise the label file
+// of that name.
+TEST_F(FileDialogs, OpeningANameWithoutExtensionPrefersTheFileAsTyped) {
+    Touch(Path(QStringLiteral("README")));
+    Touch(Path(QStringLiteral("list.dat")));
+    struct Case {
+        QString typed;
+        QString opened;
+    };
+    const Case cases[] = {
+        {QStringLiteral("README"), QStringLiteral("README")},
+        {QStringLiteral("list"), QStringLiteral("list.dat")},
+        {QStringLiteral("missing"), QStringLiteral("missing.dat")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        SetUpOpen(dialog);
+        dialog.FileName = Path(QStringLiteral("x.dat"));
+        test::WhenShown<QFileDialog>([&](QFileDialog* dlg) { TypeAndAccept(dlg, c.typed); });
+        ASSERT_TRUE(dialog.ShowOpen());
+        EXPECT_EQ(dialog.FileName, QFileInfo(Path(c.opened)).absoluteFilePath());
+        EXPECT_EQ(dialog.FileTitle, c.opened);
     }
 }
