@@ -4,10 +4,11 @@
 #include "platform/help.h"
 #include "platform/qtcommondialog.h"
 #include "platform/qthelp.h"
-#include "platform/qtprinter.h"
 #include "platform/qtmessages.h"
+#include "platform/qtprinter.h"
 #include "platform/services.h"
 #include "platform/windowsdir.h"
+#include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;
+    UseRememberedPrinter(printer, LoadPrinterName(settings));
     window.ShowLoaded();
     const int rc = QApplication::exec();
     settings.Sync();

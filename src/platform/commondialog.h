@@ -30,6 +30,7 @@ public:
     bool FontBold = false;
     bool FontItalic = false;
     int32_t Color = 0;       // Windows RGB, red in the low byte
+    QString PrinterName;     // out of ShowPrinter: the print queue chosen, empty for a file
 
     virtual bool ShowOpen() = 0;     // the path must exist
     virtual bool ShowSave() = 0;     // asks before overwriting; adds DefaultExt to a bare name

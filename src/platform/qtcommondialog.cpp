@@ -347,7 +347,11 @@ bool QtCommonDialog::ShowPrinter() {
     if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     }
-    if (dlg.exec() == QDialog::Accepted) return true;
+    if (dlg.exec() == QDialog::Accepted) {
+        PrinterName = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName()
+                                                                         : QString();
+        return true;
+    }
     Restore(*printer_, before);
     return false;
 }

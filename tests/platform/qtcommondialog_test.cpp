@@ -378,6 +378,7 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
     EXPECT_EQ(title, QStringLiteral("プリンタの設定"));
     EXPECT_EQ(okText, QStringLiteral("OK"));
     EXPECT_EQ(printer.outputFileName(), tmp.filePath(QStringLiteral("chosen.pdf")));
+    EXPECT_EQ(dialog.PrinterName, QString());  // a file is no print queue to remember
 
     test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
         dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("dropped.pdf")));

@@ -111,6 +111,30 @@ TEST_F(PrintCommandFixture, PrinterSetUpThroughTheWindowsDialog) {
     EXPECT_EQ(w->focusWidget(), w->paper());
 }
 
+// The chosen print queue is remembered by name for the next start; a cancelled set-up and one
+// that chose a file leave the remembered queue as it was, and the first run remembers none.
+TEST_F(PrintCommandFixture, TheChosenPrinterIsRememberedByName) {
+    Open();
+    auto remembered = [&] {
+        return store.Get(kAppName, kSettingsSection, QStringLiteral("PrinterName"));
+    };
+    EXPECT_EQ(remembered(), QString());
+    auto choose = [](const QString& name) {
+        return [name](CommonDialog& d) {
+            d.PrinterName = name;
+            return true;
+        };
+    };
+    dialogs.made[0]->script = {choose(QStringLiteral("Office_Laser")),
+                               test::ScriptedCommonDialog::Cancel(), choose(QString())};
+    Action("mnuPrintSetting")->trigger();
+    EXPECT_EQ(remembered(), QStringLiteral("Office_Laser"));
+    for (int k = 0; k < 2; ++k) Action("mnuPrintSetting")->trigger();
+    EXPECT_EQ(dialogs.made[0]->uses.size(), 3u);
+    EXPECT_EQ(remembered(), QStringLiteral("Office_Laser"));
+    EXPECT_EQ(LoadPrinterName(store), QStringLiteral("Office_Laser"));
+}
+
 TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {
     Open();  // first start: generic style, thin frames, dot marks, empty items, 75 %
     const QImage& img = w->paper()->Image();

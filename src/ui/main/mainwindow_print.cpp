@@ -31,8 +31,11 @@ void MainWindow::ShowPrinterSetup() {
     if (CommonDialog1) {
         CommonDialog1->DialogTitle = QStringLiteral("プリンタの設定");
         CommonDialog1->Flags = 64;
-        // Cancel, or a failing dialog, ends the command silently; nothing is redrawn.
-        CommonDialog1->ShowPrinter();
+        // Cancel, or a failing dialog, ends the command silently; nothing is redrawn. A print
+        // queue chosen is remembered for the next start.
+        if (CommonDialog1->ShowPrinter() && !CommonDialog1->PrinterName.isEmpty() &&
+            services_.settings)
+            SavePrinterName(*services_.settings, CommonDialog1->PrinterName);
     }
     picPaper->setFocus();
 }
