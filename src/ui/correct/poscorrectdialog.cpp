@@ -108,23 +108,27 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     txtXPos = new QLineEdit(this);
     name(txtXPos, u"txtXPos");
     display(txtXPos);
+    txtXPos->setAccessibleName(QStringLiteral("左右の補正 (㎜)"));
     Place(txtXPos, 2475, 360, 465, 285);
     lblPoiX = new QLabel(QStringLiteral("㎜"), this);
     name(lblPoiX, u"lblPoiX");
     Place(lblPoiX, 2985, 360, 300, 285);
     SpnXPos = new SpinButton(Qt::Horizontal, this);
     name(SpnXPos, u"SpnXPos");
+    SpnXPos->setAccessibleName(QStringLiteral("左右の補正"));
     Place(SpnXPos, 1665, 270, 735, 420);
 
     txtYPos = new QLineEdit(this);
     name(txtYPos, u"txtYPos");
     display(txtYPos);
+    txtYPos->setAccessibleName(QStringLiteral("上下の補正 (㎜)"));
     Place(txtYPos, 180, 2340, 465, 285);
     lblPoiY = new QLabel(QStringLiteral("㎜"), this);
     name(lblPoiY, u"lblPoiY");
     Place(lblPoiY, 690, 2340, 240, 285);
     SpnYPos = new SpinButton(Qt::Vertical, this);
     name(SpnYPos, u"SpnYPos");
+    SpnYPos->setAccessibleName(QStringLiteral("上下の補正"));
     Place(SpnYPos, 315, 1485, 420, 735);
 
     // The panel clips its children, so only the paper's top-left corner shows.

@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -151,6 +152,42 @@ public:
     }
 };
 
+// Keeps the focused control of the rows in sight and lets the wheel over the rows move the scroll
+// bar, as the item input dialog does.
+class RowWatcher final : public QObject {
+public:
+    RowWatcher(QWidget* window, QWidget* rows, QScrollBar* bar, double rowPitch)
+        : QObject(window), window_(window), rows_(rows), bar_(bar), pitch_(rowPitch) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == rows_)
+                ScrollIntoView(w);
+        } else if (event->type() == QEvent::Wheel) {
+            QCoreApplication::sendEvent(bar_, event);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void ScrollIntoView(const QWidget* w) {
+        const double ty = TwipsPerPixelY(window_);
+        const int margin = std::max(0, (TwipsToPxY(pitch_, window_) - w->height()) / 2);
+        const int top = w->y() - margin, bottom = w->y() + w->height() + margin;
+        const int shown = -rows_->y(), height = rows_->parentWidget()->height();
+        if (top < shown)
+            bar_->setValue(int(std::lround(std::max(0, top) * ty)));
+        else if (bottom > shown + height)
+            bar_->setValue(int(std::lround((bottom - height) * ty)));
+    }
+
+    QWidget* window_;
+    QWidget* rows_;
+    QScrollBar* bar_;
+    double pitch_;  // twips
+};
+
 // Selects option `index` of a pair, or none for any other value.
 void SelectOption(QButtonGroup* group, int index) {
     if (QAbstractButton* b = group->button(index)) {
@@ -249,6 +286,11 @@ void ItemSettingDialog::BuildControls() {
         linItem[k]->setObjectName(QStringLiteral("linItem_%1").arg(k));
     }
     for (int i = 0; i < kItemMax; ++i) BuildRow(i);
+    auto* watcher = new RowWatcher(this, picItemScroll, vscItem, kRowPitch);
+    picItem->installEventFilter(watcher);
+    picItemScroll->installEventFilter(watcher);
+    for (QWidget* w : picItemScroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(watcher);
 
     fraCuttingLine = new QGroupBox(QStringLiteral(" 切り取り線 "), this);
     fraCuttingLine->setObjectName(QStringLiteral("fraCuttingLine"));
@@ -332,6 +374,11 @@ void ItemSettingDialog::BuildRow(int i) {
     box(r.lblFontStyle, "lblFontStyle", 3015, 1005);
     box(r.picFontColor, "picFontColor", 4095, 420);
     for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle}) l->Clicked = [this, i] { ChooseItemFont(i); };
+    // What a screen reader says for each box ("項目３のフォント").
+    r.lblFontName->setAccessibleName(ItemCaption(i) + QStringLiteral("のフォント"));
+    r.lblFontSize->setAccessibleName(ItemCaption(i) + QStringLiteral("のサイズ"));
+    r.lblFontStyle->setAccessibleName(ItemCaption(i) + QStringLiteral("のスタイル"));
+    r.picFontColor->setAccessibleName(ItemCaption(i) + QStringLiteral("の色"));
     r.picFontColor->Clicked = [this, i] { ChooseItemColor(i); };
 
     auto position = [&](QLineEdit*& e, const char* name, double x) {
@@ -343,10 +390,15 @@ void ItemSettingDialog::BuildRow(int i) {
         Place(unit, x + 450, y, 240, kRowHeight);
     };
     position(r.txtUpperLineStartPoi, "txtUpperLineStartPoi", 4590);
+    r.txtUpperLineStartPoi->setAccessibleName(ItemCaption(i) +
+                                              QStringLiteral("の印字開始位置 上から (㎜)"));
     position(r.txtLeftLineStartPoi, "txtLeftLineStartPoi", 5310);
+    r.txtLeftLineStartPoi->setAccessibleName(ItemCaption(i) +
+                                             QStringLiteral("の印字開始位置 左から (㎜)"));
 
     r.cmdCommonItem = new QPushButton(QStringLiteral("Copy"), picItemScroll);
     named(r.cmdCommonItem, "cmdCommonItem");
+    r.cmdCommonItem->setAccessibleName(ItemCaption(i) + QStringLiteral("の設定の複写"));
     Place(r.cmdCommonItem, 6075, y, 645, kRowHeight);
     connect(r.cmdCommonItem, &QPushButton::clicked, this, [this, i] { CopyClicked(i); });
 }

@@ -2,8 +2,11 @@
 
 #include "ui/widgets/twips.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -28,10 +31,14 @@ void LineControl::paintEvent(QPaintEvent*) {
 }
 
 // The single border and one pixel of room on each side of the text.
-ClickLabel::ClickLabel(QWidget* parent) : QWidget(parent) { setContentsMargins(2, 1, 2, 1); }
+ClickLabel::ClickLabel(QWidget* parent) : QWidget(parent) {
+    setContentsMargins(2, 1, 2, 1);
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void ClickLabel::setText(const QString& text) {
     text_ = text;
+    setAccessibleDescription(text);
     FitText();
     update();
 }
@@ -87,6 +94,28 @@ void ClickLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawRect(r.adjusted(0, 0, -1, -1));  // the single border
     if (!text_.isEmpty()) p.drawText(contentsRect(), int(alignment_), text_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(1, 1, -1, -1);
+        focus.backgroundColor = background_;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+            event->accept();
+            if (!event->isAutoRepeat() && Clicked) Clicked();
+            return;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

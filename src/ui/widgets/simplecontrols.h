@@ -23,8 +23,8 @@ private:
     bool horizontal_;
 };
 
-// A label that reports a click (press and release of the left button over it). A disabled label
-// reports nothing.
+// A label that reports a click (press and release of the left button over it), or Space or Enter
+// while it has the keyboard focus; Tab reaches it. A disabled label reports nothing.
 class ClickLabel final : public QWidget {
 public:
     explicit ClickLabel(QWidget* parent = nullptr);
@@ -46,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
