@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolButton>
 
 using namespace yorimaru;
 using yorimaru::test::TextEditFixture;
@@ -296,4 +297,20 @@ TEST_F(TextEditFixture, F1ShowsTopic11) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(help.calls, std::vector<std::string>{"topic 11"});
+}
+
+// Tab goes from box to box and to the buttons; the tab strip's scroll arrows take no place in it.
+TEST_F(TextEditFixture, TheTabStripsScrollArrowsAreNotInTheTabOrder) {
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_TRUE(start);
+    for (int k = 0; k < 40; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now);
+        EXPECT_FALSE(now->parentWidget() == Tabs() && qobject_cast<QToolButton*>(now)) << k;
+        if (now == start) break;
+    }
 }
