@@ -140,3 +140,19 @@ TEST_F(RowReachTest, TheSpinButtonsOfThePositionCorrectionWorkFromTheKeyboard) {
         p.reject();
     });
 }
+
+// The item check boxes stand on the grey of the rows, with no lighter patch around them.
+TEST_F(RowReachTest, TheItemCheckBoxesStandOnTheGreyOfTheRows) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        ShowActive(d);
+        const QImage panel = d.picItemScroll->grab().toImage();
+        const QColor grey(0xC0, 0xC0, 0xC0);
+        for (int i : {0, 4}) {
+            const QRect box = d.rows[i].chkItem->geometry();
+            for (const QPoint at :
+                 {box.topRight() + QPoint(-1, 1), box.bottomRight() + QPoint(-1, -1)})
+                EXPECT_EQ(panel.pixelColor(at), grey) << i << " at " << at.x() << "," << at.y();
+        }
+        d.reject();
+    });
+}

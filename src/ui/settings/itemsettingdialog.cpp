@@ -355,10 +355,8 @@ void ItemSettingDialog::BuildRow(int i) {
 
     r.chkItem = new QCheckBox(ItemCaption(i), picItemScroll);
     named(r.chkItem, "chkItem");
-    r.chkItem->setAutoFillBackground(true);  // the panel's grey
-    QPalette grey = r.chkItem->palette();
-    grey.setColor(QPalette::Window, kPanelGrey);
-    r.chkItem->setPalette(grey);
+    // No fill of its own: a check box fills in the light button colour; the grey of the panel
+    // shows.
     Place(r.chkItem, 45, 585 + kRowPitch * i, 870, 375);
     connect(r.chkItem, &QCheckBox::toggled, this, [this, i] { ApplyRowEnabling(i); });
 
