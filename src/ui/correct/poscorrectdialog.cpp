@@ -5,6 +5,7 @@
 #include "platform/help.h"
 #include "settings/settingsops.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/spinbutton.h"
 #include "ui/widgets/twips.h"
@@ -26,7 +27,7 @@ namespace yorimaru {
 
 namespace {
 
-constexpr double kWidth = 4395, kHeight = 4950;  // twips, the dialog's inside
+constexpr double kWidth = 4395, kHeight = 4950;  // twips, the dialog's frame
 constexpr int kHelpTopic = 14;
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);  // &H00C0C0C0&
 const QColor kLineRed(0xFF, 0x00, 0x00);   // &H000000FF&
@@ -87,7 +88,6 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     setObjectName(QStringLiteral("frmPosCorrect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFormGrey);
@@ -180,6 +180,7 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
             &QPushButton::click);
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 void PosCorrectDialog::Open() {

@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "ui/input/itemcopydialog.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
 #include "ui/widgets/twips.h"
@@ -113,9 +114,8 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
                                QWidget* parent)
     : QDialog(parent), app_(app), services_(services), refreshPreview_(std::move(refreshPreview)) {
     setObjectName(QStringLiteral("frmTextEdit"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kDialogWidth, this), TwipsToPxY(kDialogHeight, this));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     tabTextEditFrame = new TabStripFrame(this);
     tabTextEditFrame->setObjectName(QStringLiteral("tabTextEditFrame"));
@@ -193,6 +193,7 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdUpdate, &QPushButton::clicked, this, &TextEditDialog::Update);
 
+    SetFixedFrameSize(this, kDialogWidth, kDialogHeight);
     tabTextEdit->BeforeChange = [this](int, int) { return CheckLabelTexts(); };
     connect(tabTextEdit, &QTabBar::currentChanged, this, &TextEditDialog::TabChanged);
 }

@@ -8,6 +8,7 @@
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
@@ -39,7 +40,7 @@ namespace yorimaru {
 
 namespace {
 
-constexpr double kWidth = 8145, kHeight = 7635;         // twips, the dialog's inside
+constexpr double kWidth = 8145, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
 constexpr double kButtonWidth = 1230, kButtonHeight = 375, kButtonTop = 7200;
@@ -222,9 +223,9 @@ ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget
     setObjectName(QStringLiteral("frmItemSetting"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
     BuildControls();
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 ItemSettingDialog::~ItemSettingDialog() = default;

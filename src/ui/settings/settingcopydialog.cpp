@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "ui/settings/itemsettingdialog.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/twips.h"
 
 #include <QPushButton>
@@ -14,7 +15,7 @@
 namespace yorimaru {
 
 namespace {
-constexpr double kWidth = 2220, kHeight = 1710;  // twips, the dialog's inside
+constexpr double kWidth = 2220, kHeight = 1710;  // twips, the dialog's frame
 }
 
 SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const Services& services)
@@ -22,7 +23,6 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
     setObjectName(QStringLiteral("frmSettingCopy"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     auto button = [this](const char16_t* caption, const char* name, double top) {
         auto* b = new QPushButton(QString::fromUtf16(caption), this);
         b->setObjectName(QLatin1String(name));
@@ -35,6 +35,7 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
     connect(cmdItemCopy, &QPushButton::clicked, this, &SettingCopyDialog::CopyToItems);
     connect(cmdLabelCopy, &QPushButton::clicked, this, &SettingCopyDialog::CopyToLabels);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 void SettingCopyDialog::Open(int item) {
