@@ -158,7 +158,8 @@ TEST(QtHelp, TheKeywordIndexFiltersAsOneTypesAndOpensThePage) {
 
     // Japanese text arrives from the input method as a whole.
     KeywordBox(help)->setText(QStringLiteral("いんさつ"));  // by reading, as the index is sorted
-    EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("印刷")});
+    EXPECT_EQ(ShownKeywords(help), (QStringList{QStringLiteral("印刷"), QStringLiteral("試し印刷"),
+                                                QStringLiteral("補正用の試し印刷")}));
     KeywordBox(help)->setText(QStringLiteral("インジ"));
     EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("印字開始位置")});
     KeywordBox(help)->setText(QStringLiteral("こうもくの"));

@@ -156,7 +156,12 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
 
     chkCorrectDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
     name(chkCorrectDefault, u"chkCorrectDefault");
-    Place(chkCorrectDefault, 180, 4020, 4035, 315);
+    Place(chkCorrectDefault, 180, 4020, 2700, 315);
+    cmdCalibration = new QPushButton(QStringLiteral("試し印刷"), this);
+    name(cmdCalibration, u"cmdCalibration");
+    cmdCalibration->setToolTip(
+        QStringLiteral("この補正で、ラベルの枠と目盛りを普通の紙に印刷します"));
+    Place(cmdCalibration, 2985, 3990, 1230, 375);
 
     cmdHelp = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
     name(cmdHelp, u"cmdHelp");
@@ -174,6 +179,9 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     connect(SpnYPos, &SpinButton::SpinDown, this, [this] { Step(txtYPos, +1); });  // down arrow
     connect(SpnYPos, &SpinButton::SpinUp, this, [this] { Step(txtYPos, -1); });    // up arrow
     connect(cmdDecision, &QPushButton::clicked, this, &PosCorrectDialog::Decide);
+    connect(cmdCalibration, &QPushButton::clicked, this, [this] {
+        if (PrintCalibration) PrintCalibration(WholeValue(txtXPos), WholeValue(txtYPos));
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(kHelpTopic);
@@ -217,15 +225,16 @@ void PosCorrectDialog::PlacePaper() {
     ShpPaper->lower();
 }
 
+int16_t PosCorrectDialog::WholeValue(const QLineEdit* box) const {
+    const double v = RoundHalfEven(LenientNumber(box->text()));
+    return int16_t(std::clamp(v, -32768.0, 32767.0));
+}
+
 void PosCorrectDialog::Decide() {
     {
         BusyScope busy(*services_.busy);
-        auto whole = [](const QLineEdit* box) {
-            const double v = RoundHalfEven(LenientNumber(box->text()));
-            return int16_t(std::clamp(v, -32768.0, 32767.0));
-        };
-        app_.PosCorrectX = whole(txtXPos);
-        app_.PosCorrectY = whole(txtYPos);
+        app_.PosCorrectX = WholeValue(txtXPos);
+        app_.PosCorrectY = WholeValue(txtYPos);
         if (chkCorrectDefault->isChecked()) SavePosCorrect(app_, *services_.settings);
         MarkDataChanged(app_);
     }

@@ -653,6 +653,7 @@ void ItemSettingDialog::CopyClicked(int i) {
 
 void ItemSettingDialog::CorrectClicked() {
     PosCorrectDialog dialog(app_, services_, mainWindow_, this);
+    dialog.PrintCalibration = PrintCalibration;
     dialog.Open();
     if (ShowModal) ShowModal(dialog);
 }
