@@ -55,9 +55,9 @@ TEST(HelpKeywords, TheIndexFileIsReadLineByLine) {
         "項目の入力\tinput.html\r\n"
         "印字開始位置\tsettings.html#row\t いんじかいしいち \r\n");
     const std::vector<HelpKeyword> expected = {
-        {QStringLiteral("印刷"), QStringLiteral("main.html#print")},
-        {QStringLiteral("位置の補正"), QStringLiteral("correct.html")},
-        {QStringLiteral("項目の入力"), QStringLiteral("input.html")},
+        {QStringLiteral("印刷"), QStringLiteral("main.html#print"), QString()},
+        {QStringLiteral("位置の補正"), QStringLiteral("correct.html"), QString()},
+        {QStringLiteral("項目の入力"), QStringLiteral("input.html"), QString()},
         {QStringLiteral("印字開始位置"), QStringLiteral("settings.html#row"),
          QStringLiteral("いんじかいしいち")},
     };
