@@ -1,6 +1,6 @@
 // The main() of every test program: a QApplication under the offscreen platform, fonts for
 // Japanese text, then GoogleTest.
-#include "app/fonts.h"
+#include "render/fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -2,11 +2,12 @@
 // the drawing calls of either (ops), or a version 2 label file (resave). It needs no display,
 // shows no message boxes, writes its errors to stderr and exits 1 on any failure, 2 on a wrong
 // command line.
-#include "app/fonts.h"
 #include "document/app.h"
 #include "files/labelfile.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
+#include "render/fonts.h"
 #include "render/calibration.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
@@ -284,6 +285,7 @@ int Resave(const App& app, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
@@ -301,6 +303,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     RegisterFontSubstitutions();
+    if (!JapaneseFontAvailable()) Err(OneLine(MissingJapaneseFontText()));
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;

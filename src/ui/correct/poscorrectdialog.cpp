@@ -157,22 +157,17 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     chkCorrectDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
     name(chkCorrectDefault, u"chkCorrectDefault");
     Place(chkCorrectDefault, 180, 4020, 2700, 315);
-    cmdCalibration = new QPushButton(QStringLiteral("試し印刷"), this);
-    name(cmdCalibration, u"cmdCalibration");
+    cmdCalibration = MakeButton(this, QStringLiteral("試し印刷"), "cmdCalibration",
+                                TwipsToPx(2985, 3990, 1230, 375));
     cmdCalibration->setToolTip(
         QStringLiteral("この補正で、ラベルの枠と目盛りを普通の紙に印刷します"));
-    Place(cmdCalibration, 2985, 3990, 1230, 375);
 
-    cmdHelp = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
-    name(cmdHelp, u"cmdHelp");
-    Place(cmdHelp, 180, 4440, 1230, 375);
-    cmdDecision = new QPushButton(QStringLiteral("確定"), this);
-    name(cmdDecision, u"cmdDecision");
+    cmdHelp = MakeButton(this, QStringLiteral("ﾍﾙﾌﾟ"), "cmdHelp", TwipsToPx(180, 4440, 1230, 375));
+    cmdDecision =
+        MakeButton(this, QStringLiteral("確定"), "cmdDecision", TwipsToPx(1590, 4440, 1230, 375));
     cmdDecision->setDefault(true);
-    Place(cmdDecision, 1590, 4440, 1230, 375);
-    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    name(cmdCancel, u"cmdCancel");
-    Place(cmdCancel, 2985, 4440, 1230, 375);
+    cmdCancel =
+        MakeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCancel", TwipsToPx(2985, 4440, 1230, 375));
 
     connect(SpnXPos, &SpinButton::SpinUp, this, [this] { Step(txtXPos, +1); });    // right arrow
     connect(SpnXPos, &SpinButton::SpinDown, this, [this] { Step(txtXPos, -1); });  // left arrow
@@ -235,7 +230,10 @@ void PosCorrectDialog::Decide() {
         BusyScope busy(*services_.busy);
         app_.PosCorrectX = WholeValue(txtXPos);
         app_.PosCorrectY = WholeValue(txtYPos);
-        if (chkCorrectDefault->isChecked()) SavePosCorrect(app_, *services_.settings);
+        if (chkCorrectDefault->isChecked()) {
+            SavePosCorrect(app_, *services_.settings);
+            FlushSettings(*services_.settings, *services_.messages, true);
+        }
         MarkDataChanged(app_);
     }
     accept();

@@ -67,7 +67,7 @@ void MainWindow::ConfirmAndPrint(const std::function<bool()>& print) {
 void MainWindow::ShowPrinterSetup() {
     if (CommonDialog1) {
         CommonDialog1->DialogTitle = QStringLiteral("プリンタの設定");
-        CommonDialog1->Flags = 64;
+        CommonDialog1->Flags = cdlPDPrintSetup;
         // Cancel, or a failing dialog, ends the command silently; nothing is redrawn. A print
         // queue chosen is remembered for the next start.
         if (CommonDialog1->ShowPrinter() && !CommonDialog1->PrinterName.isEmpty() &&
