@@ -89,6 +89,7 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
         {"mnuPrint",
          {{"mnuPrintSetting", u"プリンタの設定(&S)...", {}},
           {"mnuPrintPrint", u"印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P)},
+          {"mnuPrintCalibration", u"補正用の試し印刷(&T)...", {}},
           {"mnuPrintList", u"住所録から印刷(&L)...", {}}}},
         {"mnuHelp",
          {{"mnuHelpCommand", u"目次(&C)", {}},

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
 #include "render/fonts.h"
+#include "render/calibration.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -43,9 +44,10 @@ constexpr double kPngTwipsPerPixel = 15;  // 96 dots per inch
 constexpr int kPdfResolution = 600;       // dots per inch of the page, as a printer's
 
 const char kUsageText[] =
-    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200]\n"
+    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200] [--calibration]\n"
     "       yorimaru-render png IN.dat OUT.png [--zoom 50|75|100|200]\n"
-    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200] [--list LIST.csv LIST OPTIONS]\n"
+    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200] [--calibration]\n"
+    "                              [--list LIST.csv LIST OPTIONS]\n"
     "       yorimaru-render resave IN.dat OUT.dat\n"
     "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom 50|75|100|200]\n"
     "\n"
@@ -58,6 +60,8 @@ const char kUsageText[] =
     "          labels of the design, one printed page per sheet, as one PDF\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
     "          printed frames\n"
+    "  --calibration  the calibration sheet of the position correction for the file's sheet\n"
+    "          style and correction, in place of the sheet (ops: its printed page)\n"
     "\n"
     "list options:\n"
     "  --columns C1,C2,...  the list column (1-based) each item 1 to 10 takes, 0 for the text of\n"
@@ -112,6 +116,7 @@ struct Command {
     bool headings = true;
     ListEncoding encoding = ListEncoding::Auto;
     bool listOptions = false;  // any list option given
+    bool calibration = false;
 };
 
 // A whole number of at least 1, or nothing.
@@ -216,6 +221,9 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
             c.zoomType = int16_t(type);
         } else if (a == QLatin1String("--print") && c.verb == QLatin1String("ops") && !c.print) {
             c.print = true;
+        } else if (a == QLatin1String("--calibration") && !c.calibration &&
+                   (c.verb == QLatin1String("pdf") || c.verb == QLatin1String("ops"))) {
+            c.calibration = true;
         } else if (c.verb == QLatin1String("merge") || c.verb == QLatin1String("ops")) {
             if (const std::optional<bool> listed = ParseListOption(args, i, c, why)) {
                 if (!*listed) return std::nullopt;
@@ -235,6 +243,10 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
     }
     if (c.verb == QLatin1String("ops") && c.listOptions && c.list.isEmpty()) {
         why = QStringLiteral("the list options of ops need --list");
+        return std::nullopt;
+    }
+    if (c.calibration && !c.list.isEmpty()) {
+        why = QStringLiteral("--calibration and --list do not go together");
         return std::nullopt;
     }
     if (c.to > 0 && c.from > c.to) {
@@ -301,7 +313,7 @@ const SheetStyle* KnownStyle(const App& app) {
     return s;
 }
 
-int Pdf(const App& app, const QString& out) {
+int Pdf(const App& app, const QString& out, bool calibration) {
     const SheetStyle* style = KnownStyle(app);
     if (!style) return kFailed;
     QBuffer buffer;
@@ -317,7 +329,8 @@ int Pdf(const App& app, const QString& out) {
                                : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
-        printed = PrintSheet(SheetViewOf(app), &printer);
+        printed = calibration ? PrintCalibrationSheet(SheetViewOf(app), &printer)
+                              : PrintSheet(SheetViewOf(app), &printer);
     }
     if (!printed) {
         Err(QStringLiteral("プリンタに問題があります."));
@@ -348,9 +361,13 @@ int Png(const App& app, const QString& out) {
     return WriteOut(out, bytes) ? kOk : kFailed;
 }
 
-int Ops(const App& app, bool print) {
+int Ops(const App& app, bool print, bool calibration) {
     QString text;
-    if (print) {
+    if (calibration) {
+        RecordingPrinter printer;
+        PrintCalibrationSheet(SheetViewOf(app), &printer);
+        text = printer.Recording().Text();
+    } else if (print) {
         RecordingPrinter printer;
         PrintSheet(SheetViewOf(app), &printer);
         text = printer.Recording().Text();
@@ -518,9 +535,10 @@ int main(int argc, char** argv) {
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;
-    if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1]);
+    if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1], command->calibration);
     if (verb == QLatin1String("png")) return Png(app, command->files[1]);
-    if (verb == QLatin1String("ops")) return command->list.isEmpty() ? Ops(app, command->print) : OpsOfList(app, *command);
+    if (verb == QLatin1String("ops"))
+        return command->list.isEmpty() ? Ops(app, command->print, command->calibration) : OpsOfList(app, *command);
     if (verb == QLatin1String("merge")) return Merge(app, *command);
     return Resave(app, command->files[1]);
 }
