@@ -23,7 +23,7 @@ namespace {
 constexpr int kCsvRowNotBegun = 0;
 constexpr int kCsvFieldBegun = 2;
 
-// Larger files are no address list (and would not fit a QByteArray twice).
+// Larger files are no address list (a million records take some 100 MB); they are refused.
 constexpr qint64 kMaxListBytes = qint64(512) * 1024 * 1024;
 
 bool IsCp932Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -427,7 +427,17 @@ ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options)
         r.error.systemText = file.errorString();
         return r;
     }
-    const QByteArray bytes = file.read(kMaxListBytes);
+    // One byte more than the limit tells a file that is too large from one that just fits; a
+    // list is never read in part.
+    const QByteArray bytes = file.read(kMaxListBytes + 1);
+    if (bytes.size() > kMaxListBytes) {
+        r.error.kind = ListError::Kind::CannotOpen;
+        r.error.path = path;
+        r.error.systemText =
+            QStringLiteral("住所録として読むには大きすぎるファイルです (%1 MB まで).")
+                .arg(kMaxListBytes / (1024 * 1024));
+        return r;
+    }
     if (file.error() != QFileDevice::NoError) {
         r.error.kind = ListError::Kind::CannotOpen;
         r.error.path = path;

@@ -317,6 +317,16 @@ TEST_F(ListPrintTest, APrinterFailureIsReportedAsForOneSheet) {
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
 }
 
+TEST_F(ListPrintTest, ADesignOfNoKnownStylePrintsNothingAndSaysWhy) {
+    app.LabelStyle = u"汎用 Ａ４-全面タック用 宛名ラベル"_qs;  // one blank short
+    ListPrintDialog& d = Open();
+    Choose(Numbered(3));
+    EXPECT_EQ(Text("lblCounts"),
+              u"用紙の種類が分からないため、印刷できません. 項目の設定で用紙を選んでください."_qs);
+    EXPECT_FALSE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
+    EXPECT_EQ(d.Run().SheetCount(), 0);
+}
+
 TEST_F(ListPrintTest, ARememberedListThatIsGoneIsNamedAndItsMappingKept) {
     store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs, dir.filePath(u"gone.csv"_qs));
     store.Save(kAppName, kSettingsSection, u"ListColumns"_qs, u"2,1,0,0,0,0,0,0,0,0"_qs);

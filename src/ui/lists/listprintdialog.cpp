@@ -371,6 +371,9 @@ void ListPrintDialog::Replan() {
                            .arg(run_.plan.RecordCount())
                            .arg(haveList_ ? list_.RecordCount() : 0)
                            .arg(sheets));
+    if (!SheetViewOf(app_).style)
+        lblCounts->setText(QStringLiteral(
+            "用紙の種類が分からないため、印刷できません. 項目の設定で用紙を選んでください."));
     cmdPrint->setEnabled(sheets > 0);
     FillOverflows();
     ShowSheet(std::min(sheet_, std::max(0, sheets - 1)));
