@@ -149,6 +149,19 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     EXPECT_EQ(busy.depth, 0);
 }
 
+// The buttons speak as those of the other dialogs; ﾍﾙﾌﾟ and F1 open the dialog's own help page.
+TEST_F(ListPrintTest, ButtonsAndHelpAsInTheOtherDialogs) {
+    ListPrintDialog& d = Open();
+    EXPECT_EQ(Child<QPushButton>(&d, u"cmdCancel"_qs)->text(), u"ｷｬﾝｾﾙ"_qs);
+    EXPECT_EQ(Child<QPushButton>(&d, u"cmdHelp"_qs)->text(), u"ﾍﾙﾌﾟ"_qs);
+    Click(Child<QPushButton>(&d, u"cmdHelp"_qs));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTest::keyClick(&d, Qt::Key_F1);
+    EXPECT_EQ(help.calls, (std::vector<std::string>{"topic 15", "topic 15"}));
+    EXPECT_TRUE(d.isVisible());
+}
+
 // The encoding found is written into the first entry of the combo box, which grows to show it.
 TEST_F(ListPrintTest, TheEncodingFoundIsShownWhole) {
     ListPrintDialog& d = Open();

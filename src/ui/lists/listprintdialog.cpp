@@ -3,6 +3,7 @@
 #include "lists/overflow.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
+#include "platform/help.h"
 #include "platform/messages.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
@@ -24,6 +25,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -45,6 +47,7 @@ const QString kListFilter =
     QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
 // The zooms the preview offers, by index of the main window's zoom menu.
 constexpr std::array<double, 3> kZooms{0.5, 0.75, 1.0};
+constexpr int kHelpTopic = 15;
 // Overflowing texts listed; the rest are counted.
 constexpr int kOverflowsListed = 200;
 
@@ -191,11 +194,14 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     previewBox->addWidget(picSheetScroll, 1);
 
     // --- the buttons
+    cmdHelp = Named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this), QStringLiteral("cmdHelp"));
+    cmdHelp->setAutoDefault(false);
     cmdPrint =
         Named(new QPushButton(QStringLiteral("印刷(&P)..."), this), QStringLiteral("cmdPrint"));
     cmdPrint->setDefault(true);
-    cmdCancel = Named(new QPushButton(QStringLiteral("閉じる"), this), QStringLiteral("cmdCancel"));
+    cmdCancel = Named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), QStringLiteral("cmdCancel"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp);
     buttons->addStretch(1);
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdCancel);
@@ -254,6 +260,11 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     connect(cmdNextSheet, &QPushButton::clicked, this, [this] { ShowSheet(sheet_ + 1); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (services_.help) services_.help->Topic(kHelpTopic);
+    });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
 }
 
 ListPrintDialog::~ListPrintDialog() = default;

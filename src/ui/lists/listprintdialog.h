@@ -115,6 +115,7 @@ private:
     PaperWidget* picSheet;
     QLabel* lblOverflow;
     QListWidget* lstOverflow;
+    QPushButton* cmdHelp;
     QPushButton* cmdPrint;
     QPushButton* cmdCancel;
 };
