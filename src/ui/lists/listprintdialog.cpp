@@ -342,9 +342,9 @@ void ListPrintDialog::ShowListStatus() {
                        .arg(FoundEncoding(), list_.delimiter == u'\t' ? QStringLiteral("タブ")
                                                                       : QStringLiteral("コンマ"));
     if (list_.rows.empty())
-        text += QStringLiteral(" ファイルは空で、印刷するレコードがありません.");
+        text += QStringLiteral("\nファイルは空で、印刷するレコードがありません.");
     else if (list_.RecordCount() == 0)
-        text += QStringLiteral(" 1 行目の見出しのほかに行がなく、印刷するレコードがありません.");
+        text += QStringLiteral("\n1 行目の見出しのほかに行がなく、印刷するレコードがありません.");
     lblStatus->setText(text);
 }
 
