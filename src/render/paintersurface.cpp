@@ -1,6 +1,9 @@
 #include "render/paintersurface.h"
 
+#include "render/verticaltext.h"
+
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 
@@ -165,6 +168,29 @@ double PainterSurface::DrawText(const QString& text) {
         painter_.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
     }
     return fm.height() * tppY_;
+}
+
+double PainterSurface::DrawVerticalText(const QString& text, int direction) {
+    const double points = FontSize();
+    if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100)
+        return 0;
+    const QPointF at = ToDevice(CurrentX(), CurrentY());
+    if (!Near(at) || text.isEmpty()) return points * 20;
+    QFont font(FontName());
+    font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
+    font.setBold(FontBold());
+    font.setItalic(FontItalic());
+    const QRawFont raw = RawFontFor(font, points * 20 / tppY_, &device_);
+    const VerticalColumn column = ShapeVertical(raw, VerticalColumnText(text, direction));
+    painter_.setPen(ColourOfRgb(ForeColor()));
+    for (const VerticalGlyphRun& run : column.runs) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(run.positions);
+        painter_.drawGlyphRun(at, glyphs);
+    }
+    return points * 20;
 }
 
 void PainterSurface::DrawClear() {

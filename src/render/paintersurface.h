@@ -52,6 +52,9 @@ protected:
     void DrawFilledBox(double x1, double y1, double x2, double y2) override;
     void DrawArc(double cx, double cy, double radius, double start, double end) override;
     double DrawText(const QString& text) override;
+    // Shapes the column with HarfBuzz on the font file Qt chose and draws its glyphs as glyphs
+    // (a PDF embeds them as text).
+    double DrawVerticalText(const QString& text, int direction) override;
     void DrawClear() override;
 
     // Begins painting on the device; a printer may first check that it has somewhere to print.
