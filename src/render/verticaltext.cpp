@@ -259,7 +259,9 @@ VerticalColumn ShapeVertical(const QRawFont& font, const QString& text) {
 
 QRawFont RawFontFor(const QFont& font, double pixelSize, QPaintDevice* device) {
     QRawFont raw = QRawFont::fromFont(device ? QFont(font, device) : font, QFontDatabase::Japanese);
-    if (raw.isValid() && pixelSize > 0) raw.setPixelSize(pixelSize);
+    // Setting the size makes a new font engine (with a cold glyph cache): only when it differs.
+    if (raw.isValid() && pixelSize > 0 && std::abs(raw.pixelSize() - pixelSize) > 1e-6)
+        raw.setPixelSize(pixelSize);
     return raw;
 }
 
