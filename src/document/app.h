@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/writingdirection.h"
+
 #include <QString>
 
 #include <array>
@@ -35,6 +37,7 @@ struct LabelSetting {
     std::array<int32_t, kItemMax> FontColor{};    // Windows RGB, red in the low byte
     std::array<float, kItemMax> UpperLineStartPoi{}; // mm from the label's top edge
     std::array<float, kItemMax> LeftLineStartPoi{};  // mm from the label's left edge
+    std::array<int16_t, kItemMax> WritingDirection{}; // 0 横, 1 縦, 2 縦・漢数字
     bool operator==(const LabelSetting&) const = default;
 };
 

@@ -31,7 +31,11 @@ void DrawItems(const App& app, Surface& s, double scale, double dx, double dy) {
             s.SetCurrentX((left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale);
             s.SetCurrentY((top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
             s.SetForeColor(set.FontColor[i]);
-            s.Print(TrimBlanks(app.LabelTexts[k].ItemText[i]));
+            const QString text = TrimBlanks(app.LabelTexts[k].ItemText[i]);
+            if (IsVertical(set.WritingDirection[i]))
+                s.PrintVertical(text, set.WritingDirection[i]);
+            else
+                s.Print(text);
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);

@@ -17,7 +17,8 @@ void DrawSheet(const App& app, Surface& paper, BusyPointer& busy);
 // flag is 1 in its font, size x scale points, style and colour, its trimmed text printed with the
 // top of its first cell at (origin + column x pitch + left mm x 56.7) x scale,
 // (origin + row x 2398 + top mm x 56.7) x scale twips. After every item the colour is black and
-// bold and italic are off. An item whose font size is zero or less is skipped.
+// bold and italic are off. An item whose font size is zero or less is skipped. A vertical item
+// (WritingDirection 1 or 2) is written as a column whose top-left corner is that place.
 void DrawLabelItems(const App& app, Surface& surface, double scale);
 // The printer variant: scale 1, and on the pre-cut styles PosCorrectX and PosCorrectY (mm) moved.
 void DrawPrintedLabelItems(const App& app, Surface& page);
