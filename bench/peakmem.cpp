@@ -80,9 +80,7 @@ int main(int argc, char** argv) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
     QtPrinter qt(printer);
-    bench::QuietMessages messages;
-    NoBusyPointer busy;
-    if (!PrintSheet(app, &qt, messages, busy)) {
+    if (!PrintSheet(SheetViewOf(app), &qt)) {
         std::fprintf(stderr, "the print run failed\n");
         return 1;
     }

@@ -1,5 +1,4 @@
 #include "documents.h"
-#include "platform/busypointer.h"
 #include "platform/qtprinter.h"
 #include "render/printsheet.h"
 #include "services.h"
@@ -24,10 +23,8 @@ void BM_PrintSheetIntoAPdf(benchmark::State& state) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     QtPrinter qt(printer);
-    bench::QuietMessages messages;
-    NoBusyPointer busy;
     for (auto _ : state) {
-        if (!PrintSheet(app, &qt, messages, busy)) {
+        if (!PrintSheet(SheetViewOf(app), &qt)) {
             state.SkipWithError("the print run failed");
             break;
         }

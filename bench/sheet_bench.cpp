@@ -1,5 +1,4 @@
 #include "documents.h"
-#include "platform/busypointer.h"
 #include "render/paintersurface.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
@@ -21,10 +20,9 @@ void BM_DrawSheetIntoThePreviewImage(benchmark::State& state) {
     const App app = bench::FullDocument(20, int16_t(state.range(0)));
     QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
                  int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
-    NoBusyPointer busy;
     for (auto _ : state) {
         PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
         paper.End();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -35,10 +33,9 @@ BENCHMARK(BM_DrawSheetIntoThePreviewImage)->Arg(3)->Arg(2)->Unit(benchmark::kMil
 // The same sheet's drawing calls alone, without pixels.
 void BM_DrawSheetRecorded(benchmark::State& state) {
     const App app = bench::FullDocument(20, 3);
-    NoBusyPointer busy;
     for (auto _ : state) {
         RecordingSurface s;
-        DrawSheet(app, s, busy);
+        DrawSheet(SheetViewOf(app), s);
         benchmark::DoNotOptimize(s.Ops().size());
     }
 }

@@ -1,5 +1,4 @@
 #include "documents.h"
-#include "platform/busypointer.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
 
@@ -38,10 +37,9 @@ void BM_DrawVerticalSheetIntoThePreviewImage(benchmark::State& state) {
     const App app = VerticalSheet(3);
     QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
                  int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
-    NoBusyPointer busy;
     for (auto _ : state) {
         PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
         paper.End();
         benchmark::DoNotOptimize(image.constBits());
     }

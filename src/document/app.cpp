@@ -1,7 +1,5 @@
 #include "document/app.h"
 
-#include "platform/busypointer.h"
-
 namespace yorimaru {
 
 namespace {
@@ -9,27 +7,6 @@ const QString kEmptyItem = QString(kItemTextLength, QLatin1Char(' '));
 }
 
 LabelText::LabelText() { ItemText.fill(kEmptyItem); }
-
-const std::array<SheetStyle, 4>& SheetStyles() {
-    static const std::array<SheetStyle, 4> styles{{
-        {QStringLiteral("汎用  Ａ４-全面タック用 宛名ラベル"), SheetKind::Generic, 12, 11907, 16840},
-        {QStringLiteral("ヒサゴ社製品    ＧＢ８６１     (Ａ４タック１２面)"), SheetKind::GB861, 12, 11907,
-         16840},
-        {QStringLiteral("ヒサゴ社製品    ＧＢ９６１     (Ａ４タック１２面)"), SheetKind::GB961, 12, 11907,
-         16840},
-        {QStringLiteral("ヒサゴ社製品    ＧＢ９５６     (あて名ラベル)"), SheetKind::GB956, 2, 5670, 8392},
-    }};
-    return styles;
-}
-
-const SheetStyle* FindSheetStyle(const QString& name) {
-    for (const SheetStyle& s : SheetStyles()) {
-        if (s.name == name) return &s;
-    }
-    return nullptr;
-}
-
-const QString& GenericStyleName() { return SheetStyles()[0].name; }
 
 QString TrimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
@@ -48,8 +25,7 @@ void App::SetCaption(const QString& caption) {
     if (CaptionChanged) CaptionChanged(caption_);
 }
 
-void ResetDocument(App& app, BusyPointer& busy) {
-    BusyScope scope(busy);
+void ResetDocument(App& app) {
     app.LabelTexts.fill(LabelText{});
     app.EditLabelTexts.fill(LabelText{});
     app.LabelSettings.fill(LabelSetting{});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/sheetstyle.h"
 #include "document/writingdirection.h"
 
 #include <QString>
@@ -9,8 +10,6 @@
 #include <functional>
 
 namespace yorimaru {
-
-class BusyPointer;
 
 inline constexpr int kLabelMax = 30;       // labels in every document, 0..29
 inline constexpr int kItemMax = 10;        // items of every label, 0..9
@@ -28,37 +27,47 @@ struct LabelText {
     bool operator==(const LabelText&) const = default;
 };
 
-// The print settings of the ten items of one label.
+// The seven print settings of an item, in the order of a label file's settings line and of the
+// settings keys: X(member, element type, meaning).
+//   Item               1 printed; any other value is not
+//   FontName           the font's face name
+//   FontSize           points at 100 %
+//   FontStyle          0 Regular, 1 Italic, 2 Bold, 3 Bold Italic
+//   FontColor          Windows RGB, red in the low byte
+//   UpperLineStartPoi  mm from the label's top edge to the text
+//   LeftLineStartPoi   mm from the label's left edge to the text
+#define YORIMARU_ITEM_FIELDS(X) \
+    X(Item, int16_t)            \
+    X(FontName, QString)        \
+    X(FontSize, float)          \
+    X(FontStyle, int16_t)       \
+    X(FontColor, int32_t)       \
+    X(UpperLineStartPoi, float) \
+    X(LeftLineStartPoi, float)
+
+// The print settings of the ten items of one label: one array of ten per field.
 struct LabelSetting {
-    std::array<int16_t, kItemMax> Item{};         // 1 printed; any other value is not
-    std::array<QString, kItemMax> FontName;
-    std::array<float, kItemMax> FontSize{};       // points at 100 %
-    std::array<int16_t, kItemMax> FontStyle{};    // 0 Regular, 1 Italic, 2 Bold, 3 Bold Italic
-    std::array<int32_t, kItemMax> FontColor{};    // Windows RGB, red in the low byte
-    std::array<float, kItemMax> UpperLineStartPoi{}; // mm from the label's top edge
-    std::array<float, kItemMax> LeftLineStartPoi{};  // mm from the label's left edge
-    std::array<int16_t, kItemMax> WritingDirection{}; // 0 横, 1 縦, 2 縦・漢数字
+#define YORIMARU_ITEM_FIELD_ARRAY(member, type) std::array<type, kItemMax> member{};
+    YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_ARRAY)
+#undef YORIMARU_ITEM_FIELD_ARRAY
+    // Not a settings-line field: a label file keeps it on lines of its own, the settings store
+    // under a key of its own.
+    std::array<int16_t, kItemMax> WritingDirection{};  // 0 横, 1 縦, 2 縦・漢数字
     bool operator==(const LabelSetting&) const = default;
+};
+
+// The settings of one item, as a row of the item settings dialog shows them and its Copy button
+// copies them: the seven fields and the writing direction.
+struct ItemSetting {
+#define YORIMARU_ITEM_FIELD_VALUE(member, type) type member{};
+    YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_VALUE)
+#undef YORIMARU_ITEM_FIELD_VALUE
+    int16_t WritingDirection = 0;
+    bool operator==(const ItemSetting&) const = default;
 };
 
 using LabelTextArray = std::array<LabelText, kLabelMax>;
 using LabelSettingArray = std::array<LabelSetting, kLabelMax>;
-
-// The four kinds of label sheet, in the order the item settings dialog lists them.
-enum class SheetKind { Generic = 0, GB861 = 1, GB961 = 2, GB956 = 3 };
-
-struct SheetStyle {
-    QString name;       // compared exactly, every space counts
-    SheetKind kind;
-    int labelCount;     // 12 or 2
-    int paperWidth;     // twips at 100 %
-    int paperHeight;    // twips at 100 %
-};
-
-const std::array<SheetStyle, 4>& SheetStyles();
-// The entry whose name equals `name` exactly, or nullptr.
-const SheetStyle* FindSheetStyle(const QString& name);
-const QString& GenericStyleName();
 
 // Removes ASCII blanks at both ends (ideographic spaces are text, not padding).
 QString TrimBlanks(const QString& s);
@@ -113,7 +122,7 @@ private:
 };
 
 // Empties every text and zeroes every setting of the four arrays; nothing else.
-void ResetDocument(App& app, BusyPointer& busy);
+void ResetDocument(App& app);
 // 12 or 2 for a known style name; any other name leaves LabelCount as it was.
 void SetLabelCountFromStyle(App& app, const QString& style);
 // The labels a style shows, or -1 for a name that is none of the four.

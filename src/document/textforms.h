@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 namespace yorimaru {
 
@@ -25,6 +26,15 @@ std::optional<int16_t> LenientInt16(const QString& text);
 std::optional<int32_t> LenientInt32(const QString& text);
 // LenientNumber as a single-precision value; nothing when it does not fit.
 std::optional<float> LenientFloat(const QString& text);
+// The lenient reading of a value of type T: LenientInt16, LenientInt32 or LenientFloat; a text
+// (QString) is taken as it is.
+template <typename T>
+std::optional<T> LenientValue(const QString& text) {
+    if constexpr (std::is_same_v<T, int16_t>) return LenientInt16(text);
+    else if constexpr (std::is_same_v<T, int32_t>) return LenientInt32(text);
+    else if constexpr (std::is_same_v<T, float>) return LenientFloat(text);
+    else return text;
+}
 
 // Splits a list at its commas, left to right: one comma is appended and each field is the text
 // before the next comma. "" gives one empty field, "a," gives "a" and "".

@@ -35,7 +35,7 @@ void SetTitledCaption(App& app) { app.SetCaption(TitledCaption(app.FileTitle)); 
 
 void NewLabelFile(App& app, const Services& services, const std::function<void()>& refreshPreview) {
     BusyScope busy(*services.busy);
-    ResetDocument(app, *services.busy);
+    ResetDocument(app);
     LoadDefaultItemSettings(app, *services.settings);
     LoadPosCorrect(app, *services.settings);
     app.DataChanged = 0;

@@ -1,5 +1,6 @@
 #include "files/labelfile.h"
 
+#include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace yorimaru {
 
@@ -95,14 +97,15 @@ void AppendRun(QString& line, const std::array<T, kItemMax>& values, Form form) 
 
 QString SettingsLine(const LabelSetting& s) {
     QString line;
-    auto integer = [](auto v) { return QString::number(v); };
-    AppendRun(line, s.Item, integer);
-    AppendRun(line, s.FontName, [](const QString& v) { return TrimBlanks(v); });
-    AppendRun(line, s.FontSize, Real);
-    AppendRun(line, s.FontStyle, integer);
-    AppendRun(line, s.FontColor, integer);
-    AppendRun(line, s.UpperLineStartPoi, Real);
-    AppendRun(line, s.LeftLineStartPoi, Real);
+    ForEachItemField([&](const auto& field) {
+        using F = std::decay_t<decltype(field)>;
+        if constexpr (F::kind == ItemFieldKind::Name)
+            AppendRun(line, s.*field.member, [](const QString& v) { return TrimBlanks(v); });
+        else if constexpr (F::kind == ItemFieldKind::Real)
+            AppendRun(line, s.*field.member, Real);
+        else
+            AppendRun(line, s.*field.member, [](auto v) { return QString::number(v); });
+    });
     return line;
 }
 
@@ -264,13 +267,17 @@ bool TakeRun(std::array<T, kItemMax>& values, Take take) {
 }
 
 bool ReadSettings(FieldCursor& c, LabelSetting& s) {
-    return TakeRun(s.Item, [&c](int16_t& v) { return c.Integer(v); }) &&
-           TakeRun(s.FontName, [&c](QString& v) { return c.Name(v); }) &&
-           TakeRun(s.FontSize, [&c](float& v) { return c.Real(v); }) &&
-           TakeRun(s.FontStyle, [&c](int16_t& v) { return c.Integer(v); }) &&
-           TakeRun(s.FontColor, [&c](int32_t& v) { return c.Integer(v); }) &&
-           TakeRun(s.UpperLineStartPoi, [&c](float& v) { return c.Real(v); }) &&
-           TakeRun(s.LeftLineStartPoi, [&c](float& v) { return c.Real(v); });
+    bool ok = true;
+    ForEachItemField([&](const auto& field) {
+        using F = std::decay_t<decltype(field)>;
+        if (!ok) return;
+        ok = TakeRun(s.*field.member, [&c](typename F::Value& v) {
+            if constexpr (F::kind == ItemFieldKind::Name) return c.Name(v);
+            else if constexpr (F::kind == ItemFieldKind::Real) return c.Real(v);
+            else return c.Integer(v);
+        });
+    });
+    return ok;
 }
 
 bool ReadDocumentFields(FieldCursor& c, App& app) {

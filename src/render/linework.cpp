@@ -12,9 +12,9 @@ constexpr double kCornerRadius = 200;
 
 // Pen widths given as "a / b": a at 50 % and 75 %, b at 100 % and 200 %; any other zoom index
 // leaves the pen as it is.
-void SetWidthByZoom(const App& app, Surface& s, int narrow, int wide) {
-    if (app.MainViewZoomType == 0 || app.MainViewZoomType == 1) s.SetDrawWidth(narrow);
-    else if (app.MainViewZoomType == 2 || app.MainViewZoomType == 3) s.SetDrawWidth(wide);
+void SetWidthByZoom(const SheetView& v, Surface& s, int narrow, int wide) {
+    if (v.zoomType == 0 || v.zoomType == 1) s.SetDrawWidth(narrow);
+    else if (v.zoomType == 2 || v.zoomType == 3) s.SetDrawWidth(wide);
 }
 
 void SquareFrame(Surface& s, const LabelRect& r, double i, double z) {
@@ -37,20 +37,20 @@ void RoundedFrame(Surface& s, const LabelRect& r, double i, double z) {
 
 }  // namespace
 
-void DrawRuledFrames(const App& app, Surface& s, double z) {
-    const SheetGeometry* g = SheetGeometryOf(app.LabelStyle);
+void DrawRuledFrames(const SheetView& v, Surface& s, double z) {
+    const SheetStyle* g = v.style;
     if (!g) return;
-    const int count = LabelsDrawn(app, *g);
+    const int count = v.labelCount;
     for (int k = 0; k < count; ++k) {
         const LabelRect r = LabelRectOf(*g, k);
         s.SetDrawStyle(Surface::Solid);
-        switch (app.RuledLineLen) {
+        switch (v.ruledLineLen) {
             case 0: s.SetDrawWidth(1); SquareFrame(s, r, 50, z); break;
-            case 1: SetWidthByZoom(app, s, 1, 2); SquareFrame(s, r, 75, z); break;
-            case 2: SetWidthByZoom(app, s, 2, 4); SquareFrame(s, r, 100, z); break;
+            case 1: SetWidthByZoom(v, s, 1, 2); SquareFrame(s, r, 75, z); break;
+            case 2: SetWidthByZoom(v, s, 2, 4); SquareFrame(s, r, 100, z); break;
             case 3: s.SetDrawWidth(1); RoundedFrame(s, r, 50, z); break;
-            case 4: SetWidthByZoom(app, s, 1, 2); RoundedFrame(s, r, 75, z); break;
-            case 5: SetWidthByZoom(app, s, 2, 4); RoundedFrame(s, r, 100, z); break;
+            case 4: SetWidthByZoom(v, s, 1, 2); RoundedFrame(s, r, 75, z); break;
+            case 5: SetWidthByZoom(v, s, 2, 4); RoundedFrame(s, r, 100, z); break;
             default: break;
         }
     }
@@ -58,10 +58,10 @@ void DrawRuledFrames(const App& app, Surface& s, double z) {
     s.SetDrawStyle(Surface::Solid);
 }
 
-void DrawLabelOutlines(const App& app, Surface& s, double z) {
-    const SheetGeometry* g = SheetGeometryOf(app.LabelStyle);
+void DrawLabelOutlines(const SheetView& v, Surface& s, double z) {
+    const SheetStyle* g = v.style;
     if (!g) return;
-    const int count = LabelsDrawn(app, *g);
+    const int count = v.labelCount;
     for (int k = 0; k < count; ++k) {
         s.SetDrawStyle(Surface::Solid);
         s.SetDrawWidth(1);
@@ -71,16 +71,17 @@ void DrawLabelOutlines(const App& app, Surface& s, double z) {
     s.SetDrawStyle(Surface::Solid);
 }
 
-void DrawCuttingLines(const App& app, Surface& s, double z) {
-    const SheetGeometry* g = SheetGeometryOf(app.LabelStyle);
+void DrawCuttingLines(const SheetView& v, Surface& s, double z) {
+    const SheetStyle* g = v.style;
     if (!g) return;
-    const int count = LabelsDrawn(app, *g);
+    const int count = v.labelCount;
     // The corners of the label block: its left edge, the column boundary and its right edge,
     // down rows 0 .. count / 2 (rounded).
-    const double xs[3] = {g->originX, g->originX + g->labelWidth, g->originX + 2 * g->labelWidth};
+    const double x0 = g->originX;
+    const double xs[3] = {x0, x0 + kLabelWidth, x0 + 2 * kLabelWidth};
     const int rows = int(RoundHalfEven(count / 2.0));
     auto y = [&](int j) { return g->originY + j * g->rowPitch; };
-    const int kind = app.CuttingLineType;
+    const int kind = v.cuttingLineType;
     if (kind == 0 || kind == 1) {
         s.SetDrawStyle(Surface::Solid);
         for (int j = 0; j <= rows; ++j) {

@@ -1,8 +1,6 @@
 #include "render/printsheet.h"
 
 #include "document/textforms.h"
-#include "platform/busypointer.h"
-#include "platform/messages.h"
 #include "render/linework.h"
 #include "render/printer.h"
 #include "render/sheet.h"
@@ -18,52 +16,36 @@ void BeginPrinterStage(Surface& page) {
     page.SetCurrentY(y);
 }
 
-namespace {
-
-// The stages of one run; false as soon as the printer failed.
-bool RunStages(const App& app, Printer& printer) {
-    const SheetStyle* style = FindSheetStyle(app.LabelStyle);
-    if (!style) return true;
-    const bool generic = style->kind == SheetKind::Generic;
+bool PrintSheetPage(const SheetView& view, Printer& printer) {
+    if (!view.style) return true;
+    const bool generic = view.style->kind == SheetKind::Generic;
     Surface& page = printer.Page();
-    if (app.RuledLine == 0 && generic) {
+    if (view.ruledLine == 0 && generic) {
         BeginPrinterStage(page);
-        DrawRuledFrames(app, page, 1);
+        DrawRuledFrames(view, page, 1);
         if (printer.Failed()) return false;
     }
-    if (app.CuttingLine == 0 && generic) {
+    if (view.cuttingLine == 0 && generic) {
         BeginPrinterStage(page);
-        DrawCuttingLines(app, page, 1);
+        DrawCuttingLines(view, page, 1);
         if (printer.Failed()) return false;
     }
     BeginPrinterStage(page);
-    DrawPrintedLabelItems(app, page);
+    DrawPrintedLabelItems(view, page);
     if (printer.Failed()) return false;
     printer.NewPage();
-    printer.EndDoc();
     return !printer.Failed();
 }
 
-}  // namespace
-
-bool PrintSheet(const App& app, Printer* printer, Messages& messages, BusyPointer& busy) {
-    bool ok = false;
-    {
-        BusyScope scope(busy);
-        if (printer) {
-            ok = RunStages(app, *printer);
-            if (!ok) printer->Abort();
-        }
+bool PrintSheet(const SheetView& view, Printer* printer) {
+    if (!printer) return false;
+    if (!view.style) return true;
+    if (PrintSheetPage(view, *printer)) {
+        printer->EndDoc();
+        if (!printer->Failed()) return true;
     }
-    if (!ok) {
-        MessageBox box;
-        box.text = kPrinterProblem;
-        box.buttons = MsgButtons::Ok;
-        box.icon = MsgIcon::Exclamation;
-        box.title = kPrinterProblemTitle;
-        messages.Show(box);
-    }
-    return ok;
+    printer->Abort();
+    return false;
 }
 
 }  // namespace yorimaru

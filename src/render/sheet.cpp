@@ -1,6 +1,5 @@
 #include "render/sheet.h"
 
-#include "platform/busypointer.h"
 #include "render/linework.h"
 #include "render/sheetgeometry.h"
 #include "render/surface.h"
@@ -12,14 +11,14 @@ namespace yorimaru {
 namespace {
 
 // Items of the labels on the sheet, at `scale`, with (dx, dy) twips added to every place.
-void DrawItems(const App& app, Surface& s, double scale, double dx, double dy) {
-    const SheetGeometry* g = SheetGeometryOf(app.LabelStyle);
-    if (!g) return;
-    const int count = LabelsDrawn(app, *g);
+void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double dy) {
+    const SheetStyle* g = v.style;
+    if (!g || !v.texts || !v.settings) return;
+    const int count = v.labelCount;
     for (int k = 0; k < count; ++k) {
-        const LabelSetting& set = app.LabelSettings[k];
-        const double left = g->originX + LabelColumn(*g, k) * g->columnPitch;
-        const double top = g->originY + LabelRow(*g, k) * g->rowPitch;
+        const LabelSetting& set = (*v.settings)[k];
+        const LabelText& text = (*v.texts)[k];
+        const LabelRect r = LabelRectOf(*g, k);
         for (int i = 0; i < kItemMax; ++i) {
             if (set.Item[i] != 1) continue;
             const double size = double(set.FontSize[i]) * scale;
@@ -27,15 +26,15 @@ void DrawItems(const App& app, Surface& s, double scale, double dx, double dy) {
             if (!(size > 0) || !std::isfinite(size)) continue;
             s.SetFontName(set.FontName[i]);
             s.SetFontSize(size);
-            ApplyFontStyle(app, s, k, i);
-            s.SetCurrentX((left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale);
-            s.SetCurrentY((top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
+            ApplyFontStyle(s, set.FontStyle[i]);
+            s.SetCurrentX((r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale);
+            s.SetCurrentY((r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
             s.SetForeColor(set.FontColor[i]);
-            const QString text = TrimBlanks(app.LabelTexts[k].ItemText[i]);
+            const QString shown = TrimBlanks(text.ItemText[i]);
             if (IsVertical(set.WritingDirection[i]))
-                s.PrintVertical(text, set.WritingDirection[i]);
+                s.PrintVertical(shown, set.WritingDirection[i]);
             else
-                s.Print(text);
+                s.Print(shown);
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);
@@ -45,9 +44,8 @@ void DrawItems(const App& app, Surface& s, double scale, double dx, double dy) {
 
 }  // namespace
 
-void ApplyFontStyle(const App& app, Surface& s, int label, int item) {
-    if (label < 0 || label >= kLabelMax || item < 0 || item >= kItemMax) return;
-    switch (app.LabelSettings[label].FontStyle[item]) {
+void ApplyFontStyle(Surface& s, int code) {
+    switch (code) {
         case 0: s.SetFontBold(false); s.SetFontItalic(false); break;
         case 1: s.SetFontBold(false); s.SetFontItalic(true); break;
         case 2: s.SetFontBold(true); s.SetFontItalic(false); break;
@@ -56,32 +54,29 @@ void ApplyFontStyle(const App& app, Surface& s, int label, int item) {
     }
 }
 
-void DrawLabelItems(const App& app, Surface& surface, double scale) {
-    DrawItems(app, surface, scale, 0, 0);
+void DrawLabelItems(const SheetView& view, Surface& surface, double scale) {
+    DrawItems(view, surface, scale, 0, 0);
 }
 
-void DrawPrintedLabelItems(const App& app, Surface& page) {
-    const SheetStyle* style = FindSheetStyle(app.LabelStyle);
-    if (!style) return;
-    const bool corrected = style->kind != SheetKind::Generic;
-    const double dx = corrected ? app.PosCorrectX * kTwipsPerMm : 0;
-    const double dy = corrected ? app.PosCorrectY * kTwipsPerMm : 0;
-    DrawItems(app, page, 1, dx, dy);
+void DrawPrintedLabelItems(const SheetView& view, Surface& page) {
+    if (!view.style) return;
+    const bool corrected = view.style->kind != SheetKind::Generic;
+    const double dx = corrected ? view.posCorrectX * kTwipsPerMm : 0;
+    const double dy = corrected ? view.posCorrectY * kTwipsPerMm : 0;
+    DrawItems(view, page, 1, dx, dy);
 }
 
-void DrawSheet(const App& app, Surface& paper, BusyPointer& busy) {
-    BusyScope scope(busy);
+void DrawSheet(const SheetView& view, Surface& paper) {
     paper.Clear();
-    const SheetStyle* style = FindSheetStyle(app.LabelStyle);
-    if (!style) return;
-    const double z = app.ViewZoom;
-    const bool generic = style->kind == SheetKind::Generic;
-    if (app.RuledLine == 0) {
-        if (generic) DrawRuledFrames(app, paper, z);
-        else DrawLabelOutlines(app, paper, z);
+    if (!view.style) return;
+    const double z = view.zoom;
+    const bool generic = view.style->kind == SheetKind::Generic;
+    if (view.ruledLine == 0) {
+        if (generic) DrawRuledFrames(view, paper, z);
+        else DrawLabelOutlines(view, paper, z);
     }
-    if (app.CuttingLine == 0 && generic) DrawCuttingLines(app, paper, z);
-    DrawLabelItems(app, paper, z);
+    if (view.cuttingLine == 0 && generic) DrawCuttingLines(view, paper, z);
+    DrawLabelItems(view, paper, z);
 }
 
 }  // namespace yorimaru

@@ -1,5 +1,6 @@
 #include "settings/iniimport.h"
 
+#include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 namespace yorimaru {
 
@@ -130,7 +132,6 @@ private:
     bool done_ = false;
 };
 
-std::optional<QString> Name(const QString& field) { return field; }
 
 // "MainPos", "TextEditPos" and "PosCorrect": each field is stored as soon as it is taken, so a line
 // that is short, or whose number does not fit, leaves the fields before it stored.
@@ -173,10 +174,11 @@ struct KeyRule {
     Apply apply;
 };
 
-// The keys of the older release that are taken over. Every other key ("PrintViewPos",
+// The keys of the older release that are taken over besides the seven item settings ("SetItem"
+// and the others, ForEachItemField). Every other key ("PrintViewPos",
 // "PrintViewWindowState", "MnuToolBer", "AboutAppVersion" itself, ...) is ignored.
-const std::array<KeyRule, 17>& Rules() {
-    static const std::array<KeyRule, 17> rules{{
+const std::array<KeyRule, 10>& Rules() {
+    static const std::array<KeyRule, 10> rules{{
         {u"MainPos",
          [](App& a, QStringView v) {
              ApplyFields(v, {&a.MainPosLeft, &a.MainPosTop, &a.MainPosHeight, &a.MainPosWidth},
@@ -189,28 +191,6 @@ const std::array<KeyRule, 17>& Rules() {
         {u"MainWindowState", [](App& a, QStringView v) { ApplyInt16(a.MainWindowState, v); }},
         {u"MainViewZoomType", [](App& a, QStringView v) { ApplyInt16(a.MainViewZoomType, v); }},
         {u"SetLabelStyle", [](App& a, QStringView v) { a.LabelStyle = v.toString(); }},
-        {u"SetItem",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::Item, LenientInt16); }},
-        {u"SetFontName",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontName, Name); }},
-        {u"SetFontSize",
-         [](App& a, QStringView v) { ApplyItemList(a, v, &LabelSetting::FontSize, LenientFloat); }},
-        {u"SetFontStyle",
-         [](App& a, QStringView v) {
-             ApplyItemList(a, v, &LabelSetting::FontStyle, LenientInt16);
-         }},
-        {u"SetFontColor",
-         [](App& a, QStringView v) {
-             ApplyItemList(a, v, &LabelSetting::FontColor, LenientInt32);
-         }},
-        {u"SetUpperLineStartPoi",
-         [](App& a, QStringView v) {
-             ApplyItemList(a, v, &LabelSetting::UpperLineStartPoi, LenientFloat);
-         }},
-        {u"SetLeftLineStartPoi",
-         [](App& a, QStringView v) {
-             ApplyItemList(a, v, &LabelSetting::LeftLineStartPoi, LenientFloat);
-         }},
         {u"SetCuttingLine", [](App& a, QStringView v) { ApplyInt16(a.CuttingLine, v); }},
         {u"SetCuttingLineType", [](App& a, QStringView v) { ApplyInt16(a.CuttingLineType, v); }},
         {u"SetRuledLine", [](App& a, QStringView v) { ApplyInt16(a.RuledLine, v); }},
@@ -341,6 +321,15 @@ bool ReadIniInto(App& app, QIODevice& in) {
 void ApplyIniLine(App& app, QStringView line) {
     const auto kv = SplitLine(line);
     if (!kv) return;
+    // The seven item settings: one list for every label.
+    bool applied = false;
+    ForEachItemField([&](const auto& f) {
+        using T = typename std::decay_t<decltype(f)>::Value;
+        if (applied || kv->key != QStringView(f.storeKey)) return;
+        ApplyItemList(app, kv->value, f.member, LenientValue<T>);
+        applied = true;
+    });
+    if (applied) return;
     for (const KeyRule& rule : Rules()) {
         if (kv->key == QStringView(rule.key)) {
             rule.apply(app, kv->value);

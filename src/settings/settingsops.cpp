@@ -1,5 +1,6 @@
 #include "settings/settingsops.h"
 
+#include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "settings/settingsstore.h"
@@ -9,13 +10,12 @@
 namespace yorimaru {
 
 namespace key {
-const std::array<QString, 7>& PerLabelPrefixes() {
-    static const std::array<QString, 7> p{
-        QStringLiteral("SetItem("),      QStringLiteral("SetFontName("),
-        QStringLiteral("SetFontSize("),  QStringLiteral("SetFontStyle("),
-        QStringLiteral("SetFontColor("), QStringLiteral("SetUpperLineStartPoi("),
-        QStringLiteral("SetLeftLineStartPoi("),
-    };
+const std::array<QString, kItemFieldCount>& PerLabelPrefixes() {
+    static const std::array<QString, kItemFieldCount> p = [] {
+        std::array<QString, kItemFieldCount> out;
+        ForEachItemField([&out](const auto& f) { out[f.index] = QString::fromUtf16(f.storeKey) + QLatin1Char('('); });
+        return out;
+    }();
     return p;
 }
 QString PerLabel(const QString& prefix, int label) {
@@ -147,14 +147,12 @@ void SaveViewState(const App& app, SettingsStore& store) {
 
 LabelSetting BuiltInLabelSetting() {
     LabelSetting s;
+    // Printed, ＭＳ Ｐゴシック of 12 points, italic, black, 2 mm from the left edge; item i
+    // 2 + 4 x i mm from the top.
+    ItemSetting item{1, QStringLiteral("ＭＳ Ｐゴシック"), 12, 1, 0, 0, 2};
     for (int i = 0; i < kItemMax; ++i) {
-        s.Item[i] = 1;
-        s.FontName[i] = QStringLiteral("ＭＳ Ｐゴシック");
-        s.FontSize[i] = 12;
-        s.FontStyle[i] = 1;
-        s.FontColor[i] = 0;
-        s.UpperLineStartPoi[i] = float(2 + 4 * i);
-        s.LeftLineStartPoi[i] = 2;
+        item.UpperLineStartPoi = float(2 + 4 * i);
+        SetItemSetting(s, i, item);
     }
     return s;
 }
@@ -191,14 +189,10 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
     const auto& p = key::PerLabelPrefixes();
     for (int n = 0; n < kLabelMax; ++n) {
         LabelSetting& s = app.LabelSettings[n];
-        LoadField(store, key::PerLabel(p[0], n), s.Item, builtIn.Item, LenientInt16);
-        LoadField(store, key::PerLabel(p[1], n), s.FontName, builtIn.FontName,
-                  [](const QString& t) { return std::optional<QString>(t); });
-        LoadField(store, key::PerLabel(p[2], n), s.FontSize, builtIn.FontSize, LenientFloat);
-        LoadField(store, key::PerLabel(p[3], n), s.FontStyle, builtIn.FontStyle, LenientInt16);
-        LoadField(store, key::PerLabel(p[4], n), s.FontColor, builtIn.FontColor, LenientInt32);
-        LoadField(store, key::PerLabel(p[5], n), s.UpperLineStartPoi, builtIn.UpperLineStartPoi, LenientFloat);
-        LoadField(store, key::PerLabel(p[6], n), s.LeftLineStartPoi, builtIn.LeftLineStartPoi, LenientFloat);
+        ForEachItemField([&](const auto& f) {
+            using T = typename std::decay_t<decltype(f)>::Value;
+            LoadField(store, key::PerLabel(p[f.index], n), s.*f.member, builtIn.*f.member, LenientValue<T>);
+        });
     }
     app.CuttingLine = ReadInt16(store, key::SetCuttingLine);
     app.CuttingLineType = ReadInt16(store, key::SetCuttingLineType);
@@ -212,13 +206,13 @@ void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
     auto integer = [](auto v) { return QString::number(v); };
     for (int n = 0; n < kLabelMax; ++n) {
         const LabelSetting& s = app.LabelSettings[n];
-        Put(store, key::PerLabel(p[0], n), JoinList(s.Item, integer));
-        Put(store, key::PerLabel(p[1], n), JoinList(s.FontName, TrimBlanks));
-        Put(store, key::PerLabel(p[2], n), JoinList(s.FontSize, Real));
-        Put(store, key::PerLabel(p[3], n), JoinList(s.FontStyle, integer));
-        Put(store, key::PerLabel(p[4], n), JoinList(s.FontColor, integer));
-        Put(store, key::PerLabel(p[5], n), JoinList(s.UpperLineStartPoi, Real));
-        Put(store, key::PerLabel(p[6], n), JoinList(s.LeftLineStartPoi, Real));
+        ForEachItemField([&](const auto& f) {
+            using F = std::decay_t<decltype(f)>;
+            const QString& k = p[f.index];
+            if constexpr (F::kind == ItemFieldKind::Name) Put(store, key::PerLabel(k, n), JoinList(s.*f.member, TrimBlanks));
+            else if constexpr (F::kind == ItemFieldKind::Real) Put(store, key::PerLabel(k, n), JoinList(s.*f.member, Real));
+            else Put(store, key::PerLabel(k, n), JoinList(s.*f.member, integer));
+        });
     }
     Put(store, key::SetCuttingLine, QString::number(app.CuttingLine));
     Put(store, key::SetCuttingLineType, QString::number(app.CuttingLineType));

@@ -39,22 +39,19 @@ TEST(ItemText, StoredTrimmedAndPaddedTo60) {
 
 TEST(ResetDocument, EmptiesTextsAndZeroesSettingsOnly) {
     App app;
-    test::CountingBusyPointer busy;
     app.LabelTexts[29].ItemText[9] = PadItemText(QStringLiteral("x"));
     app.EditLabelSettings[4].FontSize[2] = 12;
     app.LabelSettings[0].FontName[0] = QStringLiteral("ＭＳ 明朝");
     app.LabelStyle = GenericStyleName();
     app.PosCorrectX = 3;
     app.DataChanged = -1;
-    ResetDocument(app, busy);
+    ResetDocument(app);
     EXPECT_EQ(app.LabelTexts[29].ItemText[9], QString(60, u' '));
     EXPECT_EQ(app.EditLabelSettings[4].FontSize[2], 0.f);
     EXPECT_TRUE(app.LabelSettings[0].FontName[0].isEmpty());
     EXPECT_EQ(app.LabelStyle, GenericStyleName());
     EXPECT_EQ(app.PosCorrectX, 3);
     EXPECT_EQ(app.DataChanged, -1);
-    EXPECT_EQ(busy.begins, 1);
-    EXPECT_EQ(busy.depth, 0);
 }
 
 TEST(ViewZoom, FromZoomIndexAndOutsideKeepsIt) {

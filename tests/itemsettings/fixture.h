@@ -90,7 +90,7 @@ struct SettingsFixture : ::testing::Test, FakeServices {
 
     // What a New does with the settings: an empty document with the stored defaults.
     void NewDocument() {
-        ResetDocument(app, busy);
+        ResetDocument(app);
         LoadDefaultItemSettings(app, store);
         LoadPosCorrect(app, store);
     }

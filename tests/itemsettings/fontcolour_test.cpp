@@ -149,3 +149,27 @@ TEST_F(FontColourTest, AFontChosenThenCancelledDoesNotReachTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of only the colour of one item is a change of the label: leaving the label marks the
+// document, and the mark stays when the dialog is then cancelled.
+TEST_F(FontColourTest, AColourOnlyChangeMarksTheDocument) {
+    const LabelSettingArray before = app.LabelSettings;
+    ItemSetting([&](ItemSettingDialog& d) {
+        ItemDialogObject().script.push_back([](CommonDialog& c) {
+            c.Color = 0x00FF0000;  // blue
+            return true;
+        });
+        Click(d.rows[2].picFontColor);
+        EXPECT_EQ(app.DataChanged, 0);
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(1));
+        EXPECT_EQ(app.DataChanged, -1);
+        EXPECT_EQ(app.EditLabelSettings[0].FontColor[2], 0x00FF0000);
+        Click(d.cmdCancel);
+    });
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Yorimaru for Win(更新)"));
+    EXPECT_EQ(app.LabelSettings, before);
+}
+
+}  // namespace

@@ -33,8 +33,7 @@ App SheetWithEverything() {
 struct QtPrinterFixture : ::testing::Test {
     QTemporaryDir dir;
     QPrinter printer;
-    test::ScriptedMessages messages;
-    test::CountingBusyPointer busy;
+    const App sheet = SheetWithEverything();
     QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
 
@@ -44,13 +43,12 @@ TEST_F(QtPrinterFixture, ARunWithThreeStagesGivesOnePage) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Path("sheet.pdf"));
     QtPrinter qt(printer);
-    ASSERT_TRUE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
     EXPECT_EQ(PdfPages(Path("sheet.pdf")), 1);
 
     // The printer serves the next run as well.
     printer.setOutputFileName(Path("again.pdf"));
-    ASSERT_TRUE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
+    ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
     EXPECT_EQ(PdfPages(Path("again.pdf")), 1);
 }
 
@@ -60,14 +58,11 @@ TEST_F(QtPrinterFixture, NowhereToPrintIsAPrinterProblemAndIsForgottenAfterwards
     // With a print system running, Qt sends such a job to the default printer instead.
     if (printer.outputFormat() == QPrinter::NativeFormat) GTEST_SKIP() << "a print system takes the job";
     QtPrinter qt(printer);
-    EXPECT_FALSE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("プリンタに問題があります."));
-    EXPECT_EQ(messages.shown[0].title, QStringLiteral("YORIMARU"));
+    EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
     EXPECT_FALSE(qt.Failed());
 
     printer.setOutputFileName(Path("later.pdf"));
-    EXPECT_TRUE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
+    EXPECT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
     EXPECT_EQ(PdfPages(Path("later.pdf")), 1);
 }
 
@@ -78,6 +73,5 @@ TEST_F(QtPrinterFixture, AnUnknownPrinterNameFailsAsTheJobStarts) {
     if (printer.printerName() != QStringLiteral("no such printer") || printer.isValid())
         GTEST_SKIP() << "the print system chose a printer of its own";
     QtPrinter qt(printer);
-    EXPECT_FALSE(PrintSheet(SheetWithEverything(), &qt, messages, busy));
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
 }

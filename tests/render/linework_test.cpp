@@ -18,7 +18,7 @@ QStringList Cutting(int kind, int zoom = 2, double scale = 1) {
     App app = BlankDocument(0, zoom);
     app.CuttingLineType = int16_t(kind);
     RecordingSurface s;
-    DrawCuttingLines(app, s, scale);
+    DrawCuttingLines(SheetViewOf(app), s, scale);
     return s.Ops();
 }
 
@@ -26,7 +26,7 @@ QStringList Frames(int kind, int zoom, int style = 0) {
     App app = BlankDocument(style, zoom);
     app.RuledLineLen = int16_t(kind);
     RecordingSurface s;
-    DrawRuledFrames(app, s, 1);
+    DrawRuledFrames(SheetViewOf(app), s, 1);
     return s.Ops();
 }
 
@@ -44,7 +44,7 @@ TEST(SheetGeometry, LabelRectanglesOfEveryStyle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << " label " << c.k);
-        const SheetGeometry* g = SheetGeometryOf(SheetStyles()[c.style].name);
+        const SheetStyle* g = FindSheetStyle(SheetStyles()[c.style].name);
         ASSERT_TRUE(g);
         const LabelRect r = LabelRectOf(*g, c.k);
         EXPECT_EQ(r.left, c.left);
@@ -52,7 +52,7 @@ TEST(SheetGeometry, LabelRectanglesOfEveryStyle) {
         EXPECT_EQ(r.right, c.right);
         EXPECT_EQ(r.bottom, c.bottom);
     }
-    EXPECT_EQ(SheetGeometryOf(QStringLiteral("汎用 Ａ４-全面タック用 宛名ラベル")), nullptr);
+    EXPECT_EQ(FindSheetStyle(QStringLiteral("汎用 Ａ４-全面タック用 宛名ラベル")), nullptr);
 }
 
 TEST(CuttingLines, PlusMarksAtThe21CornersRowByRow) {
@@ -160,7 +160,7 @@ TEST(LabelOutlines, ThinRoundedOutlineOnTheLabelEdgesOfEveryKind) {
         App app = BlankDocument(3, 3);
         app.RuledLineLen = int16_t(kind);
         RecordingSurface s;
-        DrawLabelOutlines(app, s, 2);
+        DrawLabelOutlines(SheetViewOf(app), s, 2);
         const QStringList ops = s.Ops();
         ASSERT_EQ(ops.size(), 2 * 10 + 2);
         // GB956 label 1 at 200 %: left 431, top 4201, right 5182, bottom 6599, doubled.

@@ -55,8 +55,7 @@ TEST(PreviewPicture, JapaneseTextInkOnlyWhereTheDocumentPutsIt) {
     QImage img = White(qRound(11907 / kTpp), qRound(16840 / kTpp));
     {
         PainterSurface paper(img, kTpp, kTpp);
-        test::CountingBusyPointer busy;
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
     }
     img.save(QDir::current().filePath(QStringLiteral("preview_japanese.png")));
 
@@ -93,8 +92,7 @@ TEST(PreviewPicture, ASheetWithFramesAndMarks) {
     QImage img = White(qRound(11907 / kTpp), qRound(16840 / kTpp));
     {
         PainterSurface paper(img, kTpp, kTpp);
-        test::CountingBusyPointer busy;
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
     }
     img.save(QDir::current().filePath(QStringLiteral("preview_sheet.png")));
     // The thick frame of label 0: its top side at 200 twips (pixel 13), 4 pixels wide.
@@ -256,8 +254,7 @@ TEST(PreviewPicture, EveryDotMarkIsOnePixelAtTheSmallerZooms) {
         QImage img = White(qRound(11907 * app.ViewZoom / kTpp), qRound(16840 * app.ViewZoom / kTpp));
         {
             PainterSurface paper(img, kTpp, kTpp);
-            test::CountingBusyPointer busy;
-            DrawSheet(app, paper, busy);
+            DrawSheet(SheetViewOf(app), paper);
         }
         EXPECT_EQ(InkIn(img).count, 21);
         // The mark at the column boundary of the second row: 4851, 2498 twips.

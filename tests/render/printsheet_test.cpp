@@ -1,9 +1,7 @@
 #include "documents.h"
-#include "platform/messages.h"
 #include "render/printsheet.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
-#include "support/fakes.h"
 #include "support/scriptedprinter.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +15,9 @@ using yorimaru::test::ScriptedPrinter;
 namespace {
 
 struct PrintFixture : ::testing::Test {
-    test::ScriptedMessages messages;
-    test::CountingBusyPointer busy;
     ScriptedPrinter printer;
 
-    bool Print(const App& app) {
-        const bool ok = PrintSheet(app, &printer, messages, busy);
-        EXPECT_EQ(busy.begins, 1);
-        EXPECT_EQ(busy.depth, 0);
-        return ok;
-    }
-    void ExpectPrinterProblem() {
-        ASSERT_EQ(messages.shown.size(), 1u);
-        const MessageBox expected{QStringLiteral("プリンタに問題があります."), MsgButtons::Ok, MsgIcon::Exclamation, 0,
-                                  QStringLiteral("YORIMARU")};
-        EXPECT_EQ(messages.shown[0], expected);
-    }
+    bool Print(const App& app) { return PrintSheet(SheetViewOf(app), &printer); }
 };
 
 // A document whose every shown item is printable with a text, so that only the stages print
@@ -82,7 +67,6 @@ TEST_F(PrintFixture, GenericSheetWithLinesIsThreeStagesOnOnePage) {
     EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
     EXPECT_EQ(ops.count(QStringLiteral("end")), 1);
     EXPECT_EQ(ops.mid(ops.size() - 2), (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PrintFixture, PreCutStylesPrintOnlyTheItemsStage) {
@@ -92,7 +76,7 @@ TEST_F(PrintFixture, PreCutStylesPrintOnlyTheItemsStage) {
         App app = FullDocument(style);
         app.RuledLine = 0;
         app.CuttingLine = 0;
-        EXPECT_TRUE(PrintSheet(app, &p, messages, busy));
+        EXPECT_TRUE(PrintSheet(SheetViewOf(app), &p));
         EXPECT_EQ(p.Ops()[0], kEmptyStageLine);
         EXPECT_EQ(ScriptedPrinter::Stages(p.Ops()), 1);
         EXPECT_TRUE(OpsStarting(p.Ops(), QStringLiteral("line")).empty());
@@ -110,10 +94,9 @@ TEST_F(PrintFixture, TheCorrectionMovesPreCutTextsOnlyAndNeverThePreview) {
         app.PosCorrectX = 2;
         app.PosCorrectY = -1;
         RecordingSurface preview;
-        DrawLabelItems(app, preview, 1);
+        DrawLabelItems(SheetViewOf(app), preview, 1);
         ScriptedPrinter p;
-        test::CountingBusyPointer b;
-        EXPECT_TRUE(PrintSheet(app, &p, messages, b));
+        EXPECT_TRUE(PrintSheet(SheetViewOf(app), &p));
         const auto shown = TextPlaces(preview.Ops());
         const auto printed = TextPlaces(p.Ops());
         ASSERT_EQ(printed.size(), shown.size());
@@ -139,7 +122,7 @@ TEST_F(PrintFixture, PrintedFramesTakeTheirWidthFromThePreviewZoom) {
         app.RuledLine = 0;
         app.RuledLineLen = 5;
         ScriptedPrinter p;
-        EXPECT_TRUE(PrintSheet(app, &p, messages, busy));
+        EXPECT_TRUE(PrintSheet(SheetViewOf(app), &p));
         const QStringList widths = OpsStarting(p.Ops(), QStringLiteral("width"));
         EXPECT_EQ(widths.count(width), 12);
         // At scale 1 whatever the preview's zoom.
@@ -165,7 +148,6 @@ TEST_F(PrintFixture, AnUnknownStylePrintsNoPage) {
     app.LabelStyle += u' ';
     EXPECT_TRUE(Print(app));
     EXPECT_TRUE(printer.Ops().isEmpty());
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PrintFixture, AFailureInAStageEndsTheRunAndAbandonsTheJob) {
@@ -176,7 +158,6 @@ TEST_F(PrintFixture, AFailureInAStageEndsTheRunAndAbandonsTheJob) {
     // The driver fails while the cutting lines are drawn.
     printer.failWhen = [](const QStringList& ops) { return ScriptedPrinter::Stages(ops) >= 2; };
     EXPECT_FALSE(Print(app));
-    ExpectPrinterProblem();
     const QStringList ops = printer.Ops();
     EXPECT_EQ(ScriptedPrinter::Stages(ops), 2);
     EXPECT_TRUE(TextPlaces(ops).empty());
@@ -189,13 +170,44 @@ TEST_F(PrintFixture, AJobRefusedAtItsEndIsReported) {
     App app = FullDocument(2);
     printer.failWhen = [](const QStringList& ops) { return ops.contains(QStringLiteral("end")); };
     EXPECT_FALSE(Print(app));
-    ExpectPrinterProblem();
     EXPECT_EQ(printer.Ops().last(), QStringLiteral("abort"));
 }
 
 TEST_F(PrintFixture, NoPrinterAtAllIsAPrinterProblem) {
     App app = FullDocument(0);
-    EXPECT_FALSE(PrintSheet(app, nullptr, messages, busy));
-    ExpectPrinterProblem();
-    EXPECT_EQ(busy.depth, 0);
+    EXPECT_FALSE(PrintSheet(SheetViewOf(app), nullptr));
+}
+
+TEST_F(PrintFixture, ARunOfSheetsPrintsEachSheetAsTheSingleRunDoes) {
+    App app = FullDocument(0);
+    app.RuledLine = 0;
+    app.RuledLineLen = 4;
+    app.CuttingLine = 0;
+    app.CuttingLineType = 3;
+    ASSERT_TRUE(Print(app));
+    // The empty lines that open the stages carry the font the sheet before left behind.
+    auto drawn = [](QStringList ops) {
+        ops.removeIf([](const QString& op) { return op.startsWith(QLatin1String("text 0 0 ")) || op.endsWith(QLatin1String(" \"\""));});
+        return ops;
+    };
+    const QStringList one = drawn(printer.Ops());
+
+    ScriptedPrinter run;
+    const SheetView view = SheetViewOf(app);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(PrintSheetPage(view, run));
+    run.EndDoc();
+    EXPECT_EQ(ScriptedPrinter::Stages(run.Ops()), 9);
+    const QStringList sheet = one.mid(0, one.size() - 1);  // up to the end of its page
+    EXPECT_EQ(drawn(run.Ops()), sheet + sheet + sheet + QStringList{QStringLiteral("end")});
+}
+
+TEST_F(PrintFixture, ASheetPageStopsAtTheFailingStage) {
+    App app = FullDocument(0);
+    app.RuledLine = 0;
+    app.CuttingLine = 0;
+    printer.failWhen = [](const QStringList& ops) { return ScriptedPrinter::Stages(ops) >= 2; };
+    EXPECT_FALSE(PrintSheetPage(SheetViewOf(app), printer));
+    EXPECT_EQ(ScriptedPrinter::Stages(printer.Ops()), 2);
+    EXPECT_FALSE(printer.Ops().contains(QStringLiteral("page")));
+    EXPECT_FALSE(printer.Ops().contains(QStringLiteral("abort")));  // the caller abandons the run
 }

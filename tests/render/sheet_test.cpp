@@ -15,10 +15,7 @@ namespace {
 
 QStringList Preview(const App& app) {
     RecordingSurface s;
-    test::CountingBusyPointer busy;
-    DrawSheet(app, s, busy);
-    EXPECT_EQ(busy.begins, 1);
-    EXPECT_EQ(busy.depth, 0);
+    DrawSheet(SheetViewOf(app), s);
     return s.Ops();
 }
 
@@ -95,7 +92,7 @@ TEST(DrawLabelItems, EveryItemAtItsPlaceInEveryStyleAndZoom) {
         app.PosCorrectX = 7;  // never on the preview
         app.PosCorrectY = -3;
         RecordingSurface s;
-        DrawLabelItems(app, s, app.ViewZoom);
+        DrawLabelItems(SheetViewOf(app), s, app.ViewZoom);
         EXPECT_EQ(s.Ops(), (QStringList{QStringLiteral("color 255"), c.text + QStringLiteral(" 1 1 255 \"ＭＳ 明朝\" \"x\""),
                                         QStringLiteral("color 0")}));
     }
@@ -105,7 +102,7 @@ TEST(DrawLabelItems, OnGB956OnlyLabelsZeroAndOne) {
     App app = BlankDocument(3, 2);
     for (int k = 0; k < kLabelMax; ++k) PutItem(app, k, 0, QStringLiteral("№%1").arg(k), 0, 0);
     RecordingSurface s;
-    DrawLabelItems(app, s, 1);
+    DrawLabelItems(SheetViewOf(app), s, 1);
     const QStringList texts = OpsStarting(s.Ops(), QStringLiteral("text"));
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("text 431 1803 ")));
@@ -124,7 +121,7 @@ TEST(DrawLabelItems, OnlyTheFlagOnePrintsAndBadSizesAreSkipped) {
     app.LabelSettings[0].FontSize[5] = -3;
     app.LabelTexts[1].ItemText[0] = PadItemText(QStringLiteral("not printable"));  // label 1 has no flags
     RecordingSurface s;
-    DrawLabelItems(app, s, 1);
+    DrawLabelItems(SheetViewOf(app), s, 1);
     QStringList printed;
     for (const QString& t : OpsStarting(s.Ops(), QStringLiteral("text"))) printed << t.section(u'"', 3, 3);
     EXPECT_EQ(printed, (QStringList{QStringLiteral("item0"), QStringLiteral("item6"), QStringLiteral("item7"),
@@ -137,7 +134,7 @@ TEST(DrawLabelItems, TextsAreTrimmedAndEmptyItemsLeaveNoText) {
     PutItem(app, 0, 1, QStringLiteral("      "), 0, 0);
     PutItem(app, 0, 2, QStringLiteral("　全角　"), 0, 0);  // ideographic spaces are text
     RecordingSurface s;
-    DrawLabelItems(app, s, 1);
+    DrawLabelItems(SheetViewOf(app), s, 1);
     const QStringList texts = OpsStarting(s.Ops(), QStringLiteral("text"));
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral(" \"山田 太郎\"")));
@@ -151,14 +148,12 @@ TEST(ApplyFontStyle, CodesSetBoldAndItalicOthersLeaveThem) {
         {0, true, true, false, false}, {1, true, false, false, true}, {2, false, true, true, false},
         {3, false, false, true, true}, {4, true, false, true, false}, {-1, false, true, false, true},
     };
-    App app = BlankDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        app.LabelSettings[7].FontStyle[9] = c.code;
         RecordingSurface s;
         s.SetFontBold(c.boldBefore);
         s.SetFontItalic(c.italicBefore);
-        ApplyFontStyle(app, s, 7, 9);
+        ApplyFontStyle(s, c.code);
         EXPECT_EQ(s.FontBold(), c.bold);
         EXPECT_EQ(s.FontItalic(), c.italic);
     }
@@ -169,7 +164,7 @@ TEST(DrawLabelItems, AnUnknownStyleCodeFollowingABoldItemIsRegular) {
     PutItem(app, 0, 0, QStringLiteral("a"), 0, 0, 12, 3);
     PutItem(app, 0, 1, QStringLiteral("b"), 0, 0, 12, 9);
     RecordingSurface s;
-    DrawLabelItems(app, s, 1);
+    DrawLabelItems(SheetViewOf(app), s, 1);
     const QStringList texts = OpsStarting(s.Ops(), QStringLiteral("text"));
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains(QStringLiteral(" 12 1 1 0 ")));
@@ -190,4 +185,21 @@ TEST(RecordingSurface, QuotesAndNumbers) {
     EXPECT_EQ(FormatTwips(113.39999999), QStringLiteral("113.4"));
     EXPECT_EQ(FormatTwips(-56.7), QStringLiteral("-56.7"));
     EXPECT_EQ(FormatTwips(2000), QStringLiteral("2000"));
+}
+
+TEST(DrawSheet, TextsOfAViewAreDrawnWholeWhateverTheirLength) {
+    App app = BlankDocument(0, 2);
+    PutItem(app, 1, 3, QStringLiteral("document"), 4, 6);
+    // Texts that are not the document's: longer than an item holds, with commas and quotes.
+    LabelTextArray merged;
+    const QString longText = QStringLiteral("東京都千代田区千代田１－１,\"宮内庁\"") + QString(80, u'Ｘ') + QStringLiteral("㈱№");
+    merged[1].ItemText[3] = QStringLiteral("   ") + longText + QStringLiteral("  ");
+    SheetView view = SheetViewOf(app);
+    view.texts = &merged;
+    RecordingSurface s;
+    DrawSheet(view, s);
+    const QStringList texts = OpsStarting(s.Ops(), QStringLiteral("text"));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QStringLiteral("text 5191.2 326.8 12 0 0 0 \"ＭＳ ゴシック\" ") + QuoteText(longText));
+    EXPECT_EQ(TrimBlanks(app.LabelTexts[1].ItemText[3]), QStringLiteral("document"));
 }

@@ -21,7 +21,7 @@ TEST(DrawLabelItems, AVerticalItemIsAColumnAtItsPlaceOnThePreviewAndOnPaper) {
     app.PosCorrectY = -1;
 
     RecordingSurface preview;
-    DrawLabelItems(app, preview, app.ViewZoom);
+    DrawLabelItems(SheetViewOf(app), preview, app.ViewZoom);
     EXPECT_EQ(
         OpsStarting(preview.Ops(), QStringLiteral("vtext")),
         (QStringList{QStringLiteral("vtext 8800 9536 21 1 0 255 \"ＭＳ 明朝\" 2 \"千代田1-2\""),
@@ -29,7 +29,7 @@ TEST(DrawLabelItems, AVerticalItemIsAColumnAtItsPlaceOnThePreviewAndOnPaper) {
     EXPECT_EQ(OpsStarting(preview.Ops(), QStringLiteral("text")).size(), 1);
 
     RecordingSurface page;
-    DrawPrintedLabelItems(app, page);
+    DrawPrintedLabelItems(SheetViewOf(app), page);
     EXPECT_EQ(OpsStarting(page.Ops(), QStringLiteral("vtext")),
               (QStringList{
                   QStringLiteral("vtext 4513.4 4711.3 10.5 1 0 255 \"ＭＳ 明朝\" 2 \"千代田1-2\""),
@@ -43,7 +43,7 @@ TEST(DrawLabelItems, ADirectionNoneOfTheThreeIsWrittenAcross) {
     app.LabelSettings[0].WritingDirection[0] = 3;
     app.LabelSettings[0].WritingDirection[1] = -1;
     RecordingSurface s;
-    DrawLabelItems(app, s, 1);
+    DrawLabelItems(SheetViewOf(app), s, 1);
     EXPECT_TRUE(OpsStarting(s.Ops(), QStringLiteral("vtext")).isEmpty());
     EXPECT_EQ(OpsStarting(s.Ops(), QStringLiteral("text")).size(), 2);
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -198,4 +199,39 @@ TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     // 100 x 148 mm in points.
     EXPECT_TRUE(QString::fromLatin1(Bytes(Out("gb956.pdf")))
                     .contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 28[34](\\.\\d*)? 4(19|20)(\\.\\d*)?\\]"))));
+}
+
+// The drawing calls of every label file of the fixtures, preview and printed page at every zoom,
+// byte for byte as kept in fixtures/ops/<file>_<zoom>[_print].ops. After a deliberate change of
+// the drawing they are made again with
+//   for f in *.dat; do for z in 50 75 100 200; do
+//     yorimaru-render ops $f --zoom $z > ops/${f%.dat}_$z.ops
+//     yorimaru-render ops $f --print --zoom $z > ops/${f%.dat}_${z}_print.ops; done; done
+TEST_F(RenderTool, OpsOfEveryFixtureStayAsKept) {
+    const QDir fixtures(QStringLiteral(YORIMARU_FIXTURES));
+    const QStringList files =
+        fixtures.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 6);
+    int compared = 0;
+    for (const QString& file : files) {
+        for (const char* zoom : {"50", "75", "100", "200"}) {
+            for (bool print : {false, true}) {
+                const QString golden =
+                    QStringLiteral("ops/%1_%2%3.ops")
+                        .arg(QFileInfo(file).completeBaseName(), QLatin1String(zoom),
+                             print ? QStringLiteral("_print") : QString());
+                SCOPED_TRACE(golden.toStdString());
+                QStringList args{QStringLiteral("ops"), fixtures.filePath(file),
+                                 QStringLiteral("--zoom"), QLatin1String(zoom)};
+                if (print) args << QStringLiteral("--print");
+                const ToolRun r = Render(args);
+                ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+                QFile kept(fixtures.filePath(golden));
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(r.outBytes, kept.readAll());
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, files.size() * 8);
 }

@@ -60,6 +60,7 @@ TEST_F(PrintCommandFixture, OkPrintsOnePageAndFocusesThePaper) {
     app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田 太郎"));
     GiveFocusElsewhere();
     const int draws = w->DrawCount();
+    const int busyBefore = busy.begins;
     Action("mnuPrintPrint")->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], kConfirm);
@@ -70,6 +71,7 @@ TEST_F(PrintCommandFixture, OkPrintsOnePageAndFocusesThePaper) {
     EXPECT_EQ(test::ScriptedPrinter::Stages(ops) >= 3, true);  // frames, dot marks, items
     EXPECT_EQ(w->focusWidget(), w->paper());
     EXPECT_EQ(w->DrawCount(), draws);  // printing leaves the preview as it is
+    EXPECT_EQ(busy.begins, busyBefore + 1);
     EXPECT_EQ(busy.depth, 0);
 }
 
@@ -92,6 +94,23 @@ TEST_F(PrintCommandFixture, WithoutAPrinterTheProblemIsReported) {
     EXPECT_EQ(messages.shown[1].title, QStringLiteral("YORIMARU"));
     EXPECT_EQ(w->focusWidget(), w->paper());
     EXPECT_EQ(busy.depth, 0);
+}
+
+TEST_F(PrintCommandFixture, AFailingStageIsReportedOnceTheRunIsAbandoned) {
+    Open();
+    printer.failWhen = [](const QStringList& ops) { return test::ScriptedPrinter::Stages(ops) >= 2; };
+    GiveFocusElsewhere();
+    const int busyBefore = busy.begins;
+    w->PrintCommand();
+    EXPECT_EQ(busy.begins, busyBefore + 1);
+    EXPECT_EQ(busy.depth, 0);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    const MessageBox problem{QStringLiteral("プリンタに問題があります."), MsgButtons::Ok, MsgIcon::Exclamation, 0,
+                             QStringLiteral("YORIMARU")};
+    EXPECT_EQ(messages.shown[1], problem);
+    EXPECT_EQ(printer.Ops().last(), QStringLiteral("abort"));
+    EXPECT_FALSE(printer.Ops().contains(QStringLiteral("page")));
+    EXPECT_EQ(w->focusWidget(), w->paper());
 }
 
 TEST_F(PrintCommandFixture, PrinterSetUpThroughTheWindowsDialog) {

@@ -101,8 +101,11 @@ TEST_F(MainFixture, TheTickedZoomDoesNotRedrawAnotherDoes) {
     const int draws = w->DrawCount();
     w->ZoomItemClicked(1);
     EXPECT_EQ(w->DrawCount(), draws);
+    const int busyBefore = busy.begins;
     w->ZoomItemClicked(3);
     EXPECT_EQ(w->DrawCount(), draws + 1);
+    EXPECT_EQ(busy.begins, busyBefore + 1);  // the redraw shows the busy pointer
+    EXPECT_EQ(busy.depth, 0);
     EXPECT_EQ(app.MainViewZoomType, 3);
     EXPECT_EQ(app.PrevViewZoomType, 3);
     EXPECT_EQ(app.ViewZoom, 2);

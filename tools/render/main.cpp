@@ -7,7 +7,6 @@
 #include "files/labelfile.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -69,19 +68,6 @@ QString OneLine(const QString& text) {
     return parts.join(QStringLiteral(": "));
 }
 
-// Message boxes as lines on stderr; every box is answered with its first button.
-class StderrMessages final : public Messages {
-public:
-    MsgAnswer Show(const MessageBox& box) override {
-        Err(OneLine(box.text));
-        switch (box.buttons) {
-            case MsgButtons::YesNo:
-            case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-            default: return MsgAnswer::Ok;
-        }
-    }
-};
-
 struct Command {
     QString verb;
     QStringList files;
@@ -142,7 +128,7 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
 bool LoadDocument(App& app, const Command& c) {
     MemorySettingsStore store;
     NoBusyPointer busy;
-    ResetDocument(app, busy);
+    ResetDocument(app);
     CheckAppVersion(app, store, busy, ScreenTwips{});
     LoadDefaultItemSettings(app, store);
     LoadPosCorrect(app, store);
@@ -199,11 +185,12 @@ int Pdf(const App& app, const QString& out) {
                                : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
-        StderrMessages messages;
-        NoBusyPointer busy;
-        printed = PrintSheet(app, &printer, messages, busy);
+        printed = PrintSheet(SheetViewOf(app), &printer);
     }
-    if (!printed) return kFailed;
+    if (!printed) {
+        Err(QStringLiteral("プリンタに問題があります."));
+        return kFailed;
+    }
     return WriteOut(out, buffer.data()) ? kOk : kFailed;
 }
 
@@ -217,8 +204,7 @@ int Png(const App& app, const QString& out) {
     image.setDotsPerMeterY(3780);
     {
         PainterSurface paper(image, kPngTwipsPerPixel, kPngTwipsPerPixel);
-        NoBusyPointer busy;
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -234,14 +220,11 @@ int Ops(const App& app, bool print) {
     QString text;
     if (print) {
         RecordingPrinter printer;
-        StderrMessages messages;
-        NoBusyPointer busy;
-        PrintSheet(app, &printer, messages, busy);
+        PrintSheet(SheetViewOf(app), &printer);
         text = printer.Recording().Text();
     } else {
         RecordingSurface paper;
-        NoBusyPointer busy;
-        DrawSheet(app, paper, busy);
+        DrawSheet(SheetViewOf(app), paper);
         text = paper.Text();
     }
     const QByteArray bytes = text.toUtf8();

@@ -177,7 +177,10 @@ ScreenTwips MainWindow::Screen() const {
 bool MainWindow::Load() {
     SettingsStore& store = *services_.settings;
     const ScreenTwips screen = Screen();
-    ResetDocument(app_, *services_.busy);
+    {
+        BusyScope busy(*services_.busy);
+        ResetDocument(app_);
+    }
     CheckAppVersion(app_, store, *services_.busy, screen);
     LoadAllSettings(app_, store, screen);
 
@@ -259,7 +262,8 @@ void MainWindow::RefreshPreview() {
 void MainWindow::DrawSheetOnPaper() {
     {
         PainterSurface surface(picPaper->Image(), TwipsPerPixelX(this), TwipsPerPixelY(this));
-        DrawSheet(app_, surface, *services_.busy);
+        BusyScope busy(*services_.busy);
+        DrawSheet(SheetViewOf(app_), surface);
     }
     ++drawCount_;
     picPaper->update();

@@ -1,5 +1,6 @@
 #include "ui/main/mainwindow.h"
 
+#include "platform/busypointer.h"
 #include "platform/messages.h"
 #include "render/printsheet.h"
 #include "ui/main/paperwidget.h"
@@ -8,6 +9,12 @@
 #include <QMenu>
 
 namespace yorimaru {
+
+namespace {
+const QString kPrintConfirm = QStringLiteral("印刷を開始します、よろしいですか？");
+const QString kPrinterProblem = QStringLiteral("プリンタに問題があります.");
+const QString kPrinterProblemTitle = QStringLiteral("YORIMARU");
+}  // namespace
 
 void MainWindow::BuildPrintMenu() {
     mnuPrintSetting = mnuPrint->addAction(QStringLiteral("プリンタの設定(&S)..."));
@@ -20,10 +27,22 @@ void MainWindow::BuildPrintMenu() {
 }
 
 void MainWindow::PrintCommand() {
-    if (ShowMessage(*services_.messages, QStringLiteral("印刷を開始します、よろしいですか？"), MsgButtons::OkCancel,
-                    MsgIcon::Question, 0) != MsgAnswer::Ok)
+    if (ShowMessage(*services_.messages, kPrintConfirm, MsgButtons::OkCancel, MsgIcon::Question, 0) != MsgAnswer::Ok)
         return;
-    PrintSheet(app_, services_.printer, *services_.messages, *services_.busy);
+    bool printed = false;
+    {
+        BusyScope busy(*services_.busy);
+        printed = PrintSheet(SheetViewOf(app_), services_.printer);
+    }
+    // A failure in any stage, or no printer at all: the run has been abandoned.
+    if (!printed) {
+        MessageBox box;
+        box.text = kPrinterProblem;
+        box.buttons = MsgButtons::Ok;
+        box.icon = MsgIcon::Exclamation;
+        box.title = kPrinterProblemTitle;
+        services_.messages->Show(box);
+    }
     picPaper->setFocus();
 }
 

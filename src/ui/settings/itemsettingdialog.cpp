@@ -1,6 +1,7 @@
 #include "ui/settings/itemsettingdialog.h"
 
 #include "document/fontstyle.h"
+#include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
@@ -465,9 +466,9 @@ void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
     rows[i].picFontColor->setBackground(FromWindowsRgb(colour));
 }
 
-ItemValues ItemSettingDialog::ReadItemRow(int i) const {
+ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
     const Row& r = rows[i];
-    ItemValues v;
+    ItemSetting v;
     // A ticked box is 1; an unticked one keeps a flag other than 1 that came with the label.
     v.Item = r.chkItem->isChecked() ? int16_t(1) : (itemFlag_[i] == 1 ? int16_t(0) : itemFlag_[i]);
     v.FontName = r.lblFontName->text();
@@ -479,27 +480,12 @@ ItemValues ItemSettingDialog::ReadItemRow(int i) const {
     return v;
 }
 
-void StoreItemValues(LabelSetting& s, int i, const ItemValues& v) {
-    s.Item[i] = v.Item;
-    s.FontName[i] = v.FontName;
-    s.FontSize[i] = v.FontSize;
-    s.FontStyle[i] = v.FontStyle;
-    s.FontColor[i] = v.FontColor;
-    s.UpperLineStartPoi[i] = v.UpperLineStartPoi;
-    s.LeftLineStartPoi[i] = v.LeftLineStartPoi;
-}
-
 void ItemSettingDialog::StoreRows(bool mark) {
     LabelSetting& e = app_.EditLabelSettings[labelIndex_];
     const LabelSetting& c = app_.LabelSettings[labelIndex_];
     for (int i = 0; i < kItemMax; ++i) {
-        StoreItemValues(e, i, ReadItemRow(i));
-        if (!mark) continue;
-        const bool differs = e.Item[i] != c.Item[i] || e.FontName[i] != c.FontName[i] ||
-                             e.FontSize[i] != c.FontSize[i] || e.FontStyle[i] != c.FontStyle[i] ||
-                             e.FontColor[i] != c.FontColor[i] || e.UpperLineStartPoi[i] != c.UpperLineStartPoi[i] ||
-                             e.LeftLineStartPoi[i] != c.LeftLineStartPoi[i];
-        if (differs) MarkDataChanged(app_);
+        SetItemSetting(e, i, ReadItemRow(i));
+        if (mark && ItemSettingOf(e, i) != ItemSettingOf(c, i)) MarkDataChanged(app_);
     }
 }
 

@@ -35,20 +35,6 @@ QString DecimalText(float value);
 // The value of the number at the start of a text ("." as the point); 0 when there is none.
 double NumericValue(const QString& text);
 
-// The seven settings of one item as a row of the dialog shows them.
-struct ItemValues {
-    int16_t Item = 0;
-    QString FontName;
-    float FontSize = 0;
-    int16_t FontStyle = 0;
-    int32_t FontColor = 0;
-    float UpperLineStartPoi = 0;
-    float LeftLineStartPoi = 0;
-};
-
-// Puts the seven values into item i of a label's settings.
-void StoreItemValues(LabelSetting& setting, int i, const ItemValues& values);
-
 // frmItemSetting: the sheet style, the print flag, font, colour and start position of the ten
 // items of every label, and the cutting-line and ruled-frame options. It edits the working copy
 // EditLabelSettings, one label per tab, and writes it into the document with "更新" or "確定".
@@ -88,7 +74,7 @@ public:
     // The commit of "更新" and "確定": the rows, the style and the line options into the document.
     void CommitItemSettings();
     // The values row i shows, read back as they are stored.
-    ItemValues ReadItemRow(int i) const;
+    ItemSetting ReadItemRow(int i) const;
 
     // The font and colour dialogs for row i (a click on its font boxes or its colour box).
     void ChooseItemFont(int i);

@@ -1,5 +1,6 @@
 #include "ui/settings/settingcopydialog.h"
 
+#include "document/itemfields.h"
 #include "platform/busypointer.h"
 #include "platform/messages.h"
 #include "ui/settings/itemsettingdialog.h"
@@ -58,9 +59,9 @@ void SettingCopyDialog::Tell(const QString& where) {
 void SettingCopyDialog::CopyToLabels() {
     const QString where = QStringLiteral("他のラベル");
     if (!Ask(where)) return;
-    const ItemValues v = owner_.ReadItemRow(itemIndex_);
+    const ItemSetting v = owner_.ReadItemRow(itemIndex_);
     const int labels = std::min<int>(owner_.ItemSettingLabelCount(), kLabelMax);
-    for (int k = 0; k < labels; ++k) StoreItemValues(app_.EditLabelSettings[k], itemIndex_, v);
+    for (int k = 0; k < labels; ++k) SetItemSetting(app_.EditLabelSettings[k], itemIndex_, v);
     Tell(where);
     accept();
 }
@@ -68,9 +69,9 @@ void SettingCopyDialog::CopyToLabels() {
 void SettingCopyDialog::CopyToItems() {
     const QString where = QStringLiteral("他の項目");
     if (!Ask(where)) return;
-    const ItemValues v = owner_.ReadItemRow(itemIndex_);
+    const ItemSetting v = owner_.ReadItemRow(itemIndex_);
     LabelSetting& label = app_.EditLabelSettings[owner_.ItemSettingLabelIndex()];
-    for (int j = 0; j < kItemMax; ++j) StoreItemValues(label, j, v);
+    for (int j = 0; j < kItemMax; ++j) SetItemSetting(label, j, v);
     owner_.ShowItemRows();
     Tell(where);
     accept();

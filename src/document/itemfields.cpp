@@ -1,0 +1,21 @@
+#include "document/itemfields.h"
+
+namespace yorimaru {
+
+ItemSetting ItemSettingOf(const LabelSetting& s, int i) {
+    ItemSetting v;
+#define YORIMARU_ITEM_FIELD_GET(member, type) v.member = s.member[i];
+    YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_GET)
+#undef YORIMARU_ITEM_FIELD_GET
+    v.WritingDirection = s.WritingDirection[i];
+    return v;
+}
+
+void SetItemSetting(LabelSetting& s, int i, const ItemSetting& v) {
+#define YORIMARU_ITEM_FIELD_SET(member, type) s.member[i] = v.member;
+    YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_SET)
+#undef YORIMARU_ITEM_FIELD_SET
+    s.WritingDirection[i] = v.WritingDirection;
+}
+
+}  // namespace yorimaru

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/app.h"
+
+namespace yorimaru {
+
+// What one drawing of a sheet draws: the style, the texts and settings of its labels and the
+// sheet-wide options. The preview, the printer and the tools all draw from a view; the texts need
+// not be the document's (a sheet of merged addresses draws through the same code).
+struct SheetView {
+    // nullptr: the style is none of the four; the preview shows the cleared paper and nothing is
+    // printed.
+    const SheetStyle* style = nullptr;
+    // Label k draws (*texts)[k] with (*settings)[k]. The texts are drawn trimmed of blanks at
+    // both ends and otherwise whole, whatever their length.
+    const LabelTextArray* texts = nullptr;
+    const LabelSettingArray* settings = nullptr;
+    int16_t ruledLine = 0;        // option index: 0 frames (generic) or outlines (pre-cut), 1 none
+    int16_t ruledLineLen = 0;     // frame kind 0..5
+    int16_t cuttingLine = 0;      // option index: 0 cutting lines (generic only), 1 none
+    int16_t cuttingLineType = 0;  // cutting line kind 0..6
+    int16_t posCorrectX = 0;      // mm added to printed texts of the pre-cut styles, right
+    int16_t posCorrectY = 0;      // mm added to printed texts of the pre-cut styles, down
+    double zoom = 1;              // the preview's scale: 0.5, 0.75, 1 or 2
+    // The preview's zoom index 0..3: it chooses the pen width of the medium and thick frames on
+    // every surface, the printer's too; any other value leaves the pen width as it is.
+    int16_t zoomType = 2;
+    int labelCount = 0;  // labels drawn, 0 .. style->labelCount
+};
+
+// The view of the committed document: LabelTexts and LabelSettings in LabelStyle, its line
+// options and position correction, at ViewZoom and MainViewZoomType, LabelCount labels (never
+// more than the style's sheet holds). The view points into `app`.
+SheetView SheetViewOf(const App& app);
+
+}  // namespace yorimaru
