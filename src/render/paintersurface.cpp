@@ -188,7 +188,15 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
         glyphs.setRawFont(run.font);
         glyphs.setGlyphIndexes(run.glyphs);
         glyphs.setPositions(run.positions);
-        painter_.drawGlyphRun(at, glyphs);
+        if (run.turned) {
+            painter_.save();
+            painter_.translate(at + run.pivot);
+            painter_.rotate(90);
+            painter_.drawGlyphRun(QPointF(0, 0), glyphs);
+            painter_.restore();
+        } else {
+            painter_.drawGlyphRun(at, glyphs);
+        }
     }
     return points * 20;
 }

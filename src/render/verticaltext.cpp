@@ -155,6 +155,47 @@ hb_script_t JapaneseScript(const QString& text) {
     return han ? HB_SCRIPT_HAN : HB_SCRIPT_KATAKANA;
 }
 
+// Signs that lie along the line of writing (dashes, long vowel marks, wave dashes, brackets):
+// in a column they turn with it. A font's vertical forms do that; without one the sign is turned.
+bool TurnsInAColumn(char32_t c) {
+    switch (c) {
+        case U'\u2010':
+        case U'\u2011':
+        case U'\u2012':
+        case U'\u2013':
+        case U'\u2014':
+        case U'\u2015':
+        case U'\u2025':
+        case U'\u2026':
+        case U'\u2212':
+        case U'\u3030':
+        case U'\u301C':
+        case U'\u30FC':
+        case U'\uFE63':
+        case U'\uFF08':
+        case U'\uFF09':
+        case U'\uFF0D':
+        case U'\uFF1C':
+        case U'\uFF1D':
+        case U'\uFF1E':
+        case U'\uFF3B':
+        case U'\uFF3D':
+        case U'\uFF5B':
+        case U'\uFF5D':
+        case U'\uFF5E':
+            return true;
+        default:
+            return (c >= U'\u3008' && c <= U'\u3011') || (c >= U'\u3014' && c <= U'\u301B');
+    }
+}
+
+char32_t CodePointAt(const QString& text, qsizetype i) {
+    if (i < 0 || i >= text.size()) return 0;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
+}
+
 // Appends the glyphs of `text` on `raw` to `column`, starting at the column's current height.
 void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) {
     VerticalGlyphRun run;
@@ -186,16 +227,40 @@ void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) 
     double penX = 0, penY = 0;
     run.glyphs.reserve(count);
     run.positions.reserve(count);
+    auto flush = [&column](VerticalGlyphRun& r) {
+        if (r.glyphs.isEmpty()) return;
+        column.runs.append(std::move(r));
+        r = VerticalGlyphRun();
+        r.font = column.runs.back().font;
+    };
     for (unsigned g = 0; g < count; ++g) {
-        run.glyphs.append(info[g].codepoint);
-        run.positions.append(QPointF(column.width / 2 + (penX + pos[g].x_offset) * sx,
-                                     column.height - (penY + pos[g].y_offset) * sy));
+        const quint32 glyph = info[g].codepoint;
+        const char32_t c = CodePointAt(text, qsizetype(info[g].cluster));
+        const bool turn = TurnsInAColumn(c) && glyph != 0 &&
+                          glyph == raw.glyphIndexesForString(QString::fromUcs4(&c, 1)).value(0);
+        if (turn) {
+            flush(run);
+            // Its horizontal em box, centred on the middle of its cell in the column.
+            VerticalGlyphRun t;
+            t.font = raw;
+            t.glyphs = {glyph};
+            t.turned = true;
+            const double top = column.height - penY * sy;
+            t.pivot = QPointF(column.width / 2, top - pos[g].y_advance * sy / 2);
+            const double width = raw.advancesForGlyphIndexes(t.glyphs).value(0).x();
+            t.positions = {QPointF(-width / 2, (raw.ascent() - raw.descent()) / 2)};
+            column.runs.append(std::move(t));
+        } else {
+            run.glyphs.append(glyph);
+            run.positions.append(QPointF(column.width / 2 + (penX + pos[g].x_offset) * sx,
+                                         column.height - (penY + pos[g].y_offset) * sy));
+        }
         penX += pos[g].x_advance;
         penY += pos[g].y_advance;
     }
     hb_buffer_destroy(buffer);
     column.height -= penY * sy;
-    if (!run.glyphs.isEmpty()) column.runs.append(std::move(run));
+    flush(run);
 }
 
 // The font Qt falls back to for `text` in `raw`'s family, or an invalid font.

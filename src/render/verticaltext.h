@@ -21,9 +21,16 @@ QString VerticalColumnText(const QString& text, int direction);
 
 // Glyphs of one font in a vertical column.
 struct VerticalGlyphRun {
-    QRawFont font;             // at the pixel size drawn
-    QList<quint32> glyphs;     // glyph ids of `font`
-    QList<QPointF> positions;  // baseline origins, pixels from the column's top-left corner
+    QRawFont font;          // at the pixel size drawn
+    QList<quint32> glyphs;  // glyph ids of `font`
+    // Baseline origins in pixels: from the column's top-left corner, or for a turned run from
+    // `pivot` in the turned frame.
+    QList<QPointF> positions;
+    // A dash, bracket or long vowel mark for which the font has no vertical form: drawn a quarter
+    // turn clockwise about `pivot` (the centre of its cell, pixels from the column's corner), as
+    // vertical text turns such signs.
+    bool turned = false;
+    QPointF pivot;
 };
 
 // A text shaped top to bottom: the glyphs stand upright, in the font's vertical forms where it

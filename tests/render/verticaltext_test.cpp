@@ -107,6 +107,45 @@ TEST(ShapeVertical, IpaGothicTakesItsVerticalFormsOneBelowTheOther) {
     }
 }
 
+TEST(ShapeVertical, ADashTheFontHasNoVerticalFormForIsTurnedInItsCell) {
+    // IPA Mincho has no vertical form of the full-width hyphen-minus; IPA P Gothic has one.
+    const QRawFont mincho = RawFontFor(QFont(QStringLiteral("IPAMincho")), 40);
+    ASSERT_EQ(mincho.familyName(), QStringLiteral("IPAMincho"));
+    const VerticalColumn column = ShapeVertical(mincho, QStringLiteral("一－二ー"));
+    ASSERT_EQ(column.runs.size(), 3);
+    EXPECT_FALSE(column.runs[0].turned);
+    EXPECT_TRUE(column.runs[1].turned);
+    EXPECT_FALSE(column.runs[2].turned);  // the long vowel mark has its vertical form
+    EXPECT_EQ(column.runs[1].glyphs, mincho.glyphIndexesForString(QStringLiteral("－")));
+    EXPECT_EQ(column.runs[1].pivot, QPointF(20, 60));  // the middle of the second cell
+    EXPECT_EQ(column.runs[2].glyphs.size(), 2);
+    EXPECT_DOUBLE_EQ(column.height, 160);
+
+    const QRawFont gothicP = RawFontFor(QFont(QStringLiteral("IPAPGothic")), 40);
+    for (const VerticalGlyphRun& r : ShapeVertical(gothicP, QStringLiteral("一－二")).runs)
+        EXPECT_FALSE(r.turned);
+}
+
+TEST(PainterSurface, AKanjiNumeralAddressShowsItsDashAlongTheColumn) {
+    // "1-2" in ＭＳ 明朝 (IPA Mincho) with kanji numerals: 一, a dash turned upright, 二; cells of
+    // 32 pixels from pixel row 10.
+    QImage img = White(100, 200);
+    {
+        PainterSurface s(img, kTpp, kTpp);
+        s.SetFontName(QStringLiteral("ＭＳ 明朝"));
+        s.SetFontSize(24);
+        s.SetCurrentX(300);
+        s.SetCurrentY(150);
+        s.PrintVertical(QStringLiteral("1-2"), kVerticalKanjiDigits);
+    }
+    const QRect dash = InkBounds(img.copy(0, 10 + 32, 100, 32));
+    ASSERT_FALSE(dash.isEmpty());
+    EXPECT_GT(dash.height(), 3 * dash.width());
+    EXPECT_NEAR(dash.center().x(), 20 + 16, 2);
+    const QRect one = InkBounds(img.copy(0, 10, 100, 32));
+    EXPECT_GT(one.width(), 3 * one.height());  // 一 lies across
+}
+
 TEST(ShapeVertical, CharactersTheFontLacksComeFromQtsFallbackFont) {
     const QRawFont latin(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 30);
     if (!latin.isValid()) GTEST_SKIP() << "DejaVu Sans is not installed";
