@@ -1,6 +1,8 @@
 #include "documents.h"
 #include "files/labelfile.h"
 
+#include <QList>
+
 #include <benchmark/benchmark.h>
 
 using namespace yorimaru;
@@ -27,6 +29,20 @@ void BM_ReadLabelFile(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_ReadLabelFile)->Unit(benchmark::kMicrosecond);
+
+// A hostile file: a settings line of 16 MB of commas, of which a reader needs 70 fields.
+void BM_ReadLabelFileOfCommas(benchmark::State& state) {
+    QList<QByteArray> lines =
+        WriteLabelFile(bench::FullDocument(kItemTextLength, 2)).bytes.split('\n');
+    lines[31] = QByteArray(16 * 1024 * 1024, ',') + '\r';  // line 32
+    const QByteArray bytes = lines.join('\n');
+    for (auto _ : state) {
+        App app;
+        LabelFileRead r = ReadLabelFile(app, bytes);
+        benchmark::DoNotOptimize(r.version);
+    }
+}
+BENCHMARK(BM_ReadLabelFileOfCommas)->Unit(benchmark::kMillisecond);
 
 // Reading a file and writing it back, as opening and saving do.
 void BM_ReadAndWriteLabelFile(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "document/textforms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,34 +13,39 @@ QString FormatReal(double value, bool leadingZero) {
     if (!std::isfinite(value)) value = 0;
     // 7 significant digits. to_chars, not printf: the C locale of the process follows the
     // desktop's (QCoreApplication sets it on Unix), and a decimal comma would split the field.
+    // Built in place: a label file writes some 900 of these.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
-    // Back to plain decimal from the mantissa and exponent.
-    QString s = QString::fromLatin1(buf, res.ptr - buf);
-    const qsizetype ePos = s.indexOf(QLatin1Char('e'));
-    const int exp = s.mid(ePos + 1).toInt();
-    QString mant = s.left(ePos);
-    const bool neg = mant.startsWith(QLatin1Char('-'));
-    if (neg) mant.remove(0, 1);
-    QString digits = mant;
-    digits.remove(QLatin1Char('.'));  // 7 digits, point after the first
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-    if (digits == QLatin1String("0")) return QStringLiteral("0");
-    QString intPart, fracPart;
+    // Back to plain decimal from the mantissa [-]d.dddddd and the exponent e[+-]dd.
+    const char* e = std::find(buf, res.ptr, 'e');
+    const char* expAt = e + 1;
+    if (expAt < res.ptr && *expAt == '+') ++expAt;
+    int exp = 0;
+    std::from_chars(expAt, res.ptr, exp);
+    const bool neg = buf[0] == '-';
+    char digits[8];
+    int n = 0;
+    for (const char* p = buf + (neg ? 1 : 0); p < e; ++p) {
+        if (*p != '.') digits[n++] = *p;  // 7 digits, point after the first
+    }
+    while (n > 1 && digits[n - 1] == '0') --n;
+    if (n == 1 && digits[0] == '0') return QStringLiteral("0");
+    char out[400];  // a double's exponent is at most 308
+    int len = 0;
+    if (neg) out[len++] = '-';
     const int pointAt = exp + 1;  // digits before the point
     if (pointAt <= 0) {
-        fracPart = QString(-pointAt, QLatin1Char('0')) + digits;
-    } else if (pointAt >= digits.size()) {
-        intPart = digits + QString(pointAt - digits.size(), QLatin1Char('0'));
+        if (leadingZero) out[len++] = '0';
+        out[len++] = '.';
+        for (int i = 0; i < -pointAt; ++i) out[len++] = '0';
+        for (int i = 0; i < n; ++i) out[len++] = digits[i];
     } else {
-        intPart = digits.left(pointAt);
-        fracPart = digits.mid(pointAt);
+        for (int i = 0; i < std::max(n, pointAt); ++i) {
+            if (i == pointAt) out[len++] = '.';
+            out[len++] = i < n ? digits[i] : '0';
+        }
     }
-    if (intPart.isEmpty() && leadingZero) intPart = QStringLiteral("0");
-    QString out = neg ? QStringLiteral("-") : QString();
-    out += intPart;
-    if (!fracPart.isEmpty()) out += QLatin1Char('.') + fracPart;
-    return out;
+    return QString::fromLatin1(out, len);
 }
 
 double LenientNumber(const QString& text) {

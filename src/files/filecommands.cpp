@@ -53,12 +53,21 @@ bool OpenLabelFile(App& app, const Services& services, CommonDialog& dialog,
     if (!ChooseLabelFile(app, dialog, kOpenDialogTitle, kOpenDialogFlags,
                          [&dialog] { return dialog.ShowOpen(); }))
         return false;
-    if (!ReadLabelFile(app, app.FilePath, *services.messages, *services.busy)) return false;
+    std::vector<int> damaged;
+    if (!ReadLabelFile(app, app.FilePath, *services.messages, *services.busy, &damaged))
+        return false;
     SetLabelCountFromStyle(app, app.LabelStyle);
     if (refreshPreview) refreshPreview();
     app.PrevViewZoomType = app.MainViewZoomType;
     app.DataChanged = 0;
     SetTitledCaption(app);
+    if (!damaged.empty()) {
+        // What the file lacks still holds the document that was open before: the mixture is
+        // shown as modified, so that it is never saved unseen.
+        MarkDataChanged(app);
+        ShowMessage(*services.messages, DamagedLinesText(damaged), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+    }
     return true;
 }
 

@@ -34,7 +34,9 @@ void NewLabelFile(App& app, const Services& services, const std::function<void()
 
 // Asks for a label file and reads it. Cancel changes nothing. FilePath and FileTitle take the
 // chosen name even when the file is then refused (the next save dialog starts from it); the
-// document, the caption and DataChanged change only when the file was read.
+// document, the caption and DataChanged change only when the file was read. A file read with
+// missing or damaged lines is reported in a notice that names them, and the document is marked
+// modified: the values those lines did not supply are still the previous document's.
 // Returns whether a file was read.
 bool OpenLabelFile(App& app, const Services& services, CommonDialog& dialog,
                    const std::function<void()>& refreshPreview);

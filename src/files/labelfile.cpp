@@ -5,11 +5,13 @@
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -27,35 +29,42 @@ constexpr int kV1Lines = 32;
 constexpr int kFirstTextLine = 2;
 constexpr int kFirstSettingsLineV2 = 32;
 constexpr int kDocumentLineV2 = 62;
-// A label file is a few dozen kilobytes; anything past this is beyond the last line anyway.
-constexpr qint64 kMaxReadBytes = 16 * 1024 * 1024;
+// The longest line of a good file is under 2 kB. A longer line is cut here, which bounds what a
+// file of any size costs, and the rest of it is passed over, so that the lines after it are read.
+constexpr qsizetype kMaxLineBytes = 64 * 1024;
+// Font names and the sheet style are a few dozen characters; a longer one is cut here.
+constexpr qsizetype kMaxNameLength = 255;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QLatin1Char kComma(',');
 
 // --- writing
 
-// The first character of text that the file cannot keep: one without a CP932 form, or a comma or
-// line break, which would move every later field. Empty when the whole text can be written.
-QString FirstUnwritableChar(const QString& text) {
+// The first character of text that the file cannot keep: one without a CP932 form (looked for
+// only when `encodable` is false), or a comma or line break, which would move every later field.
+// Empty when the whole text can be written.
+QString FirstUnwritableChar(const QString& text, bool encodable) {
     const bool separators = text.contains(kComma) || text.contains(QLatin1Char('\r')) ||
                             text.contains(QLatin1Char('\n'));
-    if (!separators && EncodeCp932(text)) return {};
+    if (!separators && (encodable || EncodeCp932(text))) return {};
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QString ch = text.mid(i, n);
         if (ch == kComma || ch == QLatin1String("\r") || ch == QLatin1String("\n") ||
-            !EncodeCp932(ch))
+            (!encodable && !EncodeCp932(ch)))
             return ch;
         i += n;
     }
     return {};
 }
 
-LabelFileError FindUnwritable(const App& app) {
+// The first field that the file cannot keep. `encodable`: the whole document text was encoded,
+// so every character has a CP932 form and only separators are looked for. Blanks are neither,
+// so the fields need not be trimmed first.
+LabelFileError FindUnwritable(const App& app, bool encodable) {
     LabelFileError e;
-    auto check = [&e](const QString& text, Field field, int label, int item) {
-        const QString ch = FirstUnwritableChar(TrimBlanks(text));
+    auto check = [&e, encodable](const QString& text, Field field, int label, int item) {
+        const QString ch = FirstUnwritableChar(text, encodable);
         if (ch.isEmpty()) return false;
         e.kind = LabelFileError::Kind::Unencodable;
         e.field = field;
@@ -127,31 +136,84 @@ QString DocumentText(const App& app) {
 
 // --- reading
 
-// The lines of a file, split at CR LF, a lone LF or a lone CR. CP932 trail bytes never take
+// The lines of a label file, read from a device piece by piece. CR LF ends a line; so does a lone
+// LF in a file whose header ends with one, and a lone CR in a file whose header ends with one
+// (files that went through other editors). Any other CR or LF inside a line is damage: it is
+// read as a blank, and the lines after it stay in their places. CP932 trail bytes never take
 // these values, so the bytes can be split before they are decoded.
 class LineReader {
 public:
-    explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
-    // The next line, decoded; nothing at the end of the file.
-    std::optional<QString> Next() {
-        if (pos_ >= bytes_.size()) return std::nullopt;
-        qsizetype end = pos_;
-        while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
-        const QString line = DecodeCp932(QByteArrayView(bytes_).sliced(pos_, end - pos_));
-        pos_ = end;
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    struct Line {
+        QByteArray bytes;
+        bool damaged = false;  // cut at kMaxLineBytes, or a stray CR or LF inside
+    };
+
+    explicit LineReader(QIODevice& in) : in_(&in) {}
+    explicit LineReader(const QByteArray& bytes) : buf_(bytes), atEnd_(true) {}
+    // The next line without its line end; nothing at the end of the file or on a read error.
+    std::optional<Line> Next() {
+        if (pos_ == buf_.size() && !Fill()) return std::nullopt;
+        Line line;
+        for (;;) {
+            if (pos_ == buf_.size() && !Fill()) break;
+            qsizetype run = pos_;
+            while (run < buf_.size() && buf_.at(run) != '\r' && buf_.at(run) != '\n') ++run;
+            if (!Append(line, QByteArrayView(buf_).sliced(pos_, run - pos_))) break;
+            pos_ = run;
+            if (pos_ == buf_.size()) continue;
+            const char c = buf_.at(pos_++);
+            const bool crLf = c == '\r' && (pos_ < buf_.size() || Fill()) && buf_.at(pos_) == '\n';
+            if (crLf) ++pos_;
+            if (end_ == End::Unknown) end_ = crLf ? End::CrLf : c == '\r' ? End::Cr : End::Lf;
+            if (crLf || (c == '\r' && end_ == End::Cr) || (c == '\n' && end_ == End::Lf)) break;
+            line.damaged = true;
+            Append(line, " ");
+        }
         return line;
     }
+    bool Failed() const { return failed_; }
 
 private:
-    const QByteArray& bytes_;
+    static constexpr qint64 kChunk = 16 * 1024;
+    enum class End { Unknown, CrLf, Lf, Cr };
+
+    // Adds bytes to the line up to kMaxLineBytes. False when an overlong first line is cut: it
+    // is no header, and nothing after it will be read.
+    bool Append(Line& line, QByteArrayView bytes) {
+        const qsizetype room = kMaxLineBytes - line.bytes.size();
+        if (bytes.size() > room) {
+            line.damaged = true;
+            bytes.truncate(room);
+        }
+        line.bytes += bytes;
+        return !(line.damaged && end_ == End::Unknown);
+    }
+    bool Fill() {
+        if (atEnd_) return false;
+        buf_.resize(kChunk);
+        const qint64 n = in_->read(buf_.data(), kChunk);
+        pos_ = 0;
+        if (n <= 0) {
+            atEnd_ = true;
+            failed_ = n < 0;
+            buf_.clear();
+            return false;
+        }
+        buf_.resize(n);
+        return true;
+    }
+
+    QIODevice* in_ = nullptr;
+    QByteArray buf_;
     qsizetype pos_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
+    End end_ = End::Unknown;
 };
 
 // A strict decimal number: an optional sign, digits with an optional point (at least one digit),
 // an optional exponent, nothing else. Blanks around it have been removed.
-bool IsDecimal(const QString& s) {
+bool IsDecimal(QStringView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
     auto digit = [&s](qsizetype at) {
@@ -185,11 +247,15 @@ bool IsDecimal(const QString& s) {
 }
 
 template <typename Number>
-std::optional<Number> ParseDecimal(const QString& field) {
-    QString s = TrimBlanks(field);
+std::optional<Number> ParseDecimal(QStringView field) {
+    QStringView s = field;
+    while (!s.isEmpty() && s.front() == QLatin1Char(' ')) s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
     if (!IsDecimal(s)) return std::nullopt;
-    if (s.startsWith(QLatin1Char('+'))) s.remove(0, 1);
-    const QByteArray latin = s.toLatin1();
+    if (s.startsWith(QLatin1Char('+'))) s = s.sliced(1);
+    // Only ASCII is left; reading some 1800 numbers a file, none needs a string of its own.
+    QVarLengthArray<char, 64> latin(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) latin[i] = char(s.at(i).unicode());
     Number v{};
     const auto [ptr, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
     if (ec != std::errc() || ptr != latin.constData() + latin.size() || !std::isfinite(v))
@@ -200,7 +266,7 @@ std::optional<Number> ParseDecimal(const QString& field) {
 // An integer field: a decimal number rounded to the nearest whole number, halves to even, that
 // fits its field's width.
 template <typename Int>
-std::optional<Int> ParseInteger(const QString& field) {
+std::optional<Int> ParseInteger(QStringView field) {
     const std::optional<double> v = ParseDecimal<double>(field);
     if (!v) return std::nullopt;
     const double r = RoundHalfEven(*v);
@@ -209,49 +275,64 @@ std::optional<Int> ParseInteger(const QString& field) {
     return static_cast<Int>(r);
 }
 
-// The fields of one line, taken from left to right. Each Take stores its value only when the
-// field is there and converts; otherwise it returns false and the line is given up.
+// The fields of one line, taken from left to right: as if one comma were appended to the line, a
+// field is the text before the next comma. Only the fields taken are looked at. Each Take stores
+// its value only when the field is there and converts; otherwise it returns false and the line
+// is given up.
 class FieldCursor {
 public:
-    explicit FieldCursor(const QString& line) : fields_(line.split(kComma)) {}
+    explicit FieldCursor(const QString& line) : line_(line) {}
 
     bool Text(QString& out) {
         if (!Has()) return false;
-        out =
-            fields_[next_++].left(kItemTextLength).leftJustified(kItemTextLength, QLatin1Char(' '));
+        out = Stored(Take().left(kItemTextLength)).leftJustified(kItemTextLength, QLatin1Char(' '));
         return true;
     }
     bool Name(QString& out) {
         if (!Has()) return false;
-        out = TrimBlanks(fields_[next_++]);
+        const QStringView field = Take();
+        if (field.size() > kMaxNameLength) damaged_ = true;
+        out = TrimBlanks(Stored(field.left(kMaxNameLength)));
         return true;
     }
     template <typename Int>
     bool Integer(Int& out) {
         if (!Has()) return false;
-        const std::optional<Int> v = ParseInteger<Int>(fields_[next_]);
+        const std::optional<Int> v = ParseInteger<Int>(Take());
         if (!v) return false;
-        ++next_;
         out = *v;
         return true;
     }
     bool Real(float& out) {
         if (!Has()) return false;
-        const std::optional<float> v = ParseDecimal<float>(fields_[next_]);
+        const std::optional<float> v = ParseDecimal<float>(Take());
         if (!v) return false;
-        ++next_;
         out = *v;
         return true;
     }
+    // Whether a value was stored that holds bytes which are no text (U+FFFD), or a name that was
+    // longer than a name may be and was cut.
+    bool Damaged() const { return damaged_; }
 
 private:
-    bool Has() const { return next_ < fields_.size(); }
-    QStringList fields_;
-    qsizetype next_ = 0;
+    bool Has() const { return pos_ <= line_.size(); }
+    QStringView Take() {
+        qsizetype end = line_.indexOf(kComma, pos_);
+        if (end < 0) end = line_.size();
+        const QStringView field = QStringView(line_).sliced(pos_, end - pos_);
+        pos_ = end + 1;
+        return field;
+    }
+    QString Stored(QStringView value) {
+        if (value.contains(QChar::ReplacementCharacter)) damaged_ = true;
+        return value.toString();
+    }
+    const QString& line_;
+    qsizetype pos_ = 0;  // where the next field starts; past the end when none is left
+    bool damaged_ = false;
 };
 
-bool ReadTextLine(const QString& line, LabelText& t) {
-    FieldCursor c(line);
+bool ReadTextLine(FieldCursor& c, LabelText& t) {
     for (QString& item : t.ItemText) {
         if (!c.Text(item)) return false;
     }
@@ -286,11 +367,9 @@ bool ReadDocumentFields(FieldCursor& c, App& app) {
            c.Integer(app.PosCorrectX) && c.Integer(app.PosCorrectY);
 }
 
-// Reads line number `number` (1-based, after the header) of a file of the given version.
-bool ReadLine(App& app, int version, int number, const QString& line) {
+bool ReadFields(App& app, int version, int number, FieldCursor& c) {
     if (number < kFirstSettingsLineV2)
-        return ReadTextLine(line, app.LabelTexts[number - kFirstTextLine]);
-    FieldCursor c(line);
+        return ReadTextLine(c, app.LabelTexts[number - kFirstTextLine]);
     if (version == 1) {
         LabelSetting& first = app.LabelSettings[0];
         if (!ReadSettings(c, first) || !ReadDocumentFields(c, app)) return false;
@@ -300,6 +379,42 @@ bool ReadLine(App& app, int version, int number, const QString& line) {
     if (number < kDocumentLineV2)
         return ReadSettings(c, app.LabelSettings[number - kFirstSettingsLineV2]);
     return ReadDocumentFields(c, app);
+}
+
+// Reads line number `number` (1-based, after the header) of a file of the given version; false
+// when the line is damaged.
+bool ReadLine(App& app, int version, int number, const QString& line) {
+    FieldCursor c(line);
+    return ReadFields(app, version, number, c) && !c.Damaged();
+}
+
+// Reads a label file. Nothing is stored before every line the file's version
+// has was read: a file that is refused, or whose reading fails (`failed`), changes nothing.
+LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
+    LabelFileRead result;
+    const QByteArray header = reader.Next().value_or(LineReader::Line()).bytes;
+    if (header == kLabelFileHeaderV2.toLatin1()) {
+        result.version = 2;
+    } else if (header == kLabelFileHeaderV1.toLatin1()) {
+        result.version = 1;
+    } else {
+        failed = reader.Failed();
+        result.error.kind = LabelFileError::Kind::NotALabelFile;
+        return result;
+    }
+    const int last = result.version == 2 ? kV2Lines : kV1Lines;
+    std::vector<std::optional<LineReader::Line>> lines;
+    for (int number = kFirstTextLine; number <= last; ++number) lines.push_back(reader.Next());
+    failed = reader.Failed();
+    if (failed) return {};
+    for (int number = kFirstTextLine; number <= last; ++number) {
+        const std::optional<LineReader::Line>& line = lines[number - kFirstTextLine];
+        // A missing line is read as an empty one.
+        const QString text = line ? DecodeCp932(line->bytes) : QString();
+        const bool read = ReadLine(app, result.version, number, text);
+        if (!read || !line || line->damaged) result.damagedLines.push_back(number);
+    }
+    return result;
 }
 
 }  // namespace
@@ -348,16 +463,32 @@ void ShowLabelFileError(Messages& messages, const LabelFileError& error) {
     ShowMessage(messages, LabelFileErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
 }
 
+QString DamagedLinesText(const std::vector<int>& lines) {
+    QStringList runs;
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+        runs << (j == i ? QString::number(lines[i])
+                        : QStringLiteral("%1-%2").arg(lines[i]).arg(lines[j]));
+        i = j + 1;
+    }
+    return QStringLiteral("ファイルの一部が欠けているか、壊れています (行 %1).\n\n"
+                          "読み込めなかった値は、開く前の内容のままです. "
+                          "内容を確かめてから保存してください.")
+        .arg(runs.join(QStringLiteral(", ")));
+}
+
 LabelFileBytes WriteLabelFile(const App& app) {
     LabelFileBytes out;
-    out.error = FindUnwritable(app);
+    const QString text = DocumentText(app);
+    std::optional<QByteArray> bytes = EncodeCp932(text);
+    out.error = FindUnwritable(app, bytes.has_value());
     if (out.error) return out;
-    std::optional<QByteArray> bytes = EncodeCp932(DocumentText(app));
     if (!bytes) {
         // Every field passed the check above; only the codec itself can fail here.
         out.error.kind = LabelFileError::Kind::Unencodable;
         out.error.field = Field::LabelStyle;
-        out.error.character = FirstNonCp932Char(DocumentText(app));
+        out.error.character = FirstNonCp932Char(text);
         return out;
     }
     out.bytes = std::move(*bytes);
@@ -365,25 +496,9 @@ LabelFileBytes WriteLabelFile(const App& app) {
 }
 
 LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes) {
-    LabelFileRead result;
-    LineReader lines(bytes);
-    const QString header = lines.Next().value_or(QString());
-    if (header == kLabelFileHeaderV2) {
-        result.version = 2;
-    } else if (header == kLabelFileHeaderV1) {
-        result.version = 1;
-    } else {
-        result.error.kind = LabelFileError::Kind::NotALabelFile;
-        return result;
-    }
-    const int last = result.version == 2 ? kV2Lines : kV1Lines;
-    for (int number = kFirstTextLine; number <= last; ++number) {
-        const std::optional<QString> line = lines.Next();
-        // A missing line is read as an empty one.
-        if (!ReadLine(app, result.version, number, line.value_or(QString())) || !line)
-            result.damagedLines.push_back(number);
-    }
-    return result;
+    LineReader reader(bytes);
+    bool failed = false;
+    return ReadLabelFile(app, reader, failed);
 }
 
 LabelFileError WriteLabelFileTo(const App& app, const QString& path) {
@@ -420,23 +535,24 @@ LabelFileError WriteLabelFileTo(const App& app, const QString& path) {
 }
 
 LabelFileRead ReadLabelFileFrom(App& app, const QString& path) {
+    LabelFileRead r;
+    r.error.kind = LabelFileError::Kind::CannotOpen;
+    r.error.path = path;
+    r.error.systemText = NotARegularFileText(path);
+    if (!r.error.systemText.isEmpty()) return r;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        LabelFileRead r;
-        r.error.kind = LabelFileError::Kind::CannotOpen;
-        r.error.path = path;
         r.error.systemText = file.errorString();
         return r;
     }
-    const QByteArray bytes = file.read(kMaxReadBytes);
-    if (file.error() != QFileDevice::NoError) {
-        LabelFileRead r;
-        r.error.kind = LabelFileError::Kind::CannotOpen;
-        r.error.path = path;
+    LineReader reader(file);
+    bool failed = false;
+    LabelFileRead read = ReadLabelFile(app, reader, failed);
+    if (failed) {
         r.error.systemText = file.errorString();
         return r;
     }
-    return ReadLabelFile(app, bytes);
+    return read;
 }
 
 bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy) {
@@ -449,13 +565,15 @@ bool WriteLabelFile(const App& app, const QString& path, Messages& messages, Bus
     return !e;
 }
 
-bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy) {
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
+                   std::vector<int>* damagedLines) {
     LabelFileRead r;
     {
         BusyScope scope(busy);
         r = ReadLabelFileFrom(app, path);
     }
     ShowLabelFileError(messages, r.error);
+    if (damagedLines) *damagedLines = r.damagedLines;
     return r.ok();
 }
 

@@ -46,6 +46,9 @@ struct LabelFileError {
 QString LabelFileErrorText(const LabelFileError& error);
 // Shows the error: its text, the critical-stop icon, the title "Yorimaru for Win".
 void ShowLabelFileError(Messages& messages, const LabelFileError& error);
+// The notice after a file was read with missing or damaged lines (1-based, ascending), which
+// names them, runs of lines as "21-62".
+QString DamagedLinesText(const std::vector<int>& lines);
 
 // --- on bytes, without files, widgets or message boxes
 
@@ -62,9 +65,11 @@ LabelFileBytes WriteLabelFile(const App& app);
 struct LabelFileRead {
     int version = 0;       // 1 or 2; 0 when the file was refused
     LabelFileError error;  // NotALabelFile when refused
-    // Lines (1-based) that were missing or that stopped before their last field because a field
-    // was missing, empty, no number, or too wide for its value. The fields before the stop were
-    // stored; the rest kept their values.
+    // Lines (1-based) that were missing or damaged: stopped before their last field because a
+    // field was missing, empty, no number, or too wide for its value (the fields before the stop
+    // were stored; the rest kept their values); cut because they were too long; holding a CR or
+    // LF that is not the file's line end (read as a blank); or giving a value bytes that are no
+    // CP932 text (read as U+FFFD, which cannot be saved) or a name that was too long and was cut.
     std::vector<int> damagedLines;
 
     bool ok() const { return version != 0; }
@@ -73,6 +78,8 @@ struct LabelFileRead {
 // Reads a version 1 or version 2 file into the document. The document is not cleared first:
 // what the file does not supply keeps its value. A refused file (first line neither header)
 // changes nothing. LabelCount, DataChanged, the caption and the preview are the caller's.
+// CR LF ends a line, and so does a lone LF or a lone CR where the header ends with one. A line
+// costs at most 64 KiB, however long it is; the lines after it are read all the same.
 LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes);
 
 // --- on files, still without message boxes
@@ -80,7 +87,8 @@ LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes);
 // Writes through a save file: the old file stays whole unless the new one was written
 // completely. Returns the error (CannotOpen, CannotWrite, Unencodable) or None.
 LabelFileError WriteLabelFileTo(const App& app, const QString& path);
-// Reads the file at path; CannotOpen when it cannot be read.
+// Reads the file at path; CannotOpen when it cannot be read or is no regular file (a named
+// pipe or a device would never end, or block the program until someone writes to it).
 LabelFileRead ReadLabelFileFrom(App& app, const QString& path);
 
 // --- what the file commands call
@@ -89,8 +97,10 @@ LabelFileRead ReadLabelFileFrom(App& app, const QString& path);
 // false, with the file on disk as it was. The document, DataChanged and the caption are left alone.
 bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy);
 // Reads path into the document with the busy pointer; true when the file was opened and its
-// header recognised, whatever the state of the rest. On false the message was shown and the
-// document is unchanged.
-bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy);
+// header recognised, whatever the state of the rest (damagedLines, when given, receives the
+// lines that were missing or damaged). On false the message was shown and the document is
+// unchanged.
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
+                   std::vector<int>* damagedLines = nullptr);
 
 }  // namespace yorimaru

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace yorimaru {
 
 namespace {
@@ -26,6 +28,40 @@ QString ToWindowsForms(QStringView text) {
     }
     return out;
 }
+
+// Opening an ICU converter costs far more than converting a label file's field, so each thread
+// keeps one decoder and one encoder and only resets them between uses. Qt 6.4 keeps a converter's
+// error count across resetState(), so no caller may rely on hasError() here.
+QStringDecoder& Decoder() {
+    // A byte that is no character comes out as U+0000, so that it can be told from a substitute
+    // character the decoder would otherwise give (U+001A, which 0x7F also decodes to).
+    thread_local QStringDecoder decoder(kCodecName, QStringConverter::Flag::ConvertInvalidToNull);
+    Q_ASSERT(decoder.isValid());
+    decoder.resetState();
+    return decoder;
+}
+
+QStringEncoder& Encoder() {
+    thread_local QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    Q_ASSERT(encoder.isValid());
+    encoder.resetState();
+    return encoder;
+}
+
+// Bytes without a 0x00 among them; a byte that is no character becomes U+FFFD.
+void DecodeWithoutNul(QByteArrayView bytes, QString& out) {
+    QStringDecoder& decoder = Decoder();
+    const qsizetype from = out.size();
+    out += decoder.decode(bytes);
+    // A lead byte at the end waits in the decoder for its trail byte. A blank, which is never a
+    // trail byte, pushes it out as a byte that is no character.
+    QString tail = decoder.decode(QByteArrayView(" ", 1));
+    tail.chop(1);
+    out += tail;
+    for (qsizetype i = from; i < out.size(); ++i) {
+        if (out.at(i).unicode() == 0) out[i] = QChar::ReplacementCharacter;
+    }
+}
 }  // namespace
 
 bool Cp932Available() {
@@ -34,19 +70,29 @@ bool Cp932Available() {
 }
 
 QString DecodeCp932(QByteArrayView bytes) {
-    QStringDecoder decoder(kCodecName);
-    Q_ASSERT(decoder.isValid());
-    return decoder.decode(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    // A 0x00 byte is a character of its own and never part of a double-byte one, so the bytes
+    // between them decode on their own.
+    const char* p = bytes.begin();
+    for (;;) {
+        const char* nul = std::find(p, bytes.end(), '\0');
+        DecodeWithoutNul(QByteArrayView(p, nul - p), out);
+        if (nul == bytes.end()) break;
+        out += QChar(0);
+        p = nul + 1;
+    }
+    return out;
 }
 
 std::optional<QByteArray> EncodeCp932(QStringView text) {
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    Q_ASSERT(encoder.isValid());
+    // U+FFFD stands for a byte that was no character when it was read: writing any byte for it
+    // would change the file behind the user's back.
+    if (text.contains(QChar::ReplacementCharacter)) return std::nullopt;
     const QString windows = ToWindowsForms(text);
-    QByteArray out = encoder.encode(windows);
-    if (encoder.hasError()) return std::nullopt;
-    // ICU may map a character without a CP932 form to a substitute byte instead of failing;
-    // a round trip shows it.
+    QByteArray out = Encoder().encode(windows);
+    // ICU maps a character without a CP932 form to a substitute byte instead of failing; a
+    // round trip shows it.
     if (DecodeCp932(out) != windows) return std::nullopt;
     return out;
 }

@@ -10,7 +10,8 @@ namespace yorimaru {
 // Code page 932 (Windows-31J), the encoding of label files and of the older release's INI file.
 // NEC and IBM extension characters (№, ①, ㈱, ㎜) are part of it.
 
-// Decodes CP932 bytes; bytes that are no CP932 character become a substitute character.
+// Decodes CP932 bytes. Each byte that is no CP932 character, a lead byte at the end included,
+// becomes U+FFFD, which EncodeCp932 refuses: such a text cannot be written back as other bytes.
 QString DecodeCp932(QByteArrayView bytes);
 // Encodes a text, or nothing when one of its characters has no CP932 form.
 // Characters that Japanese input methods outside Windows type for the ones CP932 holds

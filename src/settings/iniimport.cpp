@@ -5,6 +5,7 @@
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 
@@ -276,6 +277,10 @@ bool OfferIniImport(App& app, SettingsStore& store, Messages& messages, BusyPoin
 }
 
 bool IsOldIniFile(const QString& path, Messages& messages, BusyPointer& busy) {
+    if (const QString notAFile = NotARegularFileText(path); !notAFile.isEmpty()) {
+        ShowFileError(messages, notAFile);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowFileError(messages, file.errorString());
@@ -291,6 +296,10 @@ bool IsOldIniFile(QIODevice& in) { return Recognise(in).value_or(false); }
 
 bool ImportIniFile(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy,
                    const QString& path) {
+    if (const QString notAFile = NotARegularFileText(path); !notAFile.isEmpty()) {
+        ShowFileError(messages, notAFile);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowFileError(messages, file.errorString());

@@ -14,8 +14,12 @@
 #include <type_traits>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
+#include <thread>
 #endif
 
 namespace yorimaru::test {
@@ -159,6 +163,35 @@ public:
 private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
+};
+
+// A named pipe at path. A reader that opens it gets an empty file at once, from a writer that
+// waits for it, so that a reader which should refuse the pipe makes its test fail, not hang.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path) : path_(path.toLocal8Bit()) {
+        ok_ = mkfifo(path_.constData(), 0600) == 0;
+        if (ok_)
+            writer_ = std::thread([p = path_] {
+                const int fd = ::open(p.constData(), O_WRONLY);
+                if (fd >= 0) ::close(fd);
+            });
+    }
+    ~NamedPipe() {
+        if (!ok_) return;
+        // Lets the writer go when nobody opened the pipe.
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        writer_.join();
+        if (fd >= 0) ::close(fd);
+    }
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QByteArray path_;
+    bool ok_ = false;
+    std::thread writer_;
 };
 #endif
 

@@ -354,6 +354,60 @@ TEST(LabelFile, DamagedFiles) {
          [](auto& l) { l = {l.join('\n')}; },
          {},
          {}},
+        {"CR alone ends lines too",
+         "full_document.dat",
+         [](auto& l) { l = {l.join('\r')}; },
+         {},
+         {}},
+        {"a lone CR inside a text line of a CR LF file is a blank, not a line end",
+         "full_document.dat",
+         [](auto& l) { SetField(l, 3, 0, Cp932(QStringLiteral("山\r田"))); },
+         [](Document& e, const Document&) {
+             e.texts[1].ItemText[0] = PadItemText(QStringLiteral("山 田"));
+         },
+         {3}},
+        {"a lone LF inside a settings line of a CR LF file",
+         "full_document.dat",
+         [](auto& l) { SetField(l, 40, 10, Cp932(QStringLiteral("ＭＳ\nゴシック"))); },
+         [](Document& e, const Document&) {
+             e.settings[8].FontName[0] = QStringLiteral("ＭＳ ゴシック");
+         },
+         {40}},
+        {"a lone CR inside a line of an LF file",
+         "full_document.dat",
+         [](auto& l) {
+             SetField(l, 62, 6, "1\r2");
+             l = {l.join('\n')};
+         },
+         [](Document& e, const Document& o) { KeepOptions(e, o, 7); },
+         {62}},
+        {"bytes that are no character in a font name stay visible",
+         "full_document.dat",
+         [](auto& l) { SetField(l, 33, 11, "\xff\xfe\x81"); },
+         [](Document& e, const Document&) {
+             e.settings[1].FontName[1] = QString(3, QChar(0xFFFD));
+         },
+         {33}},
+        {"a lead byte at the end of a line stays visible",
+         "full_document.dat",
+         [](auto& l) { SetField(l, 2, 9, "x\x81"); },
+         [](Document& e, const Document&) {
+             e.texts[0].ItemText[9] = PadItemText(QStringLiteral("x\uFFFD"));
+         },
+         {2}},
+        {"a name longer than 255 characters is cut",
+         "full_document.dat",
+         [](auto& l) { SetField(l, 35, 12, QByteArray(300, 'A')); },
+         [](Document& e, const Document&) { e.settings[3].FontName[2] = QString(255, u'A'); },
+         {35}},
+        {"a line longer than 64 KiB is cut there, and the next line is read",
+         "full_document.dat",
+         [](auto& l) { l[1] = QByteArray(70000, 'x') + ",a,b"; },
+         [](Document& e, const Document& o) {
+             e.texts[0].ItemText[0] = QString(60, u'x');
+             KeepTexts(e, o, 0, 1);
+         },
+         {2}},
         {"the header with a trailing blank",
          "full_document.dat",
          [](auto& l) { l[0] = "yorimaru Ver2.01 "; },
@@ -438,6 +492,9 @@ TEST(LabelFile, TextsTheFileCannotKeepAreRefusedBeforeWriting) {
         {"a line break in an item",
          [](App& a) { a.LabelTexts[0].ItemText[0] = QStringLiteral("上\n下"); },
          LabelFileError::Field::ItemText, 0, 0, QStringLiteral("\n")},
+        {"a font name read from bytes that are no character",
+         [](App& a) { a.LabelSettings[0].FontName[1] = DecodeCp932("\xff\xfe\x81"); },
+         LabelFileError::Field::FontName, 0, 1, QString(QChar(0xFFFD))},
         {"a style with a character outside CP932",
          [](App& a) { a.LabelStyle = QStringLiteral("様式€"); }, LabelFileError::Field::LabelStyle,
          -1, -1, QStringLiteral("€")},
@@ -558,6 +615,45 @@ TEST_F(LabelFileOnDisk, AWriteThatFailsOnAFullDiskKeepsTheOldFileWhole) {
     EXPECT_EQ(busy.depth, 0);
 }
 #endif
+
+#ifdef Q_OS_UNIX
+TEST_F(LabelFileOnDisk, WhatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    const QString pipe = Path("pipe.dat");
+    NamedPipe fifo(pipe);
+    ASSERT_TRUE(fifo.ok());
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        messages.shown.clear();
+        App a = OldDocument();
+        EXPECT_FALSE(ReadLabelFile(a, path, messages, busy));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(
+            messages.shown[0],
+            (MessageBox{QDir::toNativeSeparators(path) +
+                            QStringLiteral("\n\n通常のファイルではないため、開くことができません."),
+                        MsgButtons::Ok, MsgIcon::Critical, 0, QStringLiteral("Yorimaru for Win")}));
+        EXPECT_EQ(Difference(DocumentOf(a), DocumentOf(OldDocument())), "");
+    }
+}
+#endif
+
+// However long a line, the lines after it are read: a file is read a line at a time, not cut
+// at a total size.
+TEST_F(LabelFileOnDisk, ALongLineCostsNoLaterLine) {
+    QList<QByteArray> lines = SplitCrLf(FixtureBytes("full_document.dat"));
+    lines[1] = QByteArray(17 * 1024 * 1024, 'x');
+    const QString path = Path("long.dat");
+    PutFile(path, JoinCrLf(lines));
+    App a = OldDocument();
+    const LabelFileRead r = ReadLabelFileFrom(a, path);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.damagedLines, std::vector<int>{2});
+    App expected = OldDocument();
+    ReadLabelFile(expected, FixtureBytes("full_document.dat"));
+    expected.LabelTexts[0] = OldDocument().LabelTexts[0];
+    expected.LabelTexts[0].ItemText[0] = QString(60, u'x');
+    EXPECT_EQ(Difference(DocumentOf(a), DocumentOf(expected)), "");
+}
 
 TEST(LabelFile, BytesThatAreNoTextDoNotStopTheRead) {
     QByteArray bytes = "yorimaru Ver2.01\r\n\x81\r\n";

@@ -189,6 +189,41 @@ TEST_F(FileCommands, OpeningReadsTheFileAndShowsIt) {
     EXPECT_EQ(Dialog().uses[1].fileName, path);
 }
 
+// A damaged file is read as far as it goes over the document that was open; the user is told
+// which lines were missing or damaged, and the mixture counts as modified.
+TEST_F(FileCommands, ADamagedFileIsReportedAndMarksTheDocumentModified) {
+    const QString full = Path("full_document.dat");
+    PutFile(full, FixtureBytes("full_document.dat"));
+    QList<QByteArray> lines = SplitCrLf(FixtureBytes("worked_example.dat")).mid(0, 40);
+    lines[4] += "\rx";  // a stray CR in the text line of label 3
+    const QString cut = Path("cut.dat");
+    PutFile(cut, JoinCrLf(lines));
+    Dialog().script.push_back(ScriptedCommonDialog::ChooseFile(full));
+    Trigger("mnuFileOpen");
+    ASSERT_TRUE(messages.shown.empty());
+    const Document before = DocumentOf(app);
+    Dialog().script.push_back(ScriptedCommonDialog::ChooseFile(cut));
+    Trigger("mnuFileOpen");
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(
+        messages.shown[0],
+        (MessageBox{QStringLiteral("ファイルの一部が欠けているか、壊れています (行 5, 41-62)."
+                                   "\n\n読み込めなかった値は、開く前の内容のままです. "
+                                   "内容を確かめてから保存してください."),
+                    MsgButtons::Ok, MsgIcon::Exclamation, 0, QStringLiteral("Yorimaru for Win")}));
+    EXPECT_EQ(app.DataChanged, -1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("CUT.DAT - Yorimaru for Win(更新)"));
+    // Label 9 and later keep the settings of the document before.
+    EXPECT_EQ(app.LabelSettings[9], before.settings[9]);
+    EXPECT_NE(app.LabelSettings[0], before.settings[0]);
+    // Opening another document now asks first.
+    messages.script = {MsgAnswer::Cancel};
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1], SaveChangesBox());
+}
+
 TEST_F(FileCommands, AFileThatIsNoLabelFileLeavesTheDocumentOnScreen) {
     const QString refused = Path("other.dat");
     PutFile(refused, "yorimaru Ver2.01 \r\n");
@@ -228,6 +263,24 @@ TEST_F(FileCommands, AMissingFileIsReportedWithTheSystemsDescription) {
                                                   QStringLiteral("\n\n")));
     EXPECT_EQ(w->windowTitle(), kUntitled);
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(FileCommands, APipeChosenInTheOpenDialogIsRefusedAsAFileThatCannotBeOpened) {
+    const QString path = Path("pipe.dat");
+    NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.ok());
+    Dialog().script.push_back(ScriptedCommonDialog::ChooseFile(path));
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0],
+              (MessageBox{QDir::toNativeSeparators(path) +
+                              QStringLiteral("\n\n通常のファイルではないため、開くことができません."),
+                          MsgButtons::Ok, MsgIcon::Critical, 0,
+                          QStringLiteral("Yorimaru for Win")}));
+    EXPECT_EQ(w->windowTitle(), kUntitled);
+    EXPECT_EQ(app.DataChanged, 0);
+}
+#endif
 
 TEST_F(FileCommands, NewBuildsTheStoredDefaultDocument) {
     // Defaults stored by the settings dialogs since start-up.

@@ -1,5 +1,6 @@
 #include "settings/iniimport.h"
 
+#include "files/filetestsupport.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
@@ -321,6 +322,22 @@ TEST_F(IniFixture, AFileThatCannotBeOpenedIsNotRecognised) {
     EXPECT_FALSE(f.errorString().isEmpty());
     EXPECT_EQ(busy.depth, 0);
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(IniFixture, APipeInPlaceOfTheFileIsNotOpened) {
+    const QString path = QDir(windows.path()).filePath(QStringLiteral("YORIMARU.INI"));
+    yorimaru::test::NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.ok());
+    const App before = app;
+    EXPECT_FALSE(IsOldIniFile(path, messages, busy));
+    EXPECT_FALSE(ImportIniFile(app, store, messages, busy, path));
+    const MessageBox box = Box(QStringLiteral("通常のファイルではないため、開くことができません."),
+                               MsgButtons::Ok, MsgIcon::Critical);
+    EXPECT_EQ(messages.shown, (std::vector<MessageBox>{box, box}));
+    EXPECT_EQ(app.LabelSettings, before.LabelSettings);
+    EXPECT_EQ(busy.depth, 0);
+}
+#endif
 
 TEST_F(IniFixture, AReadFailureHalfWayChangesNeitherTheDocumentNorTheStore) {
     const App before = app;

@@ -24,7 +24,34 @@ TEST(Cp932, JisFormsOfWindowsCharactersAreWrittenAsTheWindowsOnes) {
     // 〜 as Linux input methods type it is ～ (0x8160) in CP932; − is － (0x817C).
     const auto bytes = EncodeCp932(QStringLiteral("1〜3−5"));
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, QByteArray("1\x81\x60" "3\x81\x7c" "5"));
+    EXPECT_EQ(*bytes, QByteArray("1\x81\x60"
+                                 "3\x81\x7c"
+                                 "5"));
     EXPECT_EQ(DecodeCp932(*bytes), QStringLiteral("1～3－5"));
     EXPECT_EQ(FirstNonCp932Char(QStringLiteral("〜")), QString());
+}
+
+// A byte that is no character must never come back as another byte: it reads as U+FFFD, which
+// cannot be written.
+TEST(Cp932, BytesThatAreNoCharacterReadAsReplacementsThatCannotBeWritten) {
+    const QString r(QChar::ReplacementCharacter);
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\xff\xfe\x81"), r + r + r},
+        {QByteArray("a\x81"), QStringLiteral("a") + r},  // a lead byte without its trail byte
+        {QByteArray("\x81 b"), r + QStringLiteral(" b")},
+        {QByteArray("\x7f\x00\xa0\x00", 4), QStringLiteral("\x1a") + QChar(0) + r + QChar(0)},
+        {QByteArray("\x88\x9f\xef\x40"), QStringLiteral("亜") + r},  // a pair with no character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
+        EXPECT_EQ(DecodeCp932(c.bytes), c.text);
+        EXPECT_EQ(EncodeCp932(c.text).has_value(), !c.text.contains(r));
+    }
+    EXPECT_EQ(FirstNonCp932Char(QStringLiteral("ＭＳ") + r), r);
+    // The converters are kept between calls: an error leaves none of its state behind.
+    EXPECT_EQ(EncodeCp932(QStringLiteral("山田")), QByteArray("\x8e\x52\x93\x63"));
+    EXPECT_EQ(DecodeCp932(QByteArray("\x8e\x52\x93\x63")), QStringLiteral("山田"));
 }

@@ -1,6 +1,8 @@
 // yorimaru-render as a user runs it: the built program, its exit codes, its output.
 #include "document/app.h"
+#include "files/filetestsupport.h"
 #include "files/labelfile.h"
+#include "settings/settingsops.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -26,7 +31,7 @@ QString Tool() {
 
 QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
 
-ToolRun Render(const QStringList& args) {
+ToolRun Render(const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
     p.start(Tool(), args);
     ToolRun r;
@@ -34,7 +39,7 @@ ToolRun Render(const QStringList& args) {
         r.err = QStringLiteral("cannot start ") + Tool();
         return r;
     }
-    p.waitForFinished(60000);
+    p.waitForFinished(timeoutMs);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.outBytes = p.readAllStandardOutput();
     r.out = QString::fromUtf8(r.outBytes);
@@ -199,6 +204,62 @@ TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     // 100 x 148 mm in points.
     EXPECT_TRUE(QString::fromLatin1(Bytes(Out("gb956.pdf")))
                     .contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 28[34](\\.\\d*)? 4(19|20)(\\.\\d*)?\\]"))));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(RenderTool, APipeIsRefusedWithoutWaitingForAWriter) {
+    const QString pipe = Out("pipe.dat");
+    yorimaru::test::NamedPipe fifo(pipe);
+    ASSERT_TRUE(fifo.ok());
+    const ToolRun r = Render({QStringLiteral("ops"), pipe}, 20000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + pipe +
+                               QStringLiteral(": 通常のファイルではないため、開くことができません.\n")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(RenderTool, AFullDiskIsReportedWithTheSystemsWords) {
+    const QString expected = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const char* verb : {"png", "pdf", "resave"}) {
+        SCOPED_TRACE(verb);
+        const QString out = Out("out");
+        ToolRun r;
+        {
+            yorimaru::test::FileSizeLimit full(2048);  // the child inherits it
+            r = Render({QLatin1String(verb), Fixture("worked_example.dat"), out});
+        }
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(out + QStringLiteral(": ") + expected)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+#endif
+
+// A style name or an item text cannot send escape sequences to the terminal: control characters
+// come out as \x1b.
+TEST_F(RenderTool, ControlCharactersAreWrittenEscaped) {
+    using namespace yorimaru;
+    App app;
+    SetBuiltInItemDefaults(app);
+    app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田\a\x1b[2J様"));
+    ASSERT_FALSE(WriteLabelFileTo(app, Out("text.dat")));
+    const ToolRun ops = Render({QStringLiteral("ops"), Out("text.dat")});
+    ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
+    EXPECT_TRUE(ops.out.contains(QStringLiteral(" \"山田\\x07\\x1b[2J様\"\n")))
+        << ops.out.toStdString();
+    EXPECT_FALSE(ops.outBytes.contains('\x1b'));
+    EXPECT_FALSE(ops.outBytes.contains('\a'));
+
+    app.LabelStyle = QStringLiteral("\x1b]0;title\a\x7f");
+    ASSERT_FALSE(WriteLabelFileTo(app, Out("style.dat")));
+    const ToolRun png = Render({QStringLiteral("png"), Out("style.dat"), Out("style.png")});
+    EXPECT_EQ(png.exitCode, 1);
+    EXPECT_TRUE(png.err.contains(QStringLiteral("\"\\x1b]0;title\\x07\\x1a\"")) ||
+                png.err.contains(QStringLiteral("\"\\x1b]0;title\\x07\\x7f\"")))
+        << png.err.toStdString();
+    EXPECT_FALSE(png.err.contains(QLatin1Char('\x1b')));
+    EXPECT_FALSE(png.err.contains(QLatin1Char('\a')));
 }
 
 // The drawing calls of every label file of the fixtures, preview and printed page at every zoom,

@@ -51,8 +51,24 @@ const char kUsageText[] =
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
     "          printed frames\n";
 
+// The text with its control characters (C0 but the line feeds that `keep` allows, DEL, C1)
+// written as \x1b, so that a style name or an item text cannot drive the terminal.
+QString Printable(const QString& text, bool keepLineFeeds) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && !(keepLineFeeds && u == u'\n')) || (u >= 0x7f && u < 0xa0))
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 void Err(const QString& text) {
-    std::fputs((QStringLiteral("yorimaru-render: ") + text + u'\n').toLocal8Bit().constData(), stderr);
+    std::fputs((QStringLiteral("yorimaru-render: ") + Printable(text, false) + u'\n').toLocal8Bit().constData(),
+               stderr);
 }
 
 int Usage(const QString& why) {
@@ -156,7 +172,15 @@ bool LoadDocument(App& app, const Command& c) {
 
 bool WriteOut(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered, so that a short write (a full disk) is seen, with the system's words, at the
+    // write itself and not lost in the flush of commit().
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 written = 0; ok && written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        ok = n > 0;
+        written += n;
+    }
+    if (!ok || !file.commit()) {
         Err(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
         return false;
     }
@@ -227,7 +251,7 @@ int Ops(const App& app, bool print) {
         DrawSheet(SheetViewOf(app), paper);
         text = paper.Text();
     }
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = Printable(text, true).toUtf8();
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
         Err(QStringLiteral("cannot write the drawing calls"));
