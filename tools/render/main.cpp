@@ -1,7 +1,7 @@
 // yorimaru-render: turns a label file into the printed page (PDF), the preview picture (PNG),
-// the drawing calls of either (ops), or a version 2 label file (resave). It needs no display,
-// shows no message boxes, writes its errors to stderr and exits 1 on any failure, 2 on a wrong
-// command line.
+// the drawing calls of either (ops), or a label file as the program writes it (resave). It
+// needs no display, shows no message boxes, writes its errors to stderr and exits 1 on any
+// failure, 2 on a wrong command line.
 #include "app/fonts.h"
 #include "document/app.h"
 #include "files/labelfile.h"
@@ -47,7 +47,8 @@ const char kUsageText[] =
     "  pdf     the printed page, at true size on paper of the sheet's size\n"
     "  png     the preview picture at 96 dpi\n"
     "  ops     the drawing calls of the preview (with --print: of the printed page), in twips\n"
-    "  resave  reads the file (version 1 or 2) and writes it as version 2\n"
+    "  resave  reads the file (version 1, 2 or 3) and writes it as version 2, or as version 3\n"
+    "          when an item is written vertically\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
     "          printed frames\n";
 
