@@ -162,6 +162,14 @@ TEST_F(RenderTool, ResaveWritesVersion2) {
     EXPECT_EQ(Bytes(Out("again.dat")), once);
 }
 
+TEST_F(RenderTool, ResaveKeepsAVersion3FileAsItIs) {
+    const ToolRun r = Render({QStringLiteral("resave"), Fixture("version3.dat"), Out("v3.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile fixture(Fixture("version3.dat"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Bytes(Out("v3.dat")), fixture.readAll());
+}
+
 TEST_F(RenderTool, AnUnwritableOutputFails) {
     const QString out = Out("no/such/folder/sheet.png");
     for (const char* verb : {"png", "pdf", "resave"}) {
