@@ -29,6 +29,17 @@ namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
 
+// A box over the file dialog. Its text names a file, which may hold markup: shown as plain text.
+QMessageBox::StandardButton AskPlain(
+    QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 // Opens the dialog at the preset name: its folder (or the nearest folder above it that still
 // exists) and its file name. Without a name, the folder of the last chosen file.
 void PresetName(QFileDialog& dlg, const QString& name, const QString& lastFolder) {
@@ -247,21 +258,23 @@ bool QtCommonDialog::ShowFile(bool save) {
         const QFileInfo info(path);
         preset = path;
         if ((Flags & ofn::PathMustExist) && !info.absoluteDir().exists()) {
-            QMessageBox::warning(Owner(), title,
-                                 QStringLiteral("フォルダ %1 が見つかりません。\nフォルダ名を確認してください。")
-                                     .arg(QDir::toNativeSeparators(info.absolutePath())));
+            AskPlain(
+                Owner(), QMessageBox::Warning, title,
+                QStringLiteral("フォルダ %1 が見つかりません。\nフォルダ名を確認してください。")
+                    .arg(QDir::toNativeSeparators(info.absolutePath())));
             continue;
         }
         if (!save && (Flags & ofn::FileMustExist) && !info.exists()) {
-            QMessageBox::warning(Owner(), title,
-                                 QStringLiteral("ファイル %1 が見つかりません。\nファイル名を確認してください。")
-                                     .arg(QDir::toNativeSeparators(path)));
+            AskPlain(
+                Owner(), QMessageBox::Warning, title,
+                QStringLiteral("ファイル %1 が見つかりません。\nファイル名を確認してください。")
+                    .arg(QDir::toNativeSeparators(path)));
             continue;
         }
         if (save && path != chosen && info.exists() && (Flags & ofn::OverwritePrompt) &&
-            QMessageBox::question(Owner(), title,
-                                  QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(info.fileName()),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            AskPlain(Owner(), QMessageBox::Question, title,
+                     QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(info.fileName()),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             continue;
         FileName = path;
         FileTitle = info.fileName();

@@ -8,6 +8,7 @@ namespace yorimaru {
 
 class SettingsStore;
 class BusyPointer;
+class Messages;
 
 // Design sizes (twips) from which the built-in window places are centred on the screen.
 inline constexpr double kMainDesignWidth = 6795, kMainDesignHeight = 5310;
@@ -76,6 +77,14 @@ void LoadAllSettings(App& app, SettingsStore& store, const ScreenTwips& screen);
 // Every key from the values in memory, in the order of the first run: the window places, the
 // view state, the default item settings, the position correction and the version.
 void SaveAllSettings(const App& app, SettingsStore& store);
+// The message for a store that could not be written; `failure` names the file and the reason
+// (SettingsStore::FailureText).
+QString SettingsWriteFailureText(const QString& failure);
+// Makes the saved settings lasting (SettingsStore::Flush); true when they were written. When they
+// could not be, the user is told with an exclamation box naming the file: once a session for the
+// writes the program makes of itself (start-up, closing), every time when `asked` (the user asked
+// for this write, as with "ﾃﾞｨﾌｫﾙﾄ値として登録する").
+bool FlushSettings(SettingsStore& store, Messages& messages, bool asked = false);
 // LabelStyle, all LabelSettings and the four line options at their built-in defaults.
 void SetBuiltInItemDefaults(App& app);
 // The built-in settings of one label.

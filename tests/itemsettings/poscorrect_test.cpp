@@ -158,6 +158,22 @@ TEST_F(PosCorrectTest, TickedTheDefaultIsStoredEvenUnchangedAndANewDocumentStart
     EXPECT_EQ(app.PosCorrectY, -1);
 }
 
+TEST_F(PosCorrectTest, TickedTheDefaultThatCannotBeWrittenSaysSo) {
+    Start();
+    store.FailFlushes(QStringLiteral("/ro/Yorimaru for Win.ini\n\nPermission denied"));
+    messages.shown.clear();
+    Run([&](PosCorrectDialog& d) {
+        Click(Child<QCheckBox>(&d, QStringLiteral("chkCorrectDefault")));
+        Click(Child<QPushButton>(&d, QStringLiteral("cmdDecision")));
+    });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("設定ファイルに書き込むことができませんでした.")));
+    EXPECT_TRUE(messages.shown[0].text.contains(
+        QStringLiteral("/ro/Yorimaru for Win.ini\n\nPermission denied")));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+}
+
 TEST_F(PosCorrectTest, FromTheItemSettingsItIsCentredOverTheMainWindowAndModalOverThatDialog) {
     Start();
     main->setGeometry(300, 200, 600, 500);

@@ -170,20 +170,25 @@ TEST_F(FileDialogs, AMissingFolderIsReportedAndTheDialogComesBack) {
     SetUpOpen(dialog);
     dialog.FileName = Path(QStringLiteral("x.dat"));
     QString warning;
+    Qt::TextFormat format = Qt::AutoText;
     bool shownAgain = false;
     test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
         test::WhenShown<QMessageBox>([&](QMessageBox* mb) {
             warning = mb->text();
+            format = mb->textFormat();
             test::WhenShown<QFileDialog>([&](QFileDialog* again) {
                 shownAgain = true;
                 again->reject();
             });
             mb->button(QMessageBox::Ok)->click();
         });
-        TypeAndAccept(dlg, Path(QStringLiteral("nowhere/x.dat")));
+        TypeAndAccept(dlg, Path(QStringLiteral("<h1>nowhere</h1>/x.dat")));
     });
     EXPECT_FALSE(dialog.ShowOpen());
     EXPECT_TRUE(warning.contains(QStringLiteral("が見つかりません"))) << warning.toStdString();
+    // The folder's name is shown as it is, not as a heading.
+    EXPECT_TRUE(warning.contains(QStringLiteral("<h1>nowhere</h1>"))) << warning.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(shownAgain);
     EXPECT_EQ(dialog.FileName, Path(QStringLiteral("x.dat")));
 }

@@ -198,6 +198,28 @@ TEST(PainterSurface, AVerticalColumnRunsDownFromItsPlaceOneEmWide) {
     EXPECT_LE(ink.bottom(), 10 + 6 * 32);
 }
 
+TEST(PainterSurface, OnAScreenOfTwoPixelsPerPixelTheColumnIsWhereItIsAt100Percent) {
+    auto draw = [](qreal ratio) {
+        QImage img = White(int(100 * ratio), int(250 * ratio));
+        img.setDevicePixelRatio(ratio);
+        {
+            PainterSurface s(img, kTpp, kTpp);
+            s.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+            s.SetFontSize(18);
+            s.SetCurrentX(300);
+            s.SetCurrentY(150);
+            s.PrintVertical(QStringLiteral("東京「１－２」"), kVertical);
+        }
+        return InkBounds(img);
+    };
+    const QRect single = draw(1), twice = draw(2);
+    ASSERT_FALSE(single.isEmpty());
+    EXPECT_NEAR(twice.left(), 2 * single.left(), 2);
+    EXPECT_NEAR(twice.top(), 2 * single.top(), 2);
+    EXPECT_NEAR(twice.right(), 2 * single.right(), 3);
+    EXPECT_NEAR(twice.bottom(), 2 * single.bottom(), 3);
+}
+
 TEST(PainterSurface, AVerticalColumnTakesTheColourBoldnessAndSlant) {
     auto draw = [](bool bold, int32_t colour, int* inkCount, bool italic = false) {
         QImage img = White(80, 200);

@@ -16,6 +16,9 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -31,8 +34,26 @@ QString Tool() {
 
 QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
 
-ToolRun Render(const QStringList& args, int timeoutMs = 60000) {
+// maxFileBytes > 0: the tool may write no file larger than that (ulimit -f). env: variables
+// added to the tool's environment.
+ToolRun Render(const QStringList& args, long maxFileBytes = 0, const QStringList& env = {},
+               int timeoutMs = 60000) {
     QProcess p;
+    if (!env.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : env) e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        p.setProcessEnvironment(e);
+    }
+#ifdef Q_OS_UNIX
+    if (maxFileBytes > 0) {
+        p.setChildProcessModifier([maxFileBytes] {
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = rlim_t(maxFileBytes);
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+    }
+#endif
     p.start(Tool(), args);
     ToolRun r;
     if (!p.waitForStarted(30000)) {
@@ -180,6 +201,43 @@ TEST_F(RenderTool, AnUnwritableOutputFails) {
     }
 }
 
+#ifdef Q_OS_UNIX
+TEST_F(RenderTool, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+    const QByteArray old = Bytes(Fixture("worked_example.dat"));
+    QFile f(Out("kept.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
+    // Smaller than a version 2 file: the write stops short, as on a full disk.
+    const ToolRun r =
+        Render({QStringLiteral("resave"), Fixture("version1.dat"), Out("kept.dat")}, 1024);
+    EXPECT_EQ(r.exitCode, 1) << "the tool was killed, not told: " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(Out("kept.dat"))) << r.err.toStdString();
+    EXPECT_EQ(Bytes(Out("kept.dat")), old);
+}
+#endif
+
+TEST_F(RenderTool, WithoutAJapaneseFontItSaysWhichPackagesBringOne) {
+    // A font configuration that knows no fonts at all.
+    QFile conf(Out("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + Out("cache").toUtf8() +
+               "</cachedir></fontconfig>\n");
+    conf.close();
+    const ToolRun r =
+        Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("boxes.png")}, 0,
+               {QStringLiteral("FONTCONFIG_FILE=") + Out("fonts.conf")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("yorimaru-render: 日本語を表示できるフォントが見つかりません.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fonts-ipafont-gothic"))) << r.err.toStdString();
+    // With the fonts of the system nothing is said.
+    const ToolRun ok =
+        Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("kanji.png")});
+    EXPECT_FALSE(ok.err.contains(QStringLiteral("フォント"))) << ok.err.toStdString();
+}
+
 TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     using namespace yorimaru;
     App app;
@@ -219,7 +277,7 @@ TEST_F(RenderTool, APipeIsRefusedWithoutWaitingForAWriter) {
     const QString pipe = Out("pipe.dat");
     yorimaru::test::NamedPipe fifo(pipe);
     ASSERT_TRUE(fifo.ok());
-    const ToolRun r = Render({QStringLiteral("ops"), pipe}, 20000);
+    const ToolRun r = Render({QStringLiteral("ops"), pipe}, 0, {}, 20000);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + pipe +
                                QStringLiteral(": 通常のファイルではないため、開くことができません.\n")))

@@ -160,6 +160,24 @@ TEST_F(MainFixture, ClosingStoresPlaceStateAndZoom) {
     EXPECT_EQ(help.calls.back(), "quit");
 }
 
+TEST_F(MainFixture, AStoreThatCannotBeWrittenIsReportedOnceASession) {
+    // A first start on a full disk: the built-in settings cannot be kept.
+    store.FailFlushes(
+        QStringLiteral("/home/u/.config/Yorimaru for Win.ini\n\nNo space left on device"));
+    auto w = Open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("設定ファイルに書き込むことができませんでした.")));
+    EXPECT_TRUE(messages.shown[0].text.contains(
+        QStringLiteral("Yorimaru for Win.ini\n\nNo space left on device")));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+    // Closing writes again, and fails again, without a second box.
+    const int flushes = store.FlushCount();
+    w->close();
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST_F(MainFixture, ClosedMaximisedStoresTheRestoredPlace) {
     auto w = Open();
     w->setGeometry(50, 60, 640, 480);

@@ -7,6 +7,7 @@
 #include "files/labelfile.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -273,6 +274,7 @@ int Resave(const App& app, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
@@ -290,6 +292,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     RegisterFontSubstitutions();
+    if (!JapaneseFontAvailable()) Err(OneLine(MissingJapaneseFontText()));
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;

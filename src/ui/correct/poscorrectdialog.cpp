@@ -218,7 +218,10 @@ void PosCorrectDialog::Decide() {
         };
         app_.PosCorrectX = whole(txtXPos);
         app_.PosCorrectY = whole(txtYPos);
-        if (chkCorrectDefault->isChecked()) SavePosCorrect(app_, *services_.settings);
+        if (chkCorrectDefault->isChecked()) {
+            SavePosCorrect(app_, *services_.settings);
+            FlushSettings(*services_.settings, *services_.messages, true);
+        }
         MarkDataChanged(app_);
     }
     accept();

@@ -2,9 +2,10 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
-#include "settings/iniimport.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
+#include "settings/iniimport.h"
+#include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
@@ -182,6 +183,7 @@ bool MainWindow::Load() {
         ResetDocument(app_);
     }
     CheckAppVersion(app_, store, *services_.busy, screen);
+    FlushSettings(store, *services_.messages);
     LoadAllSettings(app_, store, screen);
 
     // The offer to take over the older release's settings.
@@ -189,6 +191,7 @@ bool MainWindow::Load() {
         !OfferIniImport(app_, store, *services_.messages, *services_.busy,
                         services_.windowsDirectory ? services_.windowsDirectory() : QString()))
         return false;
+    FlushSettings(store, *services_.messages);
 
     app_.ResizeEnabled = -1;
     app_.StyleClickEnabled = -1;
@@ -273,7 +276,12 @@ void MainWindow::LayoutMainWindow() {
     if (app_.ResizeEnabled != -1) return;
     const QSizeF paper = PaperSizeTwips(app_);
     if (!paper.isEmpty()) {
-        picPaper->SetPaperSize(QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this)));
+        // A picture made anew outside a refresh (the window went to a screen of another pixel
+        // ratio) is drawn again at once; a refresh draws it itself, with picPaper hidden.
+        if (picPaper->SetPaperSize(
+                QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this))) &&
+            picPaper->isVisible())
+            DrawSheetOnPaper();
         picForm->setFixedSize(TwipsToPxX(kPaperMargin + paper.width() + kPaperMargin, this),
                               TwipsToPxY(kPaperMargin + paper.height() + kPaperMargin, this));
         picPaper->move(TwipsToPxX(kPaperMargin, this), TwipsToPxY(kPaperMargin, this));
@@ -328,6 +336,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     SaveTextEditPos(app_, store);
     SaveItemSettingPos(app_, store);
     SaveViewState(app_, store);
+    FlushSettings(store, *services_.messages);
     if (services_.help) services_.help->Quit();
     event->accept();
 }

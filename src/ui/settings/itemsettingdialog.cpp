@@ -560,6 +560,7 @@ void ItemSettingDialog::CommitItemSettings() {
         if (chkSettingDefault->isChecked()) {
             SaveDefaultItemSettings(app_, *services_.settings);
             SaveDefaultWritingDirections(app_, *services_.settings);
+            FlushSettings(*services_.settings, *services_.messages, true);
         }
         MarkDataChanged(app_);
         if (refreshPreview_) refreshPreview_();
