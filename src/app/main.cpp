@@ -1,16 +1,16 @@
-#include "app/fonts.h"
 #include "document/app.h"
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
 #include "platform/help.h"
-#include "platform/qtcommondialog.h"
-#include "platform/qthelp.h"
-#include "platform/qtmessages.h"
-#include "platform/qtprinter.h"
 #include "platform/services.h"
 #include "platform/windowsdir.h"
+#include "render/fonts.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
+#include "ui/services/qtcommondialog.h"
+#include "ui/services/qthelp.h"
+#include "ui/services/qtmessages.h"
+#include "ui/services/qtprinter.h"
 
 #include <QApplication>
 #include <QIcon>

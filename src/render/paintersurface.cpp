@@ -1,5 +1,6 @@
 #include "render/paintersurface.h"
 
+#include "platform/windowsrgb.h"
 #include "render/verticaltext.h"
 
 #include <QFontMetricsF>
@@ -33,11 +34,6 @@ Qt::PenStyle QtPenStyle(int style) {
     }
 }
 }  // namespace
-
-QColor ColourOfRgb(int32_t rgb) {
-    const auto u = uint32_t(rgb);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
 
 PainterSurface::PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY)
     : device_(device), tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
@@ -104,7 +100,7 @@ void PainterSurface::Reset() {
 QPointF PainterSurface::ToDevice(double x, double y) const { return {x / tppX_, y / tppY_}; }
 
 void PainterSurface::UsePen() {
-    QPen pen(ColourOfRgb(ForeColor()));
+    QPen pen(ColorFromRgb(ForeColor()));
     pen.setWidth(std::max(1, DrawWidth()));
     pen.setStyle(QtPenStyle(DrawStyle()));
     pen.setCapStyle(Qt::FlatCap);
@@ -160,7 +156,7 @@ void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     // box smaller than a pixel (a dot mark) is one pixel wherever it lies, not two or four.
     const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
     const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1), std::max(tl.y(), int(std::lround(b.y())) - 1));
-    painter_.fillRect(QRect(tl, br), ColourOfRgb(ForeColor()));
+    painter_.fillRect(QRect(tl, br), ColorFromRgb(ForeColor()));
 }
 
 void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
@@ -211,7 +207,7 @@ double PainterSurface::DrawText(const QString& text) {
     painter_.setFont(f.font);
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
-        painter_.setPen(ColourOfRgb(ForeColor()));
+        painter_.setPen(ColorFromRgb(ForeColor()));
         painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
     }
     return f.metrics.height() * tppY_;
@@ -228,7 +224,7 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
     DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
     if (!f.japanese.isValid()) f.japanese = RawFontFor(f.font, pixels, &device_);
     const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction));
-    painter_.setPen(ColourOfRgb(ForeColor()));
+    painter_.setPen(ColorFromRgb(ForeColor()));
     for (const VerticalGlyphRun& run : column.runs) {
         QGlyphRun glyphs;
         glyphs.setRawFont(run.font);

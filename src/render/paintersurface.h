@@ -99,7 +99,4 @@ private:
     std::map<FontKey, DeviceFont> fonts_;
 };
 
-// A Windows RGB value (red in the low byte) as a colour.
-QColor ColourOfRgb(int32_t rgb);
-
 }  // namespace yorimaru

@@ -2,12 +2,12 @@
 // the drawing calls of either (ops), or a label file as the program writes it (resave). It
 // needs no display, shows no message boxes, writes its errors to stderr and exits 1 on any
 // failure, 2 on a wrong command line.
-#include "app/fonts.h"
 #include "document/app.h"
 #include "files/labelfile.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
+#include "render/fonts.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"

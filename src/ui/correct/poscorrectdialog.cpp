@@ -153,16 +153,12 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     name(chkCorrectDefault, u"chkCorrectDefault");
     Place(chkCorrectDefault, 180, 4020, 4035, 315);
 
-    cmdHelp = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
-    name(cmdHelp, u"cmdHelp");
-    Place(cmdHelp, 180, 4440, 1230, 375);
-    cmdDecision = new QPushButton(QStringLiteral("確定"), this);
-    name(cmdDecision, u"cmdDecision");
+    cmdHelp = MakeButton(this, QStringLiteral("ﾍﾙﾌﾟ"), "cmdHelp", TwipsToPx(180, 4440, 1230, 375));
+    cmdDecision =
+        MakeButton(this, QStringLiteral("確定"), "cmdDecision", TwipsToPx(1590, 4440, 1230, 375));
     cmdDecision->setDefault(true);
-    Place(cmdDecision, 1590, 4440, 1230, 375);
-    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    name(cmdCancel, u"cmdCancel");
-    Place(cmdCancel, 2985, 4440, 1230, 375);
+    cmdCancel =
+        MakeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCancel", TwipsToPx(2985, 4440, 1230, 375));
 
     connect(SpnXPos, &SpinButton::SpinUp, this, [this] { Step(txtXPos, +1); });    // right arrow
     connect(SpnXPos, &SpinButton::SpinDown, this, [this] { Step(txtXPos, -1); });  // left arrow

@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QPushButton>
@@ -26,10 +27,8 @@ ItemCopyDialog::ItemCopyDialog(App& app, const Services& services, TextEditDialo
     setFixedSize(TwipsToPxX(kDialogWidth, this), TwipsToPxY(kDialogHeight, this));
 
     auto button = [this](const char16_t* caption, const char* name, double top) {
-        QPushButton* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsToPx(kButtonLeft, top, kButtonWidth, kButtonHeight, this));
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(kButtonLeft, top, kButtonWidth, kButtonHeight, this));
     };
     cmdItemCopy = button(u"他の項目に複写する", "cmdItemCopy", kItemCopyTop);
     cmdLabelCopy = button(u"他のラベルに複写する", "cmdLabelCopy", kLabelCopyTop);

@@ -6,6 +6,8 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "ui/input/itemcopydialog.h"
+#include "ui/widgets/onscreen.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
 #include "ui/widgets/twips.h"
@@ -68,21 +70,6 @@ public:
         return Acceptable;
     }
 };
-
-// A modal dialog that lies off every screen could never be reached (a monitor that is gone, a
-// hand-edited place): such a place moves to the middle of the primary screen.
-QPoint KeepReachable(const QPoint& place, const QSize& size) {
-    const QRect r(place, size);
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect seen = s->availableGeometry().intersected(r);
-        if (seen.width() >= 50 && seen.height() >= 30) return place;
-    }
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) return place;
-    QRect centred(QPoint(), size);
-    centred.moveCenter(primary->availableGeometry().center());
-    return centred.topLeft();
-}
 }  // namespace
 
 TextEditDialog::TextEditDialog(App& app, const Services& services, std::function<void()> refreshPreview,
@@ -149,10 +136,8 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
             [this](int v) { picItemScroll->move(0, -TwipsToPxY(v, this)); });
 
     auto button = [this](const char16_t* caption, const char* name, double left) {
-        QPushButton* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight, this));
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight, this));
     };
     cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", kHelpLeft);
     cmdDecision = button(u"確定", "cmdDecision", kDecisionLeft);
@@ -196,7 +181,7 @@ void TextEditDialog::ShowModal() { exec(); }
 
 void TextEditDialog::MoveToStoredPlace() {
     const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this), TwipsToPxY(app_.TextEditPosTop, this));
-    move(KeepReachable(stored, frameGeometry().size()));
+    move(KeepReachable(QRect(stored, frameGeometry().size())).topLeft());
 }
 
 void TextEditDialog::BuildTabs() {

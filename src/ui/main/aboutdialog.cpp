@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QIcon>
@@ -31,9 +32,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     lblAppVersion = label("lblAppVersion", 585);
     lblCopyright = label("lblCopyright", 855);
 
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setGeometry(TwipsToPx(4995, 180, 1110, 300));
+    cmdOk = MakeButton(this, QStringLiteral("OK"), "cmdOk", TwipsToPx(4995, 180, 1110, 300));
     cmdOk->setDefault(true);
     cmdOk->setAutoDefault(true);
     // Esc closes the box through QDialog::reject; the one button is both default and cancel.

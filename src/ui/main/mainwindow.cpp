@@ -8,6 +8,8 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
+#include "ui/widgets/onscreen.h"
+#include "ui/widgets/textmenu.h"
 #include "ui/widgets/twips.h"
 
 #include <QActionGroup>
@@ -117,16 +119,22 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() { app_.CaptionChanged = nullptr; }
 
+// The menus show captions only; the toolbar shows the same actions as pictures.
 void MainWindow::BuildMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile = new TextMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), menuBar());
+    menuBar()->addMenu(mnuFile);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuInput = menuBar()->addMenu(QStringLiteral("入力(&I)"));
+    mnuInput = new TextMenu(QStringLiteral("入力(&I)"), menuBar());
+    menuBar()->addMenu(mnuInput);
     mnuInput->setObjectName(QStringLiteral("mnuInput"));
-    mnuOther = menuBar()->addMenu(QStringLiteral("その他(&O)"));
+    mnuOther = new TextMenu(QStringLiteral("その他(&O)"), menuBar());
+    menuBar()->addMenu(mnuOther);
     mnuOther->setObjectName(QStringLiteral("mnuOther"));
-    mnuPrint = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    mnuPrint = new TextMenu(QStringLiteral("印刷(&P)"), menuBar());
+    menuBar()->addMenu(mnuPrint);
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelp = new TextMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"), menuBar());
+    menuBar()->addMenu(mnuHelp);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 
     // ﾌｧｲﾙ(&F)
@@ -225,16 +233,10 @@ void MainWindow::PlaceWindow() {
         const QRect desk = primary->virtualGeometry();
         r.setWidth(std::clamp(r.width(), minimumWidth(), std::max(minimumWidth(), desk.width())));
         r.setHeight(std::clamp(r.height(), minimumHeight(), std::max(minimumHeight(), desk.height())));
-        bool visible = false;
-        for (const QScreen* s : QGuiApplication::screens()) {
-            const QRect seen = s->availableGeometry().intersected(r);
-            // A strip big enough to grab the title bar counts as on screen.
-            if (seen.width() >= 50 && seen.height() >= 30) visible = true;
-        }
-        if (!visible) {
-            const QRect avail = primary->availableGeometry();
-            r.setSize(r.size().boundedTo(avail.size()).expandedTo(minimumSize()));
-            r.moveCenter(avail.center());
+        if (!IsReachableOnScreen(r)) {
+            r.setSize(
+                r.size().boundedTo(primary->availableGeometry().size()).expandedTo(minimumSize()));
+            r = CentredOnPrimaryScreen(r);
         }
     }
     setGeometry(r);

@@ -101,6 +101,8 @@ public:
     // A click on the toolbar button with this key ("NewFile" ... "Help"); an unknown key does
     // nothing.
     void ToolbarButtonClicked(const QString& key);
+    // The menu bar's action that the toolbar button with this key shows; null for no button.
+    QAction* ToolbarCommand(const QString& key) const;
     // The right-button pop-up menu mnuPM_Peper, shown centred on a point of the screen.
     void ShowPopupMenu(const QPoint& globalPos);
     QMenu* PopupMenu() const { return mnuPM_Peper; }

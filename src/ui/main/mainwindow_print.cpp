@@ -49,7 +49,7 @@ void MainWindow::PrintCommand() {
 void MainWindow::ShowPrinterSetup() {
     if (CommonDialog1) {
         CommonDialog1->DialogTitle = QStringLiteral("プリンタの設定");
-        CommonDialog1->Flags = 64;
+        CommonDialog1->Flags = cdlPDPrintSetup;
         // Cancel, or a failing dialog, ends the command silently; nothing is redrawn.
         CommonDialog1->ShowPrinter();
     }

@@ -5,9 +5,11 @@
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/windowsrgb.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
+#include "ui/widgets/onscreen.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
@@ -62,12 +64,6 @@ float ToFloat(double v) {
     constexpr double m = std::numeric_limits<float>::max();
     if (std::isnan(v)) return 0;
     return float(std::clamp(v, -m, m));
-}
-
-// A Windows RGB value (red in the low byte) as a colour; the bits above the RGB ones are not shown.
-QColor FromWindowsRgb(int32_t c) {
-    const auto u = uint32_t(c);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
 }
 
 // The boxes of an item's start position: digits only, at most three of them; Backspace does
@@ -285,10 +281,8 @@ void ItemSettingDialog::BuildControls() {
     PlaceNatural(chkSettingDefault, 135, 6795, 3600);
 
     auto button = [this](const char16_t* caption, const char* name, double left) {
-        auto* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        Place(b, left, kButtonTop, kButtonWidth, kButtonHeight);
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight));
     };
     cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", 135);
     cmdCorrect = button(u"補正...", "cmdCorrect", 1440);
@@ -410,16 +404,9 @@ void ItemSettingDialog::Open() {
 // The remembered place; a place on no screen any more (a monitor that is gone, a hand-edited
 // value) gives way to the middle of the primary screen.
 void ItemSettingDialog::PlaceAtStoredPosition() {
-    QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(), height());
-    bool visible = false;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect seen = s->availableGeometry().intersected(r);
-        if (seen.width() >= 50 && seen.height() >= 30) visible = true;
-    }
-    if (!visible) {
-        if (const QScreen* p = QGuiApplication::primaryScreen()) r.moveCenter(p->availableGeometry().center());
-    }
-    move(r.topLeft());
+    const QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(),
+                  height());
+    move(KeepReachable(r).topLeft());
 }
 
 void ItemSettingDialog::BuildLabelTabs() {
@@ -480,7 +467,7 @@ void ItemSettingDialog::ShowItemRows() {
 
 void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
     itemColour_[i] = colour;
-    rows[i].picFontColor->setBackground(FromWindowsRgb(colour));
+    rows[i].picFontColor->setBackground(ColorFromRgb(colour));
 }
 
 ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
@@ -589,7 +576,7 @@ void ItemSettingDialog::ChooseItemFont(int i) {
                 d.FontItalic = code % 2 == 1;
             }
         }
-        d.Flags = 3;  // screen and printer fonts
+        d.Flags = cdlCFBoth;  // screen and printer fonts
         if (!d.ShowFont()) return;
         r.lblFontName->setText(d.FontName);
         r.lblFontSize->setText(DecimalText(d.FontSize));
@@ -605,7 +592,7 @@ void ItemSettingDialog::ChooseItemColor(int i) {
         CommonDialog& d = *CommonDialog1;
         d.DialogTitle = QStringLiteral("色の設定");
         d.Color = int32_t(uint32_t(itemColour_[i]) & 0xFFFFFFu);  // the colour the box shows
-        d.Flags = 1;  // open with that colour selected
+        d.Flags = cdlCCRGBInit;                                   // open with that colour selected
         if (!d.ShowColor()) return;
         SetColourBox(i, d.Color);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "ui/settings/itemsettingdialog.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QPushButton>
@@ -24,10 +25,7 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     auto button = [this](const char16_t* caption, const char* name, double top) {
-        auto* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsToPx(135, top, 1995, 465));
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name, TwipsToPx(135, top, 1995, 465));
     };
     cmdItemCopy = button(u"他の項目に複写する", "cmdItemCopy", 135);
     cmdLabelCopy = button(u"他のラベルに複写する", "cmdLabelCopy", 630);

@@ -4,10 +4,19 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
 namespace yorimaru {
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* name,
+                        const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    return b;
+}
 
 LineControl::LineControl(QWidget* parent, double x1, double y1, double x2, double y2, const QColor& colour,
                          Qt::PenStyle style)

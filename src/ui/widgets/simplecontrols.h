@@ -5,7 +5,14 @@
 
 #include <functional>
 
+class QPushButton;
+
 namespace yorimaru {
+
+// A push button of `parent` with its caption and its control name as object name (cmdDecision),
+// at a place in pixels.
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* name,
+                        const QRect& place);
 
 // A line control: a straight line from one point to another of its parent, in twips, one pixel
 // wide, drawn in a colour and pen style. It takes no mouse input.

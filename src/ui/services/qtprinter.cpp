@@ -1,0 +1,39 @@
+#include "ui/services/qtprinter.h"
+
+#include <QPrinter>
+
+namespace yorimaru {
+
+namespace {
+
+class PrinterPage final : public PainterSurface {
+public:
+    explicit PrinterPage(QPrinter& printer) : PainterSurface(printer), printer_(printer) {}
+
+protected:
+    bool BeginDevice(QPainter& painter, QPaintDevice& device) override {
+        // Without a print queue Qt falls back to writing a PDF, which needs a file name.
+        if (printer_.outputFormat() == QPrinter::NativeFormat ? !printer_.isValid()
+                                                             : printer_.outputFileName().isEmpty())
+            return false;
+        return painter.begin(&device);
+    }
+
+private:
+    QPrinter& printer_;
+};
+
+}  // namespace
+
+QtPrinter::QtPrinter(QPrinter& printer) : PagedPrinter(std::make_unique<PrinterPage>(printer)), printer_(printer) {}
+
+void QtPrinter::Abort() {
+    if (PageSurface().Active()) printer_.abort();
+    PagedPrinter::Abort();
+}
+
+bool QtPrinter::Failed() const {
+    return PagedPrinter::Failed() || (PageSurface().Active() && printer_.printerState() == QPrinter::Error);
+}
+
+}  // namespace yorimaru

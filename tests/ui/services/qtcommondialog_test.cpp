@@ -1,0 +1,397 @@
+#include "ui/services/qtcommondialog.h"
+#include "support/modaldriver.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+namespace {
+
+const QString kFilter = QStringLiteral("Data file (*.dat)|*.dat");
+
+// The open and save dialogs as the file commands set them up.
+void SetUpOpen(CommonDialog& d) {
+    d.DialogTitle = QStringLiteral("ラベルファイルを開く");
+    d.Flags = 2099204;
+    d.DefaultExt = QStringLiteral(".dat");
+    d.Filter = kFilter;
+}
+void SetUpSave(CommonDialog& d, const QString& filePath) {
+    d.DialogTitle = QStringLiteral("ラベルファイルの保存");
+    d.Flags = 6;
+    d.DefaultExt = QStringLiteral(".dat");
+    d.Filter = kFilter;
+    d.FileName = filePath;
+}
+
+QLineEdit* NameEdit(QFileDialog* dlg) { return dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Types a name into the file dialog and presses its accept button.
+void TypeAndAccept(QFileDialog* dlg, const QString& name) {
+    NameEdit(dlg)->setText(name);
+    static_cast<QDialog*>(dlg)->accept();
+}
+
+void Touch(const QString& path, const QByteArray& bytes = "old") {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(QtNameFilters, WindowsFiltersBecomeQtNameFilters) {
+    struct Case { QString windows; QStringList qt; };
+    const Case cases[] = {
+        {QStringLiteral("Data file (*.dat)|*.dat"), {QStringLiteral("Data file (*.dat)")}},
+        {QStringLiteral("Data file|*.dat"), {QStringLiteral("Data file (*.dat)")}},
+        {QStringLiteral("Label files|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat *.lbl)")}},
+        {QStringLiteral("Label files (*.dat;*.lbl)|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat;*.lbl)")}},
+        {QStringLiteral("Text (*.txt)|*.txt|All files (*.*)|*.*"),
+         {QStringLiteral("Text (*.txt)"), QStringLiteral("All files (*.*)")}},
+        // The pattern after the bar is the one that counts.
+        {QStringLiteral("Data file (*.dat)|*.txt"), {QStringLiteral("Data file (*.dat) (*.txt)")}},
+        {QStringLiteral("Old (version 1)|*.dat"), {QStringLiteral("Old (version 1) (*.dat)")}},
+        {QStringLiteral("Data file (*.dat)|*.dat|"), {QStringLiteral("Data file (*.dat)")}},
+        {QStringLiteral("Data file (*.dat)|"), {}},
+        {QString(), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows.toStdString();
+}
+
+TEST(WithDefaultExtension, AddsTheExtensionToANameWithoutOne) {
+    struct Case { QString path, ext, result; };
+    const Case cases[] = {
+        {QStringLiteral("/home/a/label"), QStringLiteral(".dat"), QStringLiteral("/home/a/label.dat")},
+        {QStringLiteral("/home/a/label"), QStringLiteral("dat"), QStringLiteral("/home/a/label.dat")},
+        {QStringLiteral("/home/a/住所録"), QStringLiteral(".dat"), QStringLiteral("/home/a/住所録.dat")},
+        {QStringLiteral("/home/a/label.dat"), QStringLiteral(".dat"), QStringLiteral("/home/a/label.dat")},
+        {QStringLiteral("/home/a/label.txt"), QStringLiteral(".dat"), QStringLiteral("/home/a/label.txt")},
+        {QStringLiteral("/home/v1.2/label"), QStringLiteral(".dat"), QStringLiteral("/home/v1.2/label.dat")},
+        {QStringLiteral("label"), QStringLiteral(".dat"), QStringLiteral("label.dat")},
+        {QStringLiteral("/home/a/label"), QString(), QStringLiteral("/home/a/label")},
+        {QString(), QStringLiteral(".dat"), QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.path, c.ext), c.result) << c.path.toStdString();
+}
+
+struct FileDialogs : ::testing::Test {
+    QTemporaryDir tmp;
+    QtCommonDialog dialog;
+    QString Path(const QString& name) const { return tmp.filePath(name); }
+};
+
+TEST_F(FileDialogs, OpenShowsTheLabelFileFilterAndReturnsThePathAndTitle) {
+    Touch(Path(QStringLiteral("a.dat")));
+    SetUpOpen(dialog);
+    dialog.FileName = Path(QStringLiteral("a.dat"));  // as an earlier use left it
+    QString title, suffix, shownName, shownFolder;
+    QStringList filters;
+    test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+        title = dlg->windowTitle();
+        filters = dlg->nameFilters();
+        suffix = dlg->defaultSuffix();
+        shownFolder = dlg->directory().absolutePath();
+        shownName = NameEdit(dlg)->text();
+        TypeAndAccept(dlg, QStringLiteral("a.dat"));
+    });
+    ASSERT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(title, QStringLiteral("ラベルファイルを開く"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Data file (*.dat)")});
+    EXPECT_EQ(suffix, QStringLiteral("dat"));
+    EXPECT_EQ(shownFolder, QDir(tmp.path()).absolutePath());
+    EXPECT_EQ(shownName, QStringLiteral("a.dat"));
+    EXPECT_EQ(dialog.FileName, QFileInfo(Path(QStringLiteral("a.dat"))).absoluteFilePath());
+    EXPECT_EQ(dialog.FileTitle, QStringLiteral("a.dat"));
+}
+
+TEST_F(FileDialogs, CancelChangesNothingAndTheNextUseShowsTheNameLeftBefore) {
+    SetUpOpen(dialog);
+    dialog.FileName = Path(QStringLiteral("kept.dat"));
+    dialog.FileTitle = QStringLiteral("kept.dat");
+    test::WhenShown<QFileDialog>([](QFileDialog* dlg) {
+        NameEdit(dlg)->setText(QStringLiteral("other.dat"));
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName, Path(QStringLiteral("kept.dat")));
+    EXPECT_EQ(dialog.FileTitle, QStringLiteral("kept.dat"));
+    QString shownName;
+    test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+        shownName = NameEdit(dlg)->text();
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(shownName, QStringLiteral("kept.dat"));
+}
+
+TEST_F(FileDialogs, OpenPassesAMissingFileInAnExistingFolder) {
+    SetUpOpen(dialog);
+    dialog.FileName = Path(QStringLiteral("x.dat"));
+    test::WhenShown<QFileDialog>([](QFileDialog* dlg) { TypeAndAccept(dlg, QStringLiteral("missing.dat")); });
+    ASSERT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName, QFileInfo(Path(QStringLiteral("missing.dat"))).absoluteFilePath());
+}
+
+TEST_F(FileDialogs, AMissingFolderIsReportedAndTheDialogComesBack) {
+    SetUpOpen(dialog);
+    dialog.FileName = Path(QStringLiteral("x.dat"));
+    QString warning;
+    Qt::TextFormat format = Qt::AutoText;
+    bool shownAgain = false;
+    test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+        test::WhenShown<QMessageBox>([&](QMessageBox* mb) {
+            warning = mb->text();
+            format = mb->textFormat();
+            test::WhenShown<QFileDialog>([&](QFileDialog* again) {
+                shownAgain = true;
+                again->reject();
+            });
+            mb->button(QMessageBox::Ok)->click();
+        });
+        TypeAndAccept(dlg, Path(QStringLiteral("<h1>nowhere</h1>/x.dat")));
+    });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_TRUE(warning.contains(QStringLiteral("が見つかりません"))) << warning.toStdString();
+    // The folder's name is shown as it is, not as a heading.
+    EXPECT_TRUE(warning.contains(QStringLiteral("<h1>nowhere</h1>"))) << warning.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(dialog.FileName, Path(QStringLiteral("x.dat")));
+}
+
+TEST_F(FileDialogs, SaveStartsAtFilePathAndAddsTheExtension) {
+    SetUpSave(dialog, Path(QStringLiteral("current.dat")));
+    QString title, shownName, shownFolder;
+    bool confirmsOverwrite = false;
+    test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+        title = dlg->windowTitle();
+        shownName = NameEdit(dlg)->text();
+        shownFolder = dlg->directory().absolutePath();
+        confirmsOverwrite = !dlg->testOption(QFileDialog::DontConfirmOverwrite);
+        TypeAndAccept(dlg, QStringLiteral("住所録"));
+    });
+    ASSERT_TRUE(dialog.ShowSave());
+    EXPECT_EQ(title, QStringLiteral("ラベルファイルの保存"));
+    EXPECT_EQ(shownName, QStringLiteral("current.dat"));
+    EXPECT_EQ(shownFolder, QDir(tmp.path()).absolutePath());
+    EXPECT_TRUE(confirmsOverwrite);
+    EXPECT_EQ(dialog.FileName, QFileInfo(Path(QStringLiteral("住所録.dat"))).absoluteFilePath());
+    EXPECT_EQ(dialog.FileTitle, QStringLiteral("住所録.dat"));
+}
+
+TEST_F(FileDialogs, SavingOverAFileAsksAndNoReturnsToTheDialog) {
+    Touch(Path(QStringLiteral("old.dat")));
+    SetUpSave(dialog, QString());
+    dialog.FileName = Path(QStringLiteral("old.dat"));
+    int questions = 0;
+    // The first time No (back to the dialog, which is then cancelled), the second time Yes.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        test::WhenShown<QFileDialog>([&, answer](QFileDialog* dlg) {
+            test::WhenShown<QMessageBox>([&, answer, dlg](QMessageBox* mb) {
+                ++questions;
+                if (answer == QMessageBox::No)
+                    test::WhenShown<QFileDialog>([](QFileDialog* again) { again->reject(); });
+                mb->button(answer)->click();
+                (void)dlg;
+            });
+            TypeAndAccept(dlg, QStringLiteral("old"));
+        });
+        const bool saved = dialog.ShowSave();
+        EXPECT_EQ(saved, answer == QMessageBox::Yes);
+    }
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(dialog.FileName, QFileInfo(Path(QStringLiteral("old.dat"))).absoluteFilePath());
+}
+
+namespace {
+
+struct FontSeen {
+    QString name, size, style, title;
+};
+
+}  // namespace
+
+TEST(FontDialog, ShowsTheItemsFontAndKeepsAWindowsNameAndAHalfPointSize) {
+    QtCommonDialog dialog;
+    dialog.DialogTitle = QStringLiteral("フォントの指定");
+    dialog.Flags = 3;
+    dialog.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    dialog.FontSize = 10.5f;
+    dialog.FontBold = true;
+    dialog.FontItalic = true;
+    FontSeen seen;
+    test::WhenShown<QDialog>([&](QDialog* dlg) {
+        ASSERT_EQ(dlg->objectName(), QStringLiteral("FontChooser"));
+        seen.title = dlg->windowTitle();
+        seen.name = dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->currentText();
+        seen.size = dlg->findChild<QComboBox*>(QStringLiteral("cmbFontSize"))->currentText();
+        seen.style = dlg->findChild<QListWidget*>(QStringLiteral("lstFontStyle"))->currentItem()->text();
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(dialog.ShowFont());
+    EXPECT_EQ(seen.title, QStringLiteral("フォントの指定"));
+    EXPECT_EQ(seen.name, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(seen.size, QStringLiteral("10.5"));
+    EXPECT_EQ(seen.style, QStringLiteral("太字 斜体"));
+    EXPECT_EQ(dialog.FontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(dialog.FontSize, 10.5f);
+    EXPECT_TRUE(dialog.FontBold);
+    EXPECT_TRUE(dialog.FontItalic);
+}
+
+TEST(FontDialog, ReturnsTheChoiceAndCancelKeepsEverything) {
+    QtCommonDialog dialog;
+    dialog.FontName = QStringLiteral("ＭＳ 明朝");
+    dialog.FontSize = 12;
+    const auto choose = [](QDialog* dlg, int style, const QString& size) {
+        auto* name = dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"));
+        name->setEditText(QStringLiteral("IPAGothic"));
+        dlg->findChild<QListWidget*>(QStringLiteral("lstFontStyle"))->setCurrentRow(style);
+        auto* sizeBox = dlg->findChild<QComboBox*>(QStringLiteral("cmbFontSize"));
+        sizeBox->setEditText(QString());
+        QTest::keyClicks(sizeBox->lineEdit(), size);
+    };
+    test::WhenShown<QDialog>([&](QDialog* dlg) {
+        choose(dlg, 1, QStringLiteral("11.25"));
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowFont());
+    EXPECT_EQ(dialog.FontName, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(dialog.FontSize, 12.0f);
+    EXPECT_FALSE(dialog.FontBold);
+    EXPECT_FALSE(dialog.FontItalic);
+
+    struct Case { int style; QString typed; bool okEnabled; float size; bool bold, italic; };
+    const Case cases[] = {
+        {1, QStringLiteral("11.25"), true, 11.25f, false, true},
+        {2, QStringLiteral("9"), true, 9.0f, true, false},
+        {0, QStringLiteral("10.5"), true, 10.5f, false, false},
+        {3, QStringLiteral("72"), true, 72.0f, true, true},
+        {0, QStringLiteral("0"), false, 0, false, false},
+        {0, QStringLiteral("abc"), false, 0, false, false},  // letters are refused as typed: empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        bool okEnabled = false;
+        test::WhenShown<QDialog>([&](QDialog* dlg) {
+            choose(dlg, c.style, c.typed);
+            QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okEnabled = ok->isEnabled();
+            if (okEnabled) ok->click();
+            else dlg->reject();
+        });
+        const bool chosen = dialog.ShowFont();
+        EXPECT_EQ(okEnabled, c.okEnabled);
+        EXPECT_EQ(chosen, c.okEnabled);
+        if (!chosen) continue;
+        EXPECT_EQ(dialog.FontName, QStringLiteral("IPAGothic"));
+        EXPECT_EQ(dialog.FontSize, c.size);
+        EXPECT_EQ(dialog.FontBold, c.bold);
+        EXPECT_EQ(dialog.FontItalic, c.italic);
+    }
+}
+
+TEST(ColourDialog, StartsFromTheItemsColourAndReturnsWindowsRgb) {
+    QtCommonDialog dialog;
+    dialog.DialogTitle = QStringLiteral("色の設定");
+    dialog.Flags = 1;
+    dialog.Color = 0x000000FF;  // red
+    QColor shown;
+    QString title;
+    test::WhenShown<QColorDialog>([&](QColorDialog* dlg) {
+        shown = dlg->currentColor();
+        title = dlg->windowTitle();
+        dlg->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    ASSERT_TRUE(dialog.ShowColor());
+    EXPECT_EQ(title, QStringLiteral("色の設定"));
+    EXPECT_EQ(shown, QColor(255, 0, 0));
+    EXPECT_EQ(dialog.Color, 0x00563412);
+
+    test::WhenShown<QColorDialog>([&](QColorDialog* dlg) {
+        shown = dlg->currentColor();
+        dlg->setCurrentColor(Qt::green);
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowColor());
+    EXPECT_EQ(shown, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(dialog.Color, 0x00563412);
+}
+
+TEST(PrinterDialog, WithoutAPrinterThereIsNothingToSetUp) {
+    QtCommonDialog dialog(nullptr);
+    EXPECT_FALSE(dialog.ShowPrinter());
+}
+
+TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
+    QTemporaryDir tmp;
+    QPrinter printer;
+    printer.setOutputFileName(tmp.filePath(QStringLiteral("before.pdf")));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QtCommonDialog dialog(&printer);
+    dialog.DialogTitle = QStringLiteral("プリンタの設定");
+    dialog.Flags = 64;
+
+    QString title, okText;
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+        title = dlg->windowTitle();
+        okText = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        // Where a print system runs, its queues come first in the list; "print to file" is last.
+        if (auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+            printers->setCurrentIndex(printers->count() - 1);
+        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("chosen.pdf")));
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(dialog.ShowPrinter());
+    EXPECT_EQ(title, QStringLiteral("プリンタの設定"));
+    EXPECT_EQ(okText, QStringLiteral("OK"));
+    EXPECT_EQ(printer.outputFileName(), tmp.filePath(QStringLiteral("chosen.pdf")));
+
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("dropped.pdf")));
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowPrinter());
+    EXPECT_EQ(printer.outputFileName(), tmp.filePath(QStringLiteral("chosen.pdf")));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+// A label file keeps the font names of a label as a comma-separated list on one line: a name
+// with a comma or a line break could not be saved, so the dialog does not return one.
+TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
+    QtCommonDialog dialog;
+    dialog.FontName = QStringLiteral("ＭＳ 明朝");
+    dialog.FontSize = 12;
+    for (const QString& typed : {QStringLiteral("Arial, Bold"), QStringLiteral("Arial\nBold"), QStringLiteral("Arial")}) {
+        SCOPED_TRACE(typed.toStdString());
+        bool okEnabled = false;
+        test::WhenShown<QDialog>([&](QDialog* dlg) {
+            dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->setEditText(typed);
+            QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okEnabled = ok->isEnabled();
+            if (okEnabled) ok->click();
+            else dlg->reject();
+        });
+        const bool chosen = dialog.ShowFont();
+        const bool sound = typed == QStringLiteral("Arial");
+        EXPECT_EQ(okEnabled, sound);
+        EXPECT_EQ(chosen, sound);
+        EXPECT_EQ(dialog.FontName, sound ? typed : QStringLiteral("ＭＳ 明朝"));
+    }
+}

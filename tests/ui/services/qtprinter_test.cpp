@@ -1,0 +1,77 @@
+#include "ui/services/qtprinter.h"
+#include "render/printsheet.h"
+#include "render/surface.h"
+#include "settings/settingsops.h"
+#include "support/fakes.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+namespace {
+
+// The pages of a PDF that Qt wrote: one page object each.
+int PdfPages(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+App SheetWithEverything() {
+    App app;
+    SetBuiltInItemDefaults(app);  // generic style, thin frames, dot marks
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.MainViewZoomType = 2;
+    for (int k = 0; k < 12; ++k) app.LabelTexts[k].ItemText[0] = PadItemText(QStringLiteral("宛名 %1").arg(k));
+    return app;
+}
+
+struct QtPrinterFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QPrinter printer;
+    const App sheet = SheetWithEverything();
+    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+}  // namespace
+
+TEST_F(QtPrinterFixture, ARunWithThreeStagesGivesOnePage) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("sheet.pdf"));
+    QtPrinter qt(printer);
+    ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_EQ(PdfPages(Path("sheet.pdf")), 1);
+
+    // The printer serves the next run as well.
+    printer.setOutputFileName(Path("again.pdf"));
+    ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_EQ(PdfPages(Path("again.pdf")), 1);
+}
+
+TEST_F(QtPrinterFixture, NowhereToPrintIsAPrinterProblemAndIsForgottenAfterwards) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    // With a print system running, Qt sends such a job to the default printer instead.
+    if (printer.outputFormat() == QPrinter::NativeFormat) GTEST_SKIP() << "a print system takes the job";
+    QtPrinter qt(printer);
+    EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_FALSE(qt.Failed());
+
+    printer.setOutputFileName(Path("later.pdf"));
+    EXPECT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_EQ(PdfPages(Path("later.pdf")), 1);
+}
+
+TEST_F(QtPrinterFixture, AnUnknownPrinterNameFailsAsTheJobStarts) {
+    printer.setPrinterName(QStringLiteral("no such printer"));
+    if (printer.outputFormat() != QPrinter::NativeFormat) GTEST_SKIP() << "no print system";
+    // Some print systems put their default printer in place of a name they do not know.
+    if (printer.printerName() != QStringLiteral("no such printer") || printer.isValid())
+        GTEST_SKIP() << "the print system chose a printer of its own";
+    QtPrinter qt(printer);
+    EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
+}
