@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "platform/windowsdir.h"
 #include "render/fonts.h"
+#include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
 #include "ui/services/qtcommondialog.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;
+    UseRememberedPrinter(printer, LoadPrinterName(settings));
     window.ShowLoaded();
     const int rc = QApplication::exec();
     settings.Flush();

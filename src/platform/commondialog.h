@@ -6,6 +6,8 @@
 
 namespace yorimaru {
 
+// The largest font size the font dialog returns, in points; sizes have up to two decimals.
+inline constexpr float kLargestFontSize = 1638;
 // The option flags of CommonDialog::Flags, under their Windows names; a caller ORs those it needs.
 // Open and save:
 inline constexpr int cdlOFNOverwritePrompt = 0x2;   // save: ask before replacing an existing file
@@ -43,6 +45,7 @@ public:
     bool FontBold = false;
     bool FontItalic = false;
     int32_t Color = 0;       // Windows RGB, red in the low byte
+    QString PrinterName;     // out of ShowPrinter: the print queue chosen, empty for a file
 
     virtual bool ShowOpen() = 0;     // the path must exist
     virtual bool ShowSave() = 0;     // asks before overwriting; adds DefaultExt to a bare name

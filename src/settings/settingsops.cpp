@@ -253,6 +253,12 @@ void LoadPosCorrect(App& app, SettingsStore& store) {
     app.PosCorrectY = *y;
 }
 
+QString LoadPrinterName(SettingsStore& store) { return Get(store, key::PrinterName).trimmed(); }
+
+void SavePrinterName(SettingsStore& store, const QString& name) {
+    Put(store, key::PrinterName, name);
+}
+
 void SavePosCorrect(const App& app, SettingsStore& store) {
     Put(store, key::PosCorrect, QString::number(app.PosCorrectX) + QLatin1Char(',') + QString::number(app.PosCorrectY));
 }

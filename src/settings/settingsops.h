@@ -36,6 +36,8 @@ inline const QString SetCuttingLine = QStringLiteral("SetCuttingLine");
 inline const QString SetCuttingLineType = QStringLiteral("SetCuttingLineType");
 inline const QString SetRuledLine = QStringLiteral("SetRuledLine");
 inline const QString SetRuledLineLen = QStringLiteral("SetRuledLineLen");
+// The print queue chosen in the printer set-up; written when one is chosen, not at the first run.
+inline const QString PrinterName = QStringLiteral("PrinterName");
 // "SetItem(" and the others: the prefixes of the seven per-label keys, in their stored order.
 const std::array<QString, 7>& PerLabelPrefixes();
 // prefix + label index + ")", for example "SetFontSize(12)".
@@ -64,6 +66,9 @@ void SaveDefaultWritingDirections(const App& app, SettingsStore& store);
 void LoadPosCorrect(App& app, SettingsStore& store);
 void SavePosCorrect(const App& app, SettingsStore& store);
 void LoadAppVersion(App& app, SettingsStore& store);
+// The name of the print queue last chosen in the printer set-up; empty when none was.
+QString LoadPrinterName(SettingsStore& store);
+void SavePrinterName(SettingsStore& store, const QString& name);
 void SaveAppVersion(const App& app, SettingsStore& store);
 
 // First-run detection: an empty AboutAppVersion writes every built-in default; another version

@@ -2,10 +2,12 @@
 
 #include "ui/widgets/twips.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace yorimaru;
 using namespace yorimaru::test;
@@ -61,8 +63,34 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
         EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
         // Wider only by the list and its margin.
-        EXPECT_EQ(d.width(), TwipsToPxX(8145 + 6765 + 1380 + 135 - 6855));
+        EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
+                  TwipsToPxX(8145 + 6765 + 1380 + 135 - 6855));
+        EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
+                  QStringLiteral("項目３の縦書き"));
         Click(d.cmdCancel);
+    });
+}
+
+TEST_F(WritingDirectionTest, TabGoesFromARowsCopyButtonToItsDirectionAndOnToTheNextRow) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+        d.rows[8].cmdCommonItem->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbWritingDirection);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
+        // The wheel over a list scrolls the rows and leaves its entry alone.
+        const int before = d.vscItem->value();
+        QWidget* list = d.rows[1].cmbWritingDirection;
+        const QPointF at(list->width() / 2.0, list->height() / 2.0);
+        QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        EXPECT_EQ(d.rows[1].cmbWritingDirection->currentIndex(), 0);
+        EXPECT_NE(d.vscItem->value(), before);
+        d.reject();
     });
 }
 

@@ -173,6 +173,30 @@ TEST_F(RenderTool, PdfIsOnePageOfTheSheetsPaper) {
         << pdf.left(2000).toStdString();
 }
 
+// --calibration makes the calibration sheet of the file's style: one page, and its drawing calls
+// are those of the program's print command (the outlines and the two crosses of scales).
+TEST_F(RenderTool, CalibrationSheetAsPdfAndDrawingCalls) {
+    const ToolRun pdf = Render({QStringLiteral("pdf"), QStringLiteral("--calibration"),
+                                Fixture("worked_example.dat"), Out("calibration.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_EQ(QString::fromLatin1(Bytes(Out("calibration.pdf")))
+                  .count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))),
+              1);
+
+    const ToolRun ops = Render(
+        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--calibration")});
+    ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
+    const QStringList lines = ops.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^box "))).size(), 12);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^line "))).size(), 2 * 42);
+    EXPECT_TRUE(lines.filter(QStringLiteral("補正用の試し印刷")).size() == 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("end"));
+
+    const ToolRun wrong = Render({QStringLiteral("png"), QStringLiteral("--calibration"),
+                                  Fixture("worked_example.dat"), Out("x.png")});
+    EXPECT_EQ(wrong.exitCode, 2);
+}
+
 TEST_F(RenderTool, ResaveWritesVersion2) {
     const ToolRun r = Render({QStringLiteral("resave"), Fixture("version1.dat"), Out("v2.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -46,13 +46,48 @@ TEST_F(PrintCommandFixture, ThePrintMenu) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), QStringLiteral("印刷(&P)"));
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->objectName(), QStringLiteral("mnuPrintSetting"));
     EXPECT_EQ(items[0]->text(), QStringLiteral("プリンタの設定(&S)..."));
     EXPECT_TRUE(items[0]->shortcut().isEmpty());
     EXPECT_EQ(items[1]->objectName(), QStringLiteral("mnuPrintPrint"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("印刷(&P)"));
     EXPECT_EQ(items[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(items[2]->objectName(), QStringLiteral("mnuPrintCalibration"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("補正用の試し印刷(&T)..."));
+}
+
+// The calibration sheet is printed through the same print path: asked first, the correction of
+// the document applied, one page; a failure is reported as printing reports it.
+TEST_F(PrintCommandFixture, TheCalibrationSheetIsAskedForAndPrintedAsPrintingIs) {
+    app.PosCorrectX = 2;
+    app.PosCorrectY = -1;
+    Open();
+    app.LabelStyle = SheetStyles()[3].name;  // GB956: label 1 at 431, 1803
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.PosCorrectX = 2;
+    app.PosCorrectY = -1;
+    GiveFocusElsewhere();
+    messages.script = {MsgAnswer::Cancel};
+    Action("mnuPrintCalibration")->trigger();
+    EXPECT_TRUE(printer.Ops().isEmpty());
+    Action("mnuPrintCalibration")->trigger();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1], kConfirm);
+    const QStringList ops = printer.Ops();
+    EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
+    EXPECT_EQ(ops.last(), QStringLiteral("end"));
+    EXPECT_TRUE(ops.contains(QStringLiteral("box 544.4 1746.3 5295.4 4144.3")))
+        << ops.filter(QStringLiteral("box")).join(u'\n').toStdString();
+    EXPECT_EQ(w->focusWidget(), w->paper());
+    EXPECT_EQ(busy.depth, 0);
+
+    services.printer = nullptr;
+    Open();
+    w->CalibrationPrintCommand(0, 0);
+    ASSERT_EQ(messages.shown.size(), 4u);
+    EXPECT_EQ(messages.shown[3].text, QStringLiteral("プリンタに問題があります."));
+    EXPECT_EQ(messages.shown[3].title, QStringLiteral("YORIMARU"));
 }
 
 TEST_F(PrintCommandFixture, OkPrintsOnePageAndFocusesThePaper) {
@@ -128,6 +163,30 @@ TEST_F(PrintCommandFixture, PrinterSetUpThroughTheWindowsDialog) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(w->DrawCount(), draws);
     EXPECT_EQ(w->focusWidget(), w->paper());
+}
+
+// The chosen print queue is remembered by name for the next start; a cancelled set-up and one
+// that chose a file leave the remembered queue as it was, and the first run remembers none.
+TEST_F(PrintCommandFixture, TheChosenPrinterIsRememberedByName) {
+    Open();
+    auto remembered = [&] {
+        return store.Get(kAppName, kSettingsSection, QStringLiteral("PrinterName"));
+    };
+    EXPECT_EQ(remembered(), QString());
+    auto choose = [](const QString& name) {
+        return [name](CommonDialog& d) {
+            d.PrinterName = name;
+            return true;
+        };
+    };
+    dialogs.made[0]->script = {choose(QStringLiteral("Office_Laser")),
+                               test::ScriptedCommonDialog::Cancel(), choose(QString())};
+    Action("mnuPrintSetting")->trigger();
+    EXPECT_EQ(remembered(), QStringLiteral("Office_Laser"));
+    for (int k = 0; k < 2; ++k) Action("mnuPrintSetting")->trigger();
+    EXPECT_EQ(dialogs.made[0]->uses.size(), 3u);
+    EXPECT_EQ(remembered(), QStringLiteral("Office_Laser"));
+    EXPECT_EQ(LoadPrinterName(store), QStringLiteral("Office_Laser"));
 }
 
 TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {

@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
 #include "render/fonts.h"
+#include "render/calibration.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -40,9 +41,9 @@ constexpr double kPngTwipsPerPixel = 15;  // 96 dots per inch
 constexpr int kPdfResolution = 600;       // dots per inch of the page, as a printer's
 
 const char kUsageText[] =
-    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200]\n"
+    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200] [--calibration]\n"
     "       yorimaru-render png IN.dat OUT.png [--zoom 50|75|100|200]\n"
-    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200]\n"
+    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200] [--calibration]\n"
     "       yorimaru-render resave IN.dat OUT.dat\n"
     "\n"
     "  pdf     the printed page, at true size on paper of the sheet's size\n"
@@ -51,7 +52,9 @@ const char kUsageText[] =
     "  resave  reads the file (version 1, 2 or 3) and writes it as version 2, or as version 3\n"
     "          when an item is written vertically\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
-    "          printed frames\n";
+    "          printed frames\n"
+    "  --calibration  the calibration sheet of the position correction for the file's sheet\n"
+    "          style and correction, in place of the sheet (ops: its printed page)\n";
 
 // The text with its control characters (C0 but the line feeds that `keep` allows, DEL, C1)
 // written as \x1b, so that a style name or an item text cannot drive the terminal.
@@ -91,6 +94,7 @@ struct Command {
     QStringList files;
     int16_t zoomType = 2;  // 100 %
     bool print = false;
+    bool calibration = false;
 };
 
 std::optional<Command> Parse(const QStringList& args, QString& why) {
@@ -128,6 +132,9 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
             c.zoomType = int16_t(type);
         } else if (a == QLatin1String("--print") && c.verb == QLatin1String("ops") && !c.print) {
             c.print = true;
+        } else if (a == QLatin1String("--calibration") && !c.calibration &&
+                   (c.verb == QLatin1String("pdf") || c.verb == QLatin1String("ops"))) {
+            c.calibration = true;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             why = QStringLiteral("unknown option \"%1\" for %2").arg(a, c.verb);
             return std::nullopt;
@@ -195,7 +202,7 @@ const SheetStyle* KnownStyle(const App& app) {
     return s;
 }
 
-int Pdf(const App& app, const QString& out) {
+int Pdf(const App& app, const QString& out, bool calibration) {
     const SheetStyle* style = KnownStyle(app);
     if (!style) return kFailed;
     QBuffer buffer;
@@ -211,7 +218,8 @@ int Pdf(const App& app, const QString& out) {
                                : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
-        printed = PrintSheet(SheetViewOf(app), &printer);
+        printed = calibration ? PrintCalibrationSheet(SheetViewOf(app), &printer)
+                              : PrintSheet(SheetViewOf(app), &printer);
     }
     if (!printed) {
         Err(QStringLiteral("プリンタに問題があります."));
@@ -242,9 +250,13 @@ int Png(const App& app, const QString& out) {
     return WriteOut(out, bytes) ? kOk : kFailed;
 }
 
-int Ops(const App& app, bool print) {
+int Ops(const App& app, bool print, bool calibration) {
     QString text;
-    if (print) {
+    if (calibration) {
+        RecordingPrinter printer;
+        PrintCalibrationSheet(SheetViewOf(app), &printer);
+        text = printer.Recording().Text();
+    } else if (print) {
         RecordingPrinter printer;
         PrintSheet(SheetViewOf(app), &printer);
         text = printer.Recording().Text();
@@ -296,8 +308,8 @@ int main(int argc, char** argv) {
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;
-    if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1]);
+    if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1], command->calibration);
     if (verb == QLatin1String("png")) return Png(app, command->files[1]);
-    if (verb == QLatin1String("ops")) return Ops(app, command->print);
+    if (verb == QLatin1String("ops")) return Ops(app, command->print, command->calibration);
     return Resave(app, command->files[1]);
 }

@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
@@ -15,7 +16,6 @@ AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(TwipsToPxX(6240), TwipsToPxY(2055));
 
     ImgAboutIcon = new QLabel(this);
     ImgAboutIcon->setObjectName(QStringLiteral("ImgAboutIcon"));
@@ -37,6 +37,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     cmdOk->setAutoDefault(true);
     // Esc closes the box through QDialog::reject; the one button is both default and cancel.
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    SetFixedFrameSize(this, 6240, 2055);
 }
 
 void AboutDialog::Open(const QWidget* owner, const QString& appVersion) {

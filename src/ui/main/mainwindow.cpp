@@ -162,7 +162,9 @@ void MainWindow::BuildZoomMenu() {
     mnuOtherZoom = mnuOther->addMenu(QStringLiteral("倍率の設定(&Z)"));
     mnuOtherZoom->setObjectName(QStringLiteral("mnuOtherZoom"));
     zoomGroup_ = new QActionGroup(this);
-    zoomGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    // The handler ticks one item and unticks the others; a group that did so itself would draw
+    // round option bullets in place of the menu's ticks.
+    zoomGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     static const char16_t* captions[] = {u" 50㌫(&1)", u" 75㌫(&2)", u"100㌫(&3)", u"200㌫(&4)"};
     static const Qt::Key keys[] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
     for (int i = 0; i < 4; ++i) {

@@ -68,6 +68,9 @@ public:
     // mnuPrintSetting: the printer set-up dialog of CommonDialog1; the choice is what the next
     // print run uses.
     void ShowPrinterSetup();
+    // "補正用の試し印刷(&T)..." and the position correction's "試し印刷": asks as printing does,
+    // then prints the calibration sheet of the document's style with the correction (x, y) mm.
+    void CalibrationPrintCommand(int16_t correctX, int16_t correctY);
 
     // --- item input (mainwindow_input.cpp)
     // 入力 > 項目の入力 (Ctrl+I): the item input dialog, then the focus back to picPaper.
@@ -156,8 +159,12 @@ private:
 
     // --- members of printing
     void BuildPrintMenu();
+    // Asks "印刷を開始します、よろしいですか？", runs `print` under the busy pointer and reports a
+    // failed run; then the focus goes back to picPaper.
+    void ConfirmAndPrint(const std::function<bool()>& print);
     QAction* mnuPrintSetting = nullptr;
     QAction* mnuPrintPrint = nullptr;
+    QAction* mnuPrintCalibration = nullptr;
 
     // --- members of item input
     void BuildInputMenu();

@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "document/textforms.h"
+#include "platform/cp932.h"
 #include "platform/windowsrgb.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,6 +61,39 @@ void PresetName(QFileDialog& dlg, const QString& name, const QString& lastFolder
     dlg.setDirectory(folder);
     dlg.selectFile(info.fileName());
 }
+
+// The open and save dialogs. As on the platform's own dialogs, a name with "*" or "?" is a
+// pattern, not a file: accepting it shows the files that match it ("*.txt;*.dat", optionally after
+// a folder) and the dialog stays open.
+class FileChooser final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // What the user typed in the file name box.
+    QString Typed() const {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        return edit ? edit->text().trimmed() : QString();
+    }
+
+    void accept() override {
+        const QString typed = Typed();
+        if (!typed.contains(u'*') && !typed.contains(u'?')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString unified = QDir::fromNativeSeparators(typed);
+        const qsizetype slash = unified.lastIndexOf(u'/');
+        if (slash >= 0) {
+            const QString folder = unified.left(slash + 1);
+            const QFileInfo where(QDir::isAbsolutePath(folder) ? folder
+                                                               : directory().filePath(folder));
+            if (where.isDir()) setDirectory(where.absoluteFilePath());
+        }
+        const QStringList patterns = unified.mid(slash + 1).split(u';', Qt::SkipEmptyParts);
+        if (auto* model = findChild<QFileSystemModel*>(); model && !patterns.isEmpty())
+            model->setNameFilters(patterns);
+    }
+};
 
 // What the printer set-up may change in a printer, kept so that Cancel can put it back: Qt's
 // dialog writes some choices into the printer while it is still open (picking another printer
@@ -118,6 +153,12 @@ public:
         lblSample->setAlignment(Qt::AlignCenter);
         lblSample->setMinimumSize(320, 90);
         lblSample->setText(QStringLiteral("AaBbYyZz あぁアァ亜宇"));
+        lblReason = new QLabel(this);
+        lblReason->setObjectName(QStringLiteral("lblReason"));
+        lblReason->setWordWrap(true);
+        QPalette warn = lblReason->palette();
+        warn.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+        lblReason->setPalette(warn);
         buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -143,6 +184,7 @@ public:
         auto* top = new QVBoxLayout(this);
         top->addLayout(grid);
         top->addWidget(sample);
+        top->addWidget(lblReason);
         top->addWidget(buttons);
         lstFontStyle->setMaximumHeight(lstFontStyle->sizeHintForRow(0) * 5);
 
@@ -165,16 +207,32 @@ public:
     float Size() const {
         bool ok = false;
         const float v = cmbFontSize->currentText().toFloat(&ok);
-        return ok && v >= 1 && v <= 1638 ? v : 0;
+        return ok && v >= 1 && v <= kLargestFontSize ? v : 0;
     }
 
 private:
-    void Update() {
-        // A label file lists an item's font names on one line, separated by commas.
+    // Why OK is off, or an empty text when the choice is a font.
+    QString Refusal() const {
+        // A label file lists an item's font names on one line, separated by commas, in CP932.
         const QString name = Name();
-        const bool valid = !name.isEmpty() && !name.contains(u',') && !name.contains(u'\n') &&
-                           !name.contains(u'\r') && Size() > 0;
-        buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
+        if (name.isEmpty()) return QStringLiteral("フォント名を入力してください。");
+        if (name.contains(u','))
+            return QStringLiteral("フォント名に\",\"の記号を使うことはできません。");
+        if (name.contains(u'\n') || name.contains(u'\r'))
+            return QStringLiteral("フォント名に改行を使うことはできません。");
+        if (const QString c = FirstNonCp932Char(name); !c.isEmpty())
+            return QStringLiteral("フォント名の\"%1\"の文字はラベルファイルに保存できません。")
+                .arg(c);
+        if (Size() <= 0)
+            return QStringLiteral("サイズは 1 から %1 までの数で指定してください。")
+                .arg(FormatReal(kLargestFontSize, true));
+        return {};
+    }
+
+    void Update() {
+        const QString refusal = Refusal();
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(refusal.isEmpty());
+        lblReason->setText(refusal);
         QFont f(Name());
         f.setPointSizeF(std::clamp(Size() > 0 ? double(Size()) : 10.0, 6.0, 36.0));
         f.setBold(Bold());
@@ -186,6 +244,7 @@ private:
     QListWidget* lstFontStyle;
     QComboBox* cmbFontSize;
     QLabel* lblSample;
+    QLabel* lblReason;  // why OK is off
     QDialogButtonBox* buttons;
 };
 
@@ -232,7 +291,7 @@ bool QtCommonDialog::ShowFile(bool save) {
     const QString title = DialogTitle.isEmpty() ? kAppName : DialogTitle;
     QString preset = FileName;
     for (;;) {
-        QFileDialog dlg(Owner(), DialogTitle);
+        FileChooser dlg(Owner(), DialogTitle);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(!save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (save && !(Flags & cdlOFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -244,7 +303,15 @@ bool QtCommonDialog::ShowFile(bool save) {
 
         // Qt's own dialog has added the extension and asked about overwriting already; a native
         // one may not have.
-        const QString chosen = dlg.selectedFiles().constFirst();
+        QString chosen = dlg.selectedFiles().constFirst();
+        // Qt's dialog adds the extension to a name typed without one; an existing file of the
+        // name as typed is the one to open.
+        if (!save && !QFileInfo::exists(chosen) && !dlg.defaultSuffix().isEmpty() &&
+            chosen.endsWith(u'.' + dlg.defaultSuffix()) &&
+            !dlg.Typed().endsWith(u'.' + dlg.defaultSuffix())) {
+            const QString asTyped = chosen.chopped(dlg.defaultSuffix().size() + 1);
+            if (QFileInfo(asTyped).isFile()) chosen = asTyped;
+        }
         const QString path = save ? WithDefaultExtension(chosen, DefaultExt) : chosen;
         const QFileInfo info(path);
         preset = path;
@@ -284,7 +351,11 @@ bool QtCommonDialog::ShowPrinter() {
     if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     }
-    if (dlg.exec() == QDialog::Accepted) return true;
+    if (dlg.exec() == QDialog::Accepted) {
+        PrinterName = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName()
+                                                                         : QString();
+        return true;
+    }
     Restore(*printer_, before);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/onscreen.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
@@ -18,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <charconv>
@@ -43,7 +46,7 @@ namespace {
 // span it are widened by to make room for it (twips).
 constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
 constexpr double kWiden = kDirectionLeft + kDirectionWidth + 135 - 6855;
-constexpr double kWidth = 8145 + kWiden, kHeight = 7635;         // twips, the dialog's inside
+constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
 constexpr double kButtonWidth = 1230, kButtonHeight = 375, kButtonTop = 7200;
@@ -151,6 +154,42 @@ public:
     }
 };
 
+// Keeps the focused control of the rows in sight and lets the wheel over the rows move the scroll
+// bar, as the item input dialog does.
+class RowWatcher final : public QObject {
+public:
+    RowWatcher(QWidget* window, QWidget* rows, QScrollBar* bar, double rowPitch)
+        : QObject(window), window_(window), rows_(rows), bar_(bar), pitch_(rowPitch) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == rows_)
+                ScrollIntoView(w);
+        } else if (event->type() == QEvent::Wheel) {
+            QCoreApplication::sendEvent(bar_, event);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void ScrollIntoView(const QWidget* w) {
+        const double ty = TwipsPerPixelY(window_);
+        const int margin = std::max(0, (TwipsToPxY(pitch_, window_) - w->height()) / 2);
+        const int top = w->y() - margin, bottom = w->y() + w->height() + margin;
+        const int shown = -rows_->y(), height = rows_->parentWidget()->height();
+        if (top < shown)
+            bar_->setValue(int(std::lround(std::max(0, top) * ty)));
+        else if (bottom > shown + height)
+            bar_->setValue(int(std::lround((bottom - height) * ty)));
+    }
+
+    QWidget* window_;
+    QWidget* rows_;
+    QScrollBar* bar_;
+    double pitch_;  // twips
+};
+
 // Selects option `index` of a pair, or none for any other value.
 void SelectOption(QButtonGroup* group, int index) {
     if (QAbstractButton* b = group->button(index)) {
@@ -184,9 +223,9 @@ ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget
     setObjectName(QStringLiteral("frmItemSetting"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
     BuildControls();
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 ItemSettingDialog::~ItemSettingDialog() = default;
@@ -250,6 +289,11 @@ void ItemSettingDialog::BuildControls() {
         linItem[k]->setObjectName(QStringLiteral("linItem_%1").arg(k));
     }
     for (int i = 0; i < kItemMax; ++i) BuildRow(i);
+    auto* watcher = new RowWatcher(this, picItemScroll, vscItem, kRowPitch);
+    picItem->installEventFilter(watcher);
+    picItemScroll->installEventFilter(watcher);
+    for (QWidget* w : picItemScroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(watcher);
 
     fraCuttingLine = new QGroupBox(QStringLiteral(" 切り取り線 "), this);
     fraCuttingLine->setObjectName(QStringLiteral("fraCuttingLine"));
@@ -293,6 +337,8 @@ void ItemSettingDialog::BuildControls() {
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(kHelpTopic);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
     connect(cmdCorrect, &QPushButton::clicked, this, &ItemSettingDialog::CorrectClicked);
     connect(cmdDecision, &QPushButton::clicked, this, [this] {
         CommitItemSettings();
@@ -309,10 +355,8 @@ void ItemSettingDialog::BuildRow(int i) {
 
     r.chkItem = new QCheckBox(ItemCaption(i), picItemScroll);
     named(r.chkItem, "chkItem");
-    r.chkItem->setAutoFillBackground(true);  // the panel's grey
-    QPalette grey = r.chkItem->palette();
-    grey.setColor(QPalette::Window, kPanelGrey);
-    r.chkItem->setPalette(grey);
+    // No fill of its own: a check box fills in the light button colour; the grey of the panel
+    // shows.
     Place(r.chkItem, 45, 585 + kRowPitch * i, 870, 375);
     connect(r.chkItem, &QCheckBox::toggled, this, [this, i] { ApplyRowEnabling(i); });
 
@@ -324,9 +368,16 @@ void ItemSettingDialog::BuildRow(int i) {
     box(r.lblFontName, "lblFontName", 945, 1545);
     box(r.lblFontSize, "lblFontSize", 2565, 375);
     r.lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // 375 twips hold "10.5"; a size such as 1637.75 needs a smaller face.
+    r.lblFontSize->setShrinkToFit(true);
     box(r.lblFontStyle, "lblFontStyle", 3015, 1005);
     box(r.picFontColor, "picFontColor", 4095, 420);
     for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle}) l->Clicked = [this, i] { ChooseItemFont(i); };
+    // What a screen reader says for each box ("項目３のフォント").
+    r.lblFontName->setAccessibleName(ItemCaption(i) + QStringLiteral("のフォント"));
+    r.lblFontSize->setAccessibleName(ItemCaption(i) + QStringLiteral("のサイズ"));
+    r.lblFontStyle->setAccessibleName(ItemCaption(i) + QStringLiteral("のスタイル"));
+    r.picFontColor->setAccessibleName(ItemCaption(i) + QStringLiteral("の色"));
     r.picFontColor->Clicked = [this, i] { ChooseItemColor(i); };
 
     auto position = [&](QLineEdit*& e, const char* name, double x) {
@@ -338,15 +389,21 @@ void ItemSettingDialog::BuildRow(int i) {
         Place(unit, x + 450, y, 240, kRowHeight);
     };
     position(r.txtUpperLineStartPoi, "txtUpperLineStartPoi", 4590);
+    r.txtUpperLineStartPoi->setAccessibleName(ItemCaption(i) +
+                                              QStringLiteral("の印字開始位置 上から (㎜)"));
     position(r.txtLeftLineStartPoi, "txtLeftLineStartPoi", 5310);
+    r.txtLeftLineStartPoi->setAccessibleName(ItemCaption(i) +
+                                             QStringLiteral("の印字開始位置 左から (㎜)"));
 
     r.cmdCommonItem = new QPushButton(QStringLiteral("Copy"), picItemScroll);
     named(r.cmdCommonItem, "cmdCommonItem");
+    r.cmdCommonItem->setAccessibleName(ItemCaption(i) + QStringLiteral("の設定の複写"));
     Place(r.cmdCommonItem, 6075, y, 645, kRowHeight);
     connect(r.cmdCommonItem, &QPushButton::clicked, this, [this, i] { CopyClicked(i); });
 
     r.cmbWritingDirection = new QComboBox(picItemScroll);
     named(r.cmbWritingDirection, "cmbWritingDirection");
+    r.cmbWritingDirection->setAccessibleName(ItemCaption(i) + QStringLiteral("の縦書き"));
     for (const char16_t* e : {u"横", u"縦", u"縦・漢数字"})
         r.cmbWritingDirection->addItem(QString::fromUtf16(e));
     // Its natural height, centred on the row's boxes.
@@ -609,6 +666,7 @@ void ItemSettingDialog::CopyClicked(int i) {
 
 void ItemSettingDialog::CorrectClicked() {
     PosCorrectDialog dialog(app_, services_, mainWindow_, this);
+    dialog.PrintCalibration = PrintCalibration;
     dialog.Open();
     if (ShowModal) ShowModal(dialog);
 }

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "ui/settings/itemsettingdialog.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
@@ -15,7 +16,7 @@
 namespace yorimaru {
 
 namespace {
-constexpr double kWidth = 2220, kHeight = 1710;  // twips, the dialog's inside
+constexpr double kWidth = 2220, kHeight = 1710;  // twips, the dialog's frame
 }
 
 SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const Services& services)
@@ -23,7 +24,6 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
     setObjectName(QStringLiteral("frmSettingCopy"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     auto button = [this](const char16_t* caption, const char* name, double top) {
         return MakeButton(this, QString::fromUtf16(caption), name, TwipsToPx(135, top, 1995, 465));
     };
@@ -33,6 +33,7 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
     connect(cmdItemCopy, &QPushButton::clicked, this, &SettingCopyDialog::CopyToItems);
     connect(cmdLabelCopy, &QPushButton::clicked, this, &SettingCopyDialog::CopyToLabels);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 void SettingCopyDialog::Open(int item) {

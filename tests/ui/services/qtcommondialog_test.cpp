@@ -1,12 +1,15 @@
 #include "ui/services/qtcommondialog.h"
 #include "support/modaldriver.h"
 
+#include <gtest/gtest.h>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -15,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -362,6 +364,7 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
     EXPECT_EQ(title, QStringLiteral("プリンタの設定"));
     EXPECT_EQ(okText, QStringLiteral("OK"));
     EXPECT_EQ(printer.outputFileName(), tmp.filePath(QStringLiteral("chosen.pdf")));
+    EXPECT_EQ(dialog.PrinterName, QString());  // a file is no print queue to remember
 
     test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
         dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("dropped.pdf")));
@@ -393,5 +396,112 @@ TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
         EXPECT_EQ(okEnabled, sound);
         EXPECT_EQ(chosen, sound);
         EXPECT_EQ(dialog.FontName, sound ? typed : QStringLiteral("ＭＳ 明朝"));
+    }
+}
+
+// A label file is CP932: a font name with a character it cannot hold is refused in the dialog, as
+// a comma is, and the dialog says why instead of leaving the save to fail later.
+TEST(FontDialog, ANameALabelFileCannotHoldIsRefusedWithTheReason) {
+    struct Case {
+        QString typed;
+        QString reasonHas;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Café Sans"), QStringLiteral("\"é\"")},
+        {QStringLiteral("Noto 😀"), QStringLiteral("\"😀\"")},
+        {QStringLiteral("Arial, Bold"), QStringLiteral("\",\"")},
+        {QStringLiteral("ＭＳ Ｐ明朝"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QtCommonDialog dialog;
+        dialog.FontName = QStringLiteral("ＭＳ 明朝");
+        dialog.FontSize = 12;
+        bool okEnabled = true;
+        QString reason;
+        test::WhenShown<QDialog>([&](QDialog* dlg) {
+            dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->setEditText(c.typed);
+            QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okEnabled = ok->isEnabled();
+            const auto* why = dlg->findChild<QLabel*>(QStringLiteral("lblReason"));
+            reason = why ? why->text() : QString();
+            if (okEnabled)
+                ok->click();
+            else
+                dlg->reject();
+        });
+        EXPECT_EQ(dialog.ShowFont(), c.reasonHas.isEmpty());
+        EXPECT_EQ(okEnabled, c.reasonHas.isEmpty());
+        if (c.reasonHas.isEmpty()) {
+            EXPECT_EQ(reason, QString());
+            EXPECT_EQ(dialog.FontName, c.typed);
+        } else {
+            EXPECT_TRUE(reason.contains(c.reasonHas)) << reason.toStdString();
+            EXPECT_EQ(dialog.FontName, QStringLiteral("ＭＳ 明朝"));
+        }
+    }
+}
+
+// As on the platform's own dialogs, a name with "*" or "?" is a pattern: Enter shows the files
+// that match it, and the dialog stays open.
+TEST_F(FileDialogs, AWildcardNameFiltersTheListInsteadOfBeingChosen) {
+    struct Case {
+        bool save;
+        QString typed;
+        QStringList patterns;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("*.*"), {QStringLiteral("*.*")}},
+        {false, QStringLiteral("*"), {QStringLiteral("*")}},
+        {false,
+         QStringLiteral("住所?.dat;*.txt"),
+         {QStringLiteral("住所?.dat"), QStringLiteral("*.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (c.save)
+            SetUpSave(dialog, Path(QStringLiteral("a.dat")));
+        else
+            SetUpOpen(dialog);
+        dialog.FileName = Path(QStringLiteral("a.dat"));
+        bool stayed = false;
+        QStringList shown;
+        test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+            NameEdit(dlg)->setText(c.typed);
+            QTest::keyClick(NameEdit(dlg), Qt::Key_Return);
+            stayed = dlg->isVisible();
+            if (auto* model = dlg->findChild<QFileSystemModel*>()) shown = model->nameFilters();
+            dlg->reject();
+        });
+        EXPECT_FALSE(c.save ? dialog.ShowSave() : dialog.ShowOpen());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(shown, c.patterns);
+        EXPECT_EQ(dialog.FileName, Path(QStringLiteral("a.dat")));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());  // nothing named "*.*"
+    }
+}
+
+// A name typed without an extension opens that file when it exists; otherwise the label file
+// of that name.
+TEST_F(FileDialogs, OpeningANameWithoutExtensionPrefersTheFileAsTyped) {
+    Touch(Path(QStringLiteral("README")));
+    Touch(Path(QStringLiteral("list.dat")));
+    struct Case {
+        QString typed;
+        QString opened;
+    };
+    const Case cases[] = {
+        {QStringLiteral("README"), QStringLiteral("README")},
+        {QStringLiteral("list"), QStringLiteral("list.dat")},
+        {QStringLiteral("missing"), QStringLiteral("missing.dat")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        SetUpOpen(dialog);
+        dialog.FileName = Path(QStringLiteral("x.dat"));
+        test::WhenShown<QFileDialog>([&](QFileDialog* dlg) { TypeAndAccept(dlg, c.typed); });
+        ASSERT_TRUE(dialog.ShowOpen());
+        EXPECT_EQ(dialog.FileName, QFileInfo(Path(c.opened)).absoluteFilePath());
+        EXPECT_EQ(dialog.FileTitle, c.opened);
     }
 }
