@@ -386,3 +386,111 @@ TEST_F(RenderTool, OpsOfEveryFixtureStayAsKept) {
     }
     EXPECT_EQ(compared, files.size() * 8);
 }
+
+namespace {
+QString ListFixture(const char* name) { return Fixture("lists/") + QLatin1String(name); }
+}  // namespace
+
+// Three records of an address sheet of two labels from position 2: record 1 on the first page,
+// records 2 and 3 on the second (an empty record passed over), each label in the design's own
+// settings with the position correction, the design's 様 and 御中 where no column goes, and
+// whole values past 60 characters.
+TEST_F(RenderTool, OpsOfATwoSheetRunAreTheGoldenOnes) {
+    const ToolRun r = Render(
+        {QStringLiteral("ops"), ListFixture("two_sheets/design.dat"), QStringLiteral("--list"),
+         ListFixture("two_sheets/list.csv"), QStringLiteral("--columns"), QStringLiteral("2,1"),
+         QStringLiteral("--start"), QStringLiteral("2"), QStringLiteral("--print")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8(Bytes(ListFixture("two_sheets/print.ops"))));
+
+    // The preview of each sheet, each followed by "page".
+    const ToolRun preview = Render({QStringLiteral("ops"), ListFixture("two_sheets/design.dat"),
+                                    QStringLiteral("--list"), ListFixture("two_sheets/list.csv"),
+                                    QStringLiteral("--start"), QStringLiteral("2")});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    const QStringList lines = preview.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.count(QStringLiteral("clear")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("page")), 2);
+    EXPECT_EQ(lines.last(), QStringLiteral("page"));
+}
+
+TEST_F(RenderTool, MergeWritesOnePdfPagePerSheet) {
+    QFile list(Out("list.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("name\r\n");
+    for (int k = 1; k <= 30; ++k)
+        list.write(QByteArray("person ") + QByteArray::number(k) + "\r\n");
+    list.close();
+    const ToolRun r =
+        Render({QStringLiteral("merge"), Fixture("worked_example.dat"), Out("list.csv"),
+                Out("run.pdf"), QStringLiteral("--start"), QStringLiteral("5")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString pdf = QString::fromLatin1(Bytes(Out("run.pdf")));
+    EXPECT_TRUE(pdf.startsWith(QStringLiteral("%PDF-")));
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 3);
+
+    const ToolRun part =
+        Render({QStringLiteral("merge"), Fixture("worked_example.dat"), Out("list.csv"),
+                Out("part.pdf"), QStringLiteral("--from"), QStringLiteral("13"),
+                QStringLiteral("--to"), QStringLiteral("25"), QStringLiteral("--no-headings")});
+    ASSERT_EQ(part.exitCode, 0) << part.err.toStdString();
+    EXPECT_EQ(QString::fromLatin1(Bytes(Out("part.pdf")))
+                  .count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))),
+              2);
+}
+
+TEST_F(RenderTool, ABadListFailsWithFileLineAndColumn) {
+    const ToolRun r = Render({QStringLiteral("merge"), Fixture("worked_example.dat"),
+                              ListFixture("bad_byte.csv"), Out("x.pdf")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + ListFixture("bad_byte.csv") +
+                               QStringLiteral(":2:6: ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("0xFF")));
+    EXPECT_FALSE(QFile::exists(Out("x.pdf")));
+
+    const ToolRun quote = Render({QStringLiteral("ops"), Fixture("worked_example.dat"),
+                                  QStringLiteral("--list"), ListFixture("open_quote.csv")});
+    EXPECT_EQ(quote.exitCode, 1);
+    EXPECT_TRUE(quote.err.contains(ListFixture("open_quote.csv") + QStringLiteral(":2:3: ")))
+        << quote.err.toStdString();
+    EXPECT_TRUE(quote.out.isEmpty());
+
+    // Every record empty: nothing to print is a failure, not an empty file.
+    const ToolRun none =
+        Render({QStringLiteral("merge"), Fixture("worked_example.dat"),
+                ListFixture("utf8_plain.csv"), Out("x.pdf"), QStringLiteral("--columns"),
+                QStringLiteral("0,0,4"), QStringLiteral("--to"), QStringLiteral("1")});
+    EXPECT_EQ(none.exitCode, 1) << none.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Out("x.pdf")));
+}
+
+TEST_F(RenderTool, AWrongListCommandLineShowsTheUsage) {
+    const QString design = Fixture("worked_example.dat"), list = ListFixture("utf8_bom.csv");
+    const QStringList cases[] = {
+        {QStringLiteral("merge"), design, list},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--columns"),
+         QStringLiteral("1,a")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--columns"),
+         QStringLiteral("5")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--start"),
+         QStringLiteral("13")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--start"),
+         QStringLiteral("0")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--from"),
+         QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("2")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--print")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--list"), list},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--encoding"),
+         QStringLiteral("latin1")},
+        {QStringLiteral("ops"), design, QStringLiteral("--start"), QStringLiteral("2")},
+        {QStringLiteral("pdf"), design, Out("a.pdf"), QStringLiteral("--list"), list},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ToolRun r = Render(args);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
+        EXPECT_FALSE(QFile::exists(Out("a.pdf")));
+    }
+}

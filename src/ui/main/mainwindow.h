@@ -68,6 +68,11 @@ public:
     // mnuPrintSetting: the printer set-up dialog of CommonDialog1; the choice is what the next
     // print run uses.
     void ShowPrinterSetup();
+    // mnuPrintList "住所録から印刷(&L)...": the address list dialog over the committed document,
+    // then the focus back to picPaper.
+    void PrintListCommand();
+    // Shows the address list dialog modally once its opening steps have run; tests replace it.
+    ShowModalFn ShowListPrintModally = ExecModal;
     // "補正用の試し印刷(&T)..." and the position correction's "試し印刷": asks as printing does,
     // then prints the calibration sheet of the document's style with the correction (x, y) mm.
     void CalibrationPrintCommand(int16_t correctX, int16_t correctY);
@@ -164,6 +169,7 @@ private:
     void ConfirmAndPrint(const std::function<bool()>& print);
     QAction* mnuPrintSetting = nullptr;
     QAction* mnuPrintPrint = nullptr;
+    QAction* mnuPrintList = nullptr;
     QAction* mnuPrintCalibration = nullptr;
 
     // --- members of item input

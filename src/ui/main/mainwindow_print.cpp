@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "render/calibration.h"
 #include "render/printsheet.h"
+#include "ui/lists/listprintdialog.h"
 #include "ui/main/paperwidget.h"
 
 #include <QAction>
@@ -29,6 +30,16 @@ void MainWindow::BuildPrintMenu() {
     mnuPrintCalibration->setObjectName(QStringLiteral("mnuPrintCalibration"));
     connect(mnuPrintCalibration, &QAction::triggered, this,
             [this] { CalibrationPrintCommand(app_.PosCorrectX, app_.PosCorrectY); });
+    mnuPrintList = mnuPrint->addAction(QStringLiteral("住所録から印刷(&L)..."));
+    mnuPrintList->setObjectName(QStringLiteral("mnuPrintList"));
+    connect(mnuPrintList, &QAction::triggered, this, [this] { PrintListCommand(); });
+}
+
+void MainWindow::PrintListCommand() {
+    ListPrintDialog dialog(app_, services_, this);
+    dialog.Open();
+    if (ShowListPrintModally) ShowListPrintModally(dialog);
+    picPaper->setFocus();
 }
 
 void MainWindow::PrintCommand() {

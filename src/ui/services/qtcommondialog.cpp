@@ -26,6 +26,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace yorimaru {
 
 namespace {
@@ -346,16 +348,50 @@ bool QtCommonDialog::ShowPrinter() {
     const PrinterState before = Capture(*printer_);
     QPrintDialog dlg(printer_, Owner());
     dlg.setWindowTitle(DialogTitle);
-    // A set-up, not a print run: no page range, no copies to collate, and OK in place of "Print".
-    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    const bool setup = (Flags & cdlPDPrintSetup) != 0;
+    if (setup) {
+        // A set-up, not a print run: no page range, no copies to collate, and OK in place of
+        // "Print".
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+        }
+    } else {
+        // A print run of pages Min .. Max, of which the user may choose a range.
+        const int low = std::max(1, Min), high = std::max(low, Max);
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                       QAbstractPrintDialog::PrintPageRange);
+        dlg.setMinMax(low, high);
+        const int from = std::clamp(FromPage, low, high), to = std::clamp(ToPage, from, high);
+        if (from == low && to == high) {
+            dlg.setPrintRange(QAbstractPrintDialog::AllPages);
+            printer_->setFromTo(low, high);
+        } else {
+            dlg.setPrintRange(QAbstractPrintDialog::PageRange);
+            printer_->setFromTo(from, to);
+        }
     }
-    if (dlg.exec() == QDialog::Accepted) {
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    if (accepted) {
         PrinterName = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName()
                                                                          : QString();
-        return true;
     }
+    if (accepted && !setup) {
+        const int low = std::max(1, Min), high = std::max(low, Max);
+        if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
+            FromPage = std::clamp(printer_->fromPage(), low, high);
+            ToPage = std::clamp(printer_->toPage() > 0 ? printer_->toPage() : high, FromPage, high);
+        } else {
+            FromPage = low;
+            ToPage = high;
+        }
+    }
+    // The range belongs to this run only; the printer keeps none for the next.
+    if (!setup) {
+        printer_->setPrintRange(QPrinter::AllPages);
+        printer_->setFromTo(0, 0);
+    }
+    if (accepted) return true;
     Restore(*printer_, before);
     return false;
 }

@@ -16,6 +16,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -397,6 +399,59 @@ TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
         EXPECT_EQ(chosen, sound);
         EXPECT_EQ(dialog.FontName, sound ? typed : QStringLiteral("ＭＳ 明朝"));
     }
+}
+
+// Without the set-up flag the print dialog offers the pages of the run and returns the range the
+// user chose; the printer keeps no range for the next run.
+TEST(PrinterDialog, ThePrintDialogReturnsTheChosenPages) {
+    QTemporaryDir tmp;
+    QPrinter printer;
+    printer.setOutputFileName(tmp.filePath(QStringLiteral("run.pdf")));
+    QtCommonDialog dialog(&printer);
+    dialog.DialogTitle = QStringLiteral("印刷");
+    dialog.Flags = 0;
+    dialog.Min = 1;
+    dialog.Max = 5;
+    dialog.FromPage = 1;
+    dialog.ToPage = 5;
+
+    bool allFirst = false;
+    int fromMax = 0;
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+        allFirst = dlg->findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked();
+        dlg->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        auto* from = dlg->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = dlg->findChild<QSpinBox*>(QStringLiteral("to"));
+        fromMax = from->maximum();
+        from->setValue(2);
+        to->setValue(4);
+        dlg->accept();
+    });
+    ASSERT_TRUE(dialog.ShowPrinter());
+    EXPECT_TRUE(allFirst);
+    EXPECT_EQ(fromMax, 5);
+    EXPECT_EQ(dialog.FromPage, 2);
+    EXPECT_EQ(dialog.ToPage, 4);
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(printer.fromPage(), 0);
+
+    // All pages again: the whole run.
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+        EXPECT_TRUE(dlg->findChild<QRadioButton*>(QStringLiteral("printRange"))->isChecked());
+        dlg->findChild<QRadioButton*>(QStringLiteral("printAll"))->setChecked(true);
+        dlg->accept();
+    });
+    ASSERT_TRUE(dialog.ShowPrinter());
+    EXPECT_EQ(dialog.FromPage, 1);
+    EXPECT_EQ(dialog.ToPage, 5);
+
+    // Cancel keeps the properties as they were.
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) { dlg->reject(); });
+    dialog.FromPage = 3;
+    dialog.ToPage = 3;
+    EXPECT_FALSE(dialog.ShowPrinter());
+    EXPECT_EQ(dialog.FromPage, 3);
+    EXPECT_EQ(dialog.ToPage, 3);
 }
 
 // A label file is CP932: a font name with a character it cannot hold is refused in the dialog, as
