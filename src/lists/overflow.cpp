@@ -26,7 +26,7 @@ struct TextMeter::Cache {
     struct Font {
         QFontMetricsF metrics;
         QHash<QString, double> widths;
-        QRawFont column;                // for vertical columns; made when first measured
+        QRawFont column;                 // for vertical columns; made when first measured
         QHash<QString, double> lengths;  // of vertical columns, by their shown text
     };
     Font& FontFor(const QString& fontName, double points, int style);
@@ -111,9 +111,8 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
             const QString& font = s.FontName[size_t(i)];
             const double points = double(s.FontSize[size_t(i)]);
             const int style = s.FontStyle[size_t(i)];
-            const double width = vertical
-                                     ? meter.ColumnLength(text, font, points, style, direction)
-                                     : meter.Width(text, font, points, style);
+            const double width = vertical ? meter.ColumnLength(text, font, points, style, direction)
+                                          : meter.Width(text, font, points, style);
             if (width <= room) continue;
             out.push_back(TextOverflow{record, i, position, width, room, vertical});
             if (limit >= 0 && int(out.size()) >= limit) return out;

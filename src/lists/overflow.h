@@ -27,8 +27,8 @@ public:
     double Width(const QString& text, const QString& fontName, double points, int fontStyle);
     // The length of the text written as a vertical column (direction 1 or 2), top to bottom,
     // in twips at 100 %, as the sheet drawing shapes it.
-    double ColumnLength(const QString& text, const QString& fontName, double points,
-                        int fontStyle, int direction);
+    double ColumnLength(const QString& text, const QString& fontName, double points, int fontStyle,
+                        int direction);
 
 private:
     struct Cache;
@@ -38,12 +38,12 @@ private:
 // A merged text that runs past the right edge of its label, or past the bottom edge for an item
 // written vertically.
 struct TextOverflow {
-    int record = 0;        // index into AddressList::Records()
-    int item = 0;          // 0..9
-    int position = 0;      // the label position (0-based) the record is printed at
-    double textWidth = 0;  // twips along the line: across, or down for a vertical item
-    double room = 0;       // twips from the item's start to the label's right (bottom) edge
-    bool vertical = false; // the item is written top to bottom
+    int record = 0;         // index into AddressList::Records()
+    int item = 0;           // 0..9
+    int position = 0;       // the label position (0-based) the record is printed at
+    double textWidth = 0;   // twips along the line: across, or down for a vertical item
+    double room = 0;        // twips from the item's start to the label's right (bottom) edge
+    bool vertical = false;  // the item is written top to bottom
 };
 
 // The mapped items of the run's records whose text, measured with the font and size of that
