@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written.error) return 0;  // a text the file cannot keep (bytes that were no CP932)
     App again;
     const LabelFileRead back = ReadLabelFile(again, written.bytes);
-    if (back.version != 2 || !back.damagedLines.empty()) std::abort();
+    // Version 3 exactly when an item is written vertically.
+    bool vertical = false;
+    for (const LabelSetting& s : app.LabelSettings)
+        for (int16_t d : s.WritingDirection) vertical = vertical || IsVertical(d);
+    if (back.version != (vertical ? 3 : 2) || !back.damagedLines.empty()) std::abort();
     if (WriteLabelFile(again).bytes != written.bytes) std::abort();
     return 0;
 }

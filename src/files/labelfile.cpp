@@ -29,6 +29,8 @@ constexpr int kV1Lines = 32;
 constexpr int kFirstTextLine = 2;
 constexpr int kFirstSettingsLineV2 = 32;
 constexpr int kDocumentLineV2 = 62;
+constexpr int kV3Lines = 92;
+constexpr int kFirstDirectionLineV3 = 63;
 // The longest line of a good file is under 2 kB. A longer line is cut here, which bounds what a
 // file of any size costs, and the rest of it is passed over, so that the lines after it are read.
 constexpr qsizetype kMaxLineBytes = 64 * 1024;
@@ -118,8 +120,16 @@ QString SettingsLine(const LabelSetting& s) {
     return line;
 }
 
+bool HasVerticalItem(const App& app) {
+    for (const LabelSetting& s : app.LabelSettings)
+        for (int16_t d : s.WritingDirection)
+            if (IsVertical(d)) return true;
+    return false;
+}
+
 QString DocumentText(const App& app) {
-    QString out = kLabelFileHeaderV2 + kCrLf;
+    const bool vertical = HasVerticalItem(app);
+    QString out = (vertical ? kLabelFileHeaderV3 : kLabelFileHeaderV2) + kCrLf;
     for (const LabelText& t : app.LabelTexts) {
         QStringList items;
         for (const QString& item : t.ItemText) items << TrimBlanks(item);
@@ -131,6 +141,16 @@ QString DocumentText(const App& app) {
                           TrimBlanks(app.LabelStyle),       QString::number(app.PosCorrectX),
                           QString::number(app.PosCorrectY)};
     out += doc.join(kComma) + kCrLf;
+    if (vertical) {
+        for (const LabelSetting& s : app.LabelSettings) {
+            QString line;
+            // A value none of the three is drawn across, and is written as 横.
+            AppendRun(line, s.WritingDirection, [](int16_t v) {
+                return QString::number(IsVertical(v) ? int(v) : int(kHorizontal));
+            });
+            out += line + kCrLf;
+        }
+    }
     return out;
 }
 
@@ -367,6 +387,16 @@ bool ReadDocumentFields(FieldCursor& c, App& app) {
            c.Integer(app.PosCorrectX) && c.Integer(app.PosCorrectY);
 }
 
+// The ten writing directions of a label; a value none of the three stops the line.
+bool ReadDirections(FieldCursor& c, LabelSetting& s) {
+    return TakeRun(s.WritingDirection, [&c](int16_t& v) {
+        int16_t d = 0;
+        if (!c.Integer(d) || d < 0 || d >= kWritingDirectionCount) return false;
+        v = d;
+        return true;
+    });
+}
+
 bool ReadFields(App& app, int version, int number, FieldCursor& c) {
     if (number < kFirstSettingsLineV2)
         return ReadTextLine(c, app.LabelTexts[number - kFirstTextLine]);
@@ -378,7 +408,8 @@ bool ReadFields(App& app, int version, int number, FieldCursor& c) {
     }
     if (number < kDocumentLineV2)
         return ReadSettings(c, app.LabelSettings[number - kFirstSettingsLineV2]);
-    return ReadDocumentFields(c, app);
+    if (number == kDocumentLineV2) return ReadDocumentFields(c, app);
+    return ReadDirections(c, app.LabelSettings[number - kFirstDirectionLineV3]);
 }
 
 // Reads line number `number` (1-based, after the header) of a file of the given version; false
@@ -393,7 +424,9 @@ bool ReadLine(App& app, int version, int number, const QString& line) {
 LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
     LabelFileRead result;
     const QByteArray header = reader.Next().value_or(LineReader::Line()).bytes;
-    if (header == kLabelFileHeaderV2.toLatin1()) {
+    if (header == kLabelFileHeaderV3.toLatin1()) {
+        result.version = 3;
+    } else if (header == kLabelFileHeaderV2.toLatin1()) {
         result.version = 2;
     } else if (header == kLabelFileHeaderV1.toLatin1()) {
         result.version = 1;
@@ -402,11 +435,13 @@ LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
         result.error.kind = LabelFileError::Kind::NotALabelFile;
         return result;
     }
-    const int last = result.version == 2 ? kV2Lines : kV1Lines;
+    const int last = result.version == 3 ? kV3Lines : result.version == 2 ? kV2Lines : kV1Lines;
     std::vector<std::optional<LineReader::Line>> lines;
     for (int number = kFirstTextLine; number <= last; ++number) lines.push_back(reader.Next());
     failed = reader.Failed();
     if (failed) return {};
+    // Only a version 3 file has vertical items, and only where its direction lines say so.
+    for (LabelSetting& s : app.LabelSettings) s.WritingDirection.fill(kHorizontal);
     for (int number = kFirstTextLine; number <= last; ++number) {
         const std::optional<LineReader::Line>& line = lines[number - kFirstTextLine];
         // A missing line is read as an empty one.
