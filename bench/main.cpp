@@ -1,6 +1,6 @@
 // The benchmarks run under a QApplication (fonts and the main window need one) on the offscreen
 // platform.
-#include "app/fonts.h"
+#include "render/fonts.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

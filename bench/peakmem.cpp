@@ -3,14 +3,14 @@
 // characters, thick rounded frames, dash-dot cutting lines), the zoom set to 200 % through the
 // zoom menu's handler, the window shown and painted; then one print run into a PDF. Prints the
 // process's peak resident set (VmHWM) after each step.
-#include "app/fonts.h"
 #include "documents.h"
 #include "files/labelfile.h"
-#include "platform/qtprinter.h"
+#include "render/fonts.h"
 #include "render/printsheet.h"
 #include "services.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
+#include "ui/services/qtprinter.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "documents.h"
-#include "platform/qtprinter.h"
 #include "render/printsheet.h"
 #include "services.h"
+#include "ui/services/qtprinter.h"
 
 #include <QFileInfo>
 #include <QPrinter>

@@ -30,6 +30,27 @@ void BM_DrawSheetIntoThePreviewImage(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSheetIntoThePreviewImage)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A full sheet at 50 % as on the first drawing of a run: every iteration moves the font sizes by
+// a hair, so that the font system meets them for the first time. Argument 0: every item at 0.5
+// points (a quarter point on the preview, under a pixel); 1: every item at 10.5 points.
+void BM_DrawSheetAtNewFontSizes(benchmark::State& state) {
+    App app = bench::FullDocument(20, 0);
+    const float size = state.range(0) == 0 ? 0.5f : 10.5f;
+    QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
+                 int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
+    int run = 0;
+    for (auto _ : state) {
+        ++run;
+        for (LabelSetting& s : app.LabelSettings) s.FontSize.fill(size + float(run) * 1e-4f);
+        PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
+        DrawSheet(SheetViewOf(app), paper);
+        paper.End();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(state.range(0) == 0 ? "0.5 pt" : "10.5 pt");
+}
+BENCHMARK(BM_DrawSheetAtNewFontSizes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same sheet's drawing calls alone, without pixels.
 void BM_DrawSheetRecorded(benchmark::State& state) {
     const App app = bench::FullDocument(20, 3);

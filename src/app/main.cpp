@@ -1,15 +1,17 @@
-#include "app/fonts.h"
 #include "document/app.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
 #include "platform/help.h"
-#include "platform/qtcommondialog.h"
-#include "platform/qthelp.h"
-#include "platform/qtprinter.h"
-#include "platform/qtmessages.h"
 #include "platform/services.h"
 #include "platform/windowsdir.h"
+#include "render/fonts.h"
+#include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
+#include "ui/services/qtcommondialog.h"
+#include "ui/services/qthelp.h"
+#include "ui/services/qtmessages.h"
+#include "ui/services/qtprinter.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,6 +26,7 @@
 using namespace yorimaru;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());
@@ -38,8 +41,11 @@ int main(int argc, char** argv) {
     RegisterFontSubstitutions();
 
     if (!Cp932Available()) {
-        QMessageBox::critical(nullptr, kAppName,
-                              QStringLiteral("文字コード windows-31j (CP932) を扱えないため起動できません。"));
+        QMessageBox box(
+            QMessageBox::Critical, kAppName,
+            QStringLiteral("文字コード windows-31j (CP932) を扱えないため起動できません。"));
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
 
@@ -60,11 +66,14 @@ int main(int argc, char** argv) {
     services.makeCommonDialog = [&printer] { return std::make_unique<QtCommonDialog>(&printer); };
     QtPrinter qtPrinter(printer);
     services.printer = &qtPrinter;
+    if (!JapaneseFontAvailable())
+        ShowMessage(messages, MissingJapaneseFontText(), MsgButtons::Ok, MsgIcon::Exclamation);
 
     MainWindow window(app, services);
     if (!window.Load()) return 0;
+    UseRememberedPrinter(printer, LoadPrinterName(settings));
     window.ShowLoaded();
     const int rc = QApplication::exec();
-    settings.Sync();
+    settings.Flush();
     return rc;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/app.h"
+#include "platform/commondialog.h"
 #include "platform/messages.h"
 
 #include <functional>
@@ -20,8 +21,8 @@ inline const QString kOpenDialogTitle = QStringLiteral("ラベルファイルを
 inline const QString kSaveDialogTitle = QStringLiteral("ラベルファイルの保存");
 inline const QString kSaveChangesQuestion =
     QStringLiteral("データが変更されています、保存しますか？");
-inline constexpr int kOpenDialogFlags = 2099204;  // long names, path must exist, no read-only box
-inline constexpr int kSaveDialogFlags = 6;        // ask before overwriting, no read-only box
+inline constexpr int kOpenDialogFlags = cdlOFNHideReadOnly | cdlOFNPathMustExist | cdlOFNLongNames;
+inline constexpr int kSaveDialogFlags = cdlOFNOverwritePrompt | cdlOFNHideReadOnly;
 
 // "FILE.DAT - Yorimaru for Win": the caption of a document read from or written to a file.
 QString TitledCaption(const QString& fileTitle);

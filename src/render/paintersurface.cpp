@@ -1,5 +1,7 @@
 #include "render/paintersurface.h"
 
+#include "platform/windowsrgb.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -12,6 +14,8 @@ namespace yorimaru {
 namespace {
 // Places and sizes beyond this many device pixels are not drawn (hand-made files).
 constexpr double kFarAway = 1e6;
+// Fonts a surface keeps at most (a full sheet has 120 items).
+constexpr size_t kMaxKeptFonts = 256;
 
 bool Near(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFarAway &&
@@ -28,11 +32,6 @@ Qt::PenStyle QtPenStyle(int style) {
     }
 }
 }  // namespace
-
-QColor ColourOfRgb(int32_t rgb) {
-    const auto u = uint32_t(rgb);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
 
 PainterSurface::PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY)
     : device_(device), tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
@@ -58,6 +57,7 @@ bool PainterSurface::Ready() {
             tppX_ = 1440.0 / std::max(1, device_.logicalDpiX());
             tppY_ = 1440.0 / std::max(1, device_.logicalDpiY());
         }
+        fonts_.clear();  // made for the resolution of the last run
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         painter_.setBackgroundMode(Qt::TransparentMode);
@@ -98,7 +98,7 @@ void PainterSurface::Reset() {
 QPointF PainterSurface::ToDevice(double x, double y) const { return {x / tppX_, y / tppY_}; }
 
 void PainterSurface::UsePen() {
-    QPen pen(ColourOfRgb(ForeColor()));
+    QPen pen(ColorFromRgb(ForeColor()));
     pen.setWidth(std::max(1, DrawWidth()));
     pen.setStyle(QtPenStyle(DrawStyle()));
     pen.setCapStyle(Qt::FlatCap);
@@ -107,12 +107,33 @@ void PainterSurface::UsePen() {
     painter_.setBrush(Qt::NoBrush);
 }
 
+bool PainterSurface::FinerDevice() const { return device_.devicePixelRatio() != 1; }
+
+QPointF PainterSurface::OnPixels(const QPointF& p) const {
+    // On a device of more pixels per pixel (a 200 % screen) a line is put where it lies at
+    // 100 %: its ends on the whole pixel they fall in, and a pen of an odd width moved by half a
+    // pixel, as a pen of one pixel draws the pixels right of and below its line while a wider one
+    // is centred on it.
+    if (!FinerDevice()) return p;
+    return {std::floor(p.x()), std::floor(p.y())};
+}
+
+double PainterSurface::PenOffset() const {
+    if (!FinerDevice() || std::max(1, DrawWidth()) % 2 == 0) return 0;
+    return 0.5;
+}
+
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
     if (!Ready()) return;
     const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
     if (!Near(a) || !Near(b)) return;
     UsePen();
-    painter_.drawLine(a, b);
+    const QPointF p = OnPixels(a), q = OnPixels(b);
+    const double o = PenOffset();
+    // Across the line only: along it the ends stay where they are.
+    const QPointF across(p.x() == q.x() || p.y() != q.y() ? o : 0,
+                         p.y() == q.y() || p.x() != q.x() ? o : 0);
+    painter_.drawLine(p + across, q + across);
 }
 
 void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
@@ -120,7 +141,8 @@ void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
     const QPointF a = ToDevice(x1, y1), b = ToDevice(x2, y2);
     if (!Near(a) || !Near(b)) return;
     UsePen();
-    painter_.drawRect(QRectF(a, b).normalized());
+    painter_.drawRect(
+        QRectF(OnPixels(a), OnPixels(b)).normalized().translated(PenOffset(), PenOffset()));
 }
 
 void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
@@ -132,7 +154,7 @@ void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     // box smaller than a pixel (a dot mark) is one pixel wherever it lies, not two or four.
     const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
     const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1), std::max(tl.y(), int(std::lround(b.y())) - 1));
-    painter_.fillRect(QRect(tl, br), ColourOfRgb(ForeColor()));
+    painter_.fillRect(QRect(tl, br), ColorFromRgb(ForeColor()));
 }
 
 void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
@@ -145,26 +167,48 @@ void PainterSurface::DrawArc(double cx, double cy, double radius, double start, 
     if (span <= 0) span += twoPi;  // counter-clockwise from start to end, round through 0
     auto sixteenths = [](double radians) { return int(std::lround(radians * 180 / std::numbers::pi * 16)); };
     UsePen();
-    painter_.drawArc(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), sixteenths(std::fmod(start, twoPi)),
-                     sixteenths(span));
+    painter_.drawArc(
+        QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry).translated(PenOffset(), PenOffset()),
+        sixteenths(std::fmod(start, twoPi)), sixteenths(span));
+}
+
+const PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double points,
+                                                          bool bold, bool italic) {
+    FontKey key{name, points, bold, italic};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    // A hand-made document may ask for thousands of sizes; a drawing keeps a sheet's worth.
+    if (fonts_.size() >= kMaxKeptFonts) fonts_.clear();
+    QFont font(name);
+    // Points on a device of 1440 / tpp dots per inch, whatever dots per inch the device says.
+    font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
+    font.setBold(bold);
+    font.setItalic(italic);
+    QFontMetricsF metrics(font, &device_);
+    return fonts_.emplace(std::move(key), DeviceFont{font, metrics}).first->second;
 }
 
 double PainterSurface::DrawText(const QString& text) {
     const double points = FontSize();
     if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100) return 0;
-    QFont font(FontName());
-    // Points on a device of 1440 / tpp dots per inch, whatever dots per inch the device says.
-    font.setPointSizeF(points * (1440.0 / tppY_) / std::max(1, device_.logicalDpiY()));
-    font.setBold(FontBold());
-    font.setItalic(FontItalic());
-    painter_.setFont(font);
-    const QFontMetricsF fm(painter_.font(), &device_);
+    const double pixels = points * 20 / tppY_;
+    if (pixels < 0.5) {
+        // Under half a device pixel the font system has no size to draw at: it searches every
+        // font file for one, for each new size, and draws nothing. Such text leaves no mark; its
+        // line is as high as that of the font at a size that can be drawn, scaled down.
+        constexpr double kDrawablePixels = 12;
+        const DeviceFont& f =
+            FontFor(FontName(), points * kDrawablePixels / pixels, FontBold(), FontItalic());
+        return f.metrics.height() * tppY_ * pixels / kDrawablePixels;
+    }
+    const DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
+    painter_.setFont(f.font);
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
-        painter_.setPen(ColourOfRgb(ForeColor()));
-        painter_.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+        painter_.setPen(ColorFromRgb(ForeColor()));
+        painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
     }
-    return fm.height() * tppY_;
+    return f.metrics.height() * tppY_;
 }
 
 void PainterSurface::DrawClear() {

@@ -3,13 +3,21 @@
 #include "render/surface.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <map>
+#include <tuple>
 
 class QPaintDevice;
 
 namespace yorimaru {
 
 // A surface over a QPainter on any paint device: picPaper's image, a printer, a PDF writer.
+// On an image of more device pixels per pixel (a 200 % screen) the surface works in the image's
+// pixels and the painter draws at the device's resolution: lines and text are as sharp as the
+// screen, in the same places as at 100 %.
 // Twips become device pixels by the surface's twips per pixel; fonts are drawn at their point
 // size on the device (1440 / twips per pixel dots per inch), not through a scaling transform, so
 // the screen, paper and a PDF agree in twips. Lines are drawn without antialiasing, text with.
@@ -59,9 +67,22 @@ protected:
     QPaintDevice& Device() { return device_; }
 
 private:
+    // A font and its metrics on this device, made once per name, size and style for a drawing:
+    // finding a font anew for every item costs the font system far more than drawing it, most of
+    // all at sizes below a pixel.
+    struct DeviceFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    using FontKey = std::tuple<QString, double, bool, bool>;  // name, points, bold, italic
+
     bool Ready();
     QPointF ToDevice(double x, double y) const;
     void UsePen();
+    bool FinerDevice() const;
+    QPointF OnPixels(const QPointF& p) const;
+    double PenOffset() const;  // pixels
+    const DeviceFont& FontFor(const QString& name, double points, bool bold, bool italic);
 
     QPaintDevice& device_;
     double tppX_ = 15, tppY_ = 15;
@@ -70,9 +91,7 @@ private:
     QColor back_ = Qt::white;
     bool pageBreak_ = false;
     bool failed_ = false;
+    std::map<FontKey, DeviceFont> fonts_;
 };
-
-// A Windows RGB value (red in the low byte) as a colour.
-QColor ColourOfRgb(int32_t rgb);
 
 }  // namespace yorimaru

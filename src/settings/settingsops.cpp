@@ -3,6 +3,7 @@
 #include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
+#include "platform/messages.h"
 #include "settings/settingsstore.h"
 
 #include <QStringList>
@@ -39,18 +40,26 @@ QString JoinList(const T& values, F form) {
     return parts.join(QLatin1Char(','));
 }
 
-// The fields of a stored list with their blanks removed; empty when the key is absent.
-QStringList ReadList(SettingsStore& store, const QString& k) {
+// The first `count` fields of a stored list (fewer where it has fewer), with their blanks
+// removed; empty when the key is absent. What lies after them is never split: a hand-made value
+// of millions of commas costs no more than one of ten.
+QStringList ReadList(SettingsStore& store, const QString& k, int count) {
     const QString text = Get(store, k);
     if (text.isEmpty()) return {};
-    QStringList fields = SplitList(text);
-    for (QString& f : fields) f = TrimBlanks(f);
+    QStringList fields;
+    qsizetype from = 0;
+    while (fields.size() < count) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
+        fields << TrimBlanks(text.mid(from, comma < 0 ? -1 : comma - from));
+        if (comma < 0) break;
+        from = comma + 1;
+    }
     return fields;
 }
 
 // A list of n reals, or nothing when the key is absent, too short, or a value does not fit.
 std::optional<std::vector<float>> ReadReals(SettingsStore& store, const QString& k, int n) {
-    const QStringList f = ReadList(store, k);
+    const QStringList f = ReadList(store, k, n);
     if (f.size() < n) return std::nullopt;
     std::vector<float> out;
     for (int i = 0; i < n; ++i) {
@@ -173,7 +182,7 @@ namespace {
 template <typename T, typename Read>
 void LoadField(SettingsStore& store, const QString& k, std::array<T, kItemMax>& field,
                const std::array<T, kItemMax>& builtIn, Read read) {
-    const QStringList f = ReadList(store, k);
+    const QStringList f = ReadList(store, k, kItemMax);
     for (int i = 0; i < kItemMax; ++i) {
         std::optional<T> v;
         if (i < f.size()) v = read(f[i]);
@@ -221,13 +230,19 @@ void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
 }
 
 void LoadPosCorrect(App& app, SettingsStore& store) {
-    const QStringList f = ReadList(store, key::PosCorrect);
+    const QStringList f = ReadList(store, key::PosCorrect, 2);
     if (f.size() < 2) return;
     const auto x = LenientInt16(f[0]);
     const auto y = LenientInt16(f[1]);
     if (!x || !y) return;
     app.PosCorrectX = *x;
     app.PosCorrectY = *y;
+}
+
+QString LoadPrinterName(SettingsStore& store) { return Get(store, key::PrinterName).trimmed(); }
+
+void SavePrinterName(SettingsStore& store, const QString& name) {
+    Put(store, key::PrinterName, name);
 }
 
 void SavePosCorrect(const App& app, SettingsStore& store) {
@@ -284,6 +299,21 @@ void SaveAllSettings(const App& app, SettingsStore& store) {
     SaveDefaultItemSettings(app, store);
     SavePosCorrect(app, store);
     SaveAppVersion(app, store);
+}
+
+QString SettingsWriteFailureText(const QString& failure) {
+    return QStringLiteral("設定ファイルに書き込むことができませんでした.\n\n") + failure +
+           QStringLiteral("\n\n変更した設定は保存されていません. 設定ファイルは元のままです.");
+}
+
+bool FlushSettings(SettingsStore& store, Messages& messages, bool asked) {
+    if (store.Flush()) return true;
+    if (asked || !store.FailureReported()) {
+        store.SetFailureReported();
+        ShowMessage(messages, SettingsWriteFailureText(store.FailureText()), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+    }
+    return false;
 }
 
 void RecordMainWindowPlace(App& app, const QRect& g, double tppX, double tppY) {

@@ -8,6 +8,7 @@ namespace yorimaru {
 
 class SettingsStore;
 class BusyPointer;
+class Messages;
 
 // Design sizes (twips) from which the built-in window places are centred on the screen.
 inline constexpr double kMainDesignWidth = 6795, kMainDesignHeight = 5310;
@@ -35,6 +36,8 @@ inline const QString SetCuttingLine = QStringLiteral("SetCuttingLine");
 inline const QString SetCuttingLineType = QStringLiteral("SetCuttingLineType");
 inline const QString SetRuledLine = QStringLiteral("SetRuledLine");
 inline const QString SetRuledLineLen = QStringLiteral("SetRuledLineLen");
+// The print queue chosen in the printer set-up; written when one is chosen, not at the first run.
+inline const QString PrinterName = QStringLiteral("PrinterName");
 // "SetItem(" and the others: the prefixes of the seven per-label keys, in their stored order.
 const std::array<QString, 7>& PerLabelPrefixes();
 // prefix + label index + ")", for example "SetFontSize(12)".
@@ -55,6 +58,9 @@ void SaveDefaultItemSettings(const App& app, SettingsStore& store);
 void LoadPosCorrect(App& app, SettingsStore& store);
 void SavePosCorrect(const App& app, SettingsStore& store);
 void LoadAppVersion(App& app, SettingsStore& store);
+// The name of the print queue last chosen in the printer set-up; empty when none was.
+QString LoadPrinterName(SettingsStore& store);
+void SavePrinterName(SettingsStore& store, const QString& name);
 void SaveAppVersion(const App& app, SettingsStore& store);
 
 // First-run detection: an empty AboutAppVersion writes every built-in default; another version
@@ -68,6 +74,14 @@ void LoadAllSettings(App& app, SettingsStore& store, const ScreenTwips& screen);
 // Every key from the values in memory, in the order of the first run: the window places, the
 // view state, the default item settings, the position correction and the version.
 void SaveAllSettings(const App& app, SettingsStore& store);
+// The message for a store that could not be written; `failure` names the file and the reason
+// (SettingsStore::FailureText).
+QString SettingsWriteFailureText(const QString& failure);
+// Makes the saved settings lasting (SettingsStore::Flush); true when they were written. When they
+// could not be, the user is told with an exclamation box naming the file: once a session for the
+// writes the program makes of itself (start-up, closing), every time when `asked` (the user asked
+// for this write, as with "ﾃﾞｨﾌｫﾙﾄ値として登録する").
+bool FlushSettings(SettingsStore& store, Messages& messages, bool asked = false);
 // LabelStyle, all LabelSettings and the four line options at their built-in defaults.
 void SetBuiltInItemDefaults(App& app);
 // The built-in settings of one label.

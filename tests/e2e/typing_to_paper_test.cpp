@@ -94,7 +94,7 @@ public:
         Page().log.Record(QStringLiteral("end"));
         PagedPrinter::EndDoc();
     }
-    RecordedPdfPage& Page() { return static_cast<RecordedPdfPage&>(PageSurface()); }
+    RecordedPdfPage& Page() override { return static_cast<RecordedPdfPage&>(PageSurface()); }
     const QStringList& Ops() { return Page().log.Ops(); }
 };
 

@@ -38,8 +38,9 @@ TEST_F(TextEditFixture, CopyOpensTheCopyDialogForItsItemCentredOverTheInputDialo
         const QRect owner = dialog->frameGeometry();
         EXPECT_NEAR(d.frameGeometry().center().x(), owner.center().x(), 1);
         EXPECT_NEAR(d.frameGeometry().center().y(), owner.center().y(), 1);
-        EXPECT_EQ(d.size(), QSize(TwipsToPxX(2220), TwipsToPxY(1710)));
         d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(d.frameGeometry().size(), QSize(TwipsToPxX(2220), TwipsToPxY(1710)));
         Click(CopyDialogButton(d, "cmdCancel"));
         EXPECT_FALSE(d.isVisible());
     };
@@ -158,27 +159,52 @@ TEST_F(TextEditFixture, TheCopyDialogsCancelCopiesNothing) {
 }
 
 // CentreOverOwner as the copy dialog uses it, with its owner in the middle and at the edges of
-// the screen.
+// the screen: the frames as shown, to the pixel.
 TEST_F(TextEditFixture, TheCopyDialogStaysOnTheScreenAtItsEdges) {
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    const QSize copy(TwipsToPxX(2220), TwipsToPxY(1710));
-    struct Case { QPoint owner; QPoint expected; };
-    Open();
-    const QSize owner = dialog->frameGeometry().size();
-    const Case cases[] = {
-        {{-300, -250}, {0, 0}},
-        {{screen.width() - 100, screen.height() - 80},
-         {screen.width() - copy.width(), screen.height() - copy.height()}},
-        {{-300, screen.height() - 80}, {0, screen.height() - copy.height()}},
-        {{50, 30}, {50 + (owner.width() - copy.width()) / 2, 30 + (owner.height() - copy.height()) / 2}},
+    enum Edge { Centred, LeftTop, RightBottom, LeftBottom };
+    struct Case {
+        QPoint owner;
+        Edge edge;
     };
+    const Case cases[] = {
+        {{-300, -250}, LeftTop},
+        {{screen.width() - 100, screen.height() - 80}, RightBottom},
+        {{-300, screen.height() - 80}, LeftBottom},
+        {{50, 30}, Centred},
+        {{51, 31}, Centred},
+    };
+    Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.owner.x() << "," << c.owner.y());
         dialog->move(c.owner);
-        QPoint placed;
-        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) { placed = d.pos(); };
+        QRect placed;
+        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            placed = d.frameGeometry();
+            d.hide();
+        };
         Click(CopyButton(0));
-        EXPECT_NEAR(placed.x(), c.expected.x(), 1);
-        EXPECT_NEAR(placed.y(), c.expected.y(), 1);
+        const QRect owner = dialog->frameGeometry();
+        switch (c.edge) {
+            case Centred:  // halves of a pixel either way
+                EXPECT_LE(
+                    std::abs(2 * (placed.left() - owner.left()) - (owner.width() - placed.width())),
+                    1);
+                EXPECT_LE(
+                    std::abs(2 * (placed.top() - owner.top()) - (owner.height() - placed.height())),
+                    1);
+                break;
+            case LeftTop:
+                EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
+                break;
+            case RightBottom:
+                EXPECT_EQ(placed.bottomRight(), QPoint(screen.width() - 1, screen.height() - 1));
+                break;
+            case LeftBottom:
+                EXPECT_EQ(placed.bottomLeft(), QPoint(0, screen.height() - 1));
+                break;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolButton>
 
 using namespace yorimaru;
 using yorimaru::test::TextEditFixture;
@@ -255,4 +256,61 @@ TEST_F(TextEditFixture, APastedTextWithLineBreaksArrivesOnOneLine) {
     dialog->Decide();
     EXPECT_EQ(Committed(0, 0), PadItemText(QStringLiteral("〒100-0001 東京都千代田区 1-1")));
     EXPECT_EQ(Committed(0, 1), PadItemText(QStringLiteral("ax yb")));
+}
+
+// Entering a box leaves its text as it is: the cursor at the end, nothing selected, whether the
+// dialog opens on it or Tab or Shift+Tab brings the focus.
+TEST_F(TextEditFixture, EnteringABoxSelectsNothing) {
+    for (int item : {0, 1}) Committed(0, item) = PadItemText(QStringLiteral("山田 太郎"));
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto entered = [&](int item) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(QApplication::focusWidget(), Box(item));
+        EXPECT_FALSE(Box(item)->hasSelectedText()) << Box(item)->selectedText().toStdString();
+        EXPECT_EQ(Box(item)->cursorPosition(), Box(item)->text().size());
+    };
+    entered(0);
+    for (int k = 0; k < 4 && QApplication::focusWidget() != Box(1); ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    entered(1);
+    for (int k = 0; k < 4 && QApplication::focusWidget() != Box(0); ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    entered(0);
+}
+
+// A tab character pasted from a table arrives as a blank, as a line break does.
+TEST_F(TextEditFixture, APastedTabArrivesAsABlank) {
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("山田\t太郎\t"));
+    Box(2)->setFocus();
+    QTest::keyClick(Box(2), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Box(2)->text(), QStringLiteral("山田 太郎 "));
+    dialog->Decide();
+    EXPECT_EQ(Committed(0, 2), PadItemText(QStringLiteral("山田 太郎")));
+}
+
+TEST_F(TextEditFixture, F1ShowsTopic11) {
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(help.calls, std::vector<std::string>{"topic 11"});
+}
+
+// Tab goes from box to box and to the buttons; the tab strip's scroll arrows take no place in it.
+TEST_F(TextEditFixture, TheTabStripsScrollArrowsAreNotInTheTabOrder) {
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_TRUE(start);
+    for (int k = 0; k < 40; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now);
+        EXPECT_FALSE(now->parentWidget() == Tabs() && qobject_cast<QToolButton*>(now)) << k;
+        if (now == start) break;
+    }
 }

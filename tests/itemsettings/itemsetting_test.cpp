@@ -317,6 +317,28 @@ TEST_F(ItemSettingTest, TickedDefaultMakesTheNextNewDocumentUseTheseSettings) {
     EXPECT_EQ(app.RuledLine, 1);
 }
 
+TEST_F(ItemSettingTest, TickedDefaultThatCannotBeWrittenSaysSoEachTime) {
+    const QString why =
+        QStringLiteral("/home/u/.config/Yorimaru for Win.ini\n\nNo space left on device");
+    store.FailFlushes(why);
+    for (int run = 0; run < 2; ++run) {
+        messages.shown.clear();
+        ItemSetting([&](ItemSettingDialog& d) {
+            Click(d.chkSettingDefault);
+            Click(d.cmdDecision);
+        });
+        ASSERT_EQ(messages.shown.size(), 1u) << "run " << run;
+        const MessageBox& box = messages.shown[0];
+        EXPECT_EQ(box.text,
+                  QStringLiteral("設定ファイルに書き込むことができませんでした.\n\n") + why +
+                      QStringLiteral(
+                          "\n\n変更した設定は保存されていません. 設定ファイルは元のままです."));
+        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(box.buttons, MsgButtons::Ok);
+        EXPECT_EQ(box.title, QStringLiteral("Yorimaru for Win"));
+    }
+}
+
 TEST_F(ItemSettingTest, UntickedDefaultStoresNothing) {
     const int saves = store.SaveCount();
     ItemSetting([&](ItemSettingDialog& d) {

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "support/scriptedprinter.h"
 #include "ui/widgets/twips.h"
 
 using namespace yorimaru;
@@ -158,6 +159,22 @@ TEST_F(PosCorrectTest, TickedTheDefaultIsStoredEvenUnchangedAndANewDocumentStart
     EXPECT_EQ(app.PosCorrectY, -1);
 }
 
+TEST_F(PosCorrectTest, TickedTheDefaultThatCannotBeWrittenSaysSo) {
+    Start();
+    store.FailFlushes(QStringLiteral("/ro/Yorimaru for Win.ini\n\nPermission denied"));
+    messages.shown.clear();
+    Run([&](PosCorrectDialog& d) {
+        Click(Child<QCheckBox>(&d, QStringLiteral("chkCorrectDefault")));
+        Click(Child<QPushButton>(&d, QStringLiteral("cmdDecision")));
+    });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("設定ファイルに書き込むことができませんでした.")));
+    EXPECT_TRUE(messages.shown[0].text.contains(
+        QStringLiteral("/ro/Yorimaru for Win.ini\n\nPermission denied")));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+}
+
 TEST_F(PosCorrectTest, FromTheItemSettingsItIsCentredOverTheMainWindowAndModalOverThatDialog) {
     Start();
     main->setGeometry(300, 200, 600, 500);
@@ -219,4 +236,38 @@ TEST_F(PosCorrectTest, EnterOnTheFocusedCancelButtonCancels) {
     });
     EXPECT_EQ(app.PosCorrectX, 2);
     EXPECT_EQ(app.DataChanged, 0);
+}
+
+// "試し印刷" prints the calibration sheet through the print command with the correction the
+// boxes show, not yet decided; so does the position correction opened from the item settings.
+TEST_F(PosCorrectTest, TrialPrintUsesTheShownCorrection) {
+    test::ScriptedPrinter printer;
+    services.printer = &printer;
+    Start();
+    app.LabelStyle = SheetStyles()[2].name;  // GB961: label 1 at 1151, 1151
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    Run([&](PosCorrectDialog& d) {
+        Click(SpinX(d)->upArrow());
+        Click(SpinX(d)->upArrow());
+        Click(SpinY(d)->upArrow());
+        auto* trial = Child<QPushButton>(&d, QStringLiteral("cmdCalibration"));
+        EXPECT_EQ(trial->text(), QStringLiteral("試し印刷"));
+        Click(trial);
+        Click(Child<QPushButton>(&d, QStringLiteral("cmdCancel")));
+    });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("印刷を開始します、よろしいですか？"));
+    EXPECT_TRUE(printer.Ops().contains(QStringLiteral("box 1264.4 1094.3 6015.4 3492.3")));
+    EXPECT_EQ(app.PosCorrectX, 0);  // the dialog was cancelled
+
+    drivers.push_back(Correcting([&](PosCorrectDialog& d) {
+        Click(Child<QPushButton>(&d, QStringLiteral("cmdCalibration")));
+        d.reject();
+    }));
+    ItemSetting([&](ItemSettingDialog& s) {
+        Click(s.cmdCorrect);
+        s.reject();
+    });
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(printer.Ops().count(QStringLiteral("end")), 2);
 }

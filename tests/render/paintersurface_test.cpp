@@ -188,6 +188,22 @@ TEST(PainterSurface, FontsAtTheirPointSizeOnTheDevice) {
     EXPECT_NEAR(at192, 2 * at96, 3);
 }
 
+TEST(PainterSurface, TextUnderHalfAPixelLeavesNoMarkAndMovesDownByItsLine) {
+    QImage img = White(200, 100);
+    PainterSurface s(img, kTpp, kTpp);
+    for (const double points : {0.3, 0.3, 0.1}) {  // 0.4 and 0.13 pixels at 96 dpi
+        SCOPED_TRACE(points);
+        s.SetFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+        s.SetFontSize(points);
+        s.SetCurrentY(300);
+        s.Print(QStringLiteral("東京都新宿区"));
+        EXPECT_GT(s.CurrentY(), 300 + points * 20 * 0.95);
+        EXPECT_LT(s.CurrentY(), 300 + points * 20 * 1.6);
+    }
+    s.End();
+    EXPECT_EQ(InkIn(img).count, 0);
+}
+
 TEST(PainterSurface, TextHasATransparentBackground) {
     QImage img = White(200, 60);
     {

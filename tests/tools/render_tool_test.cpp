@@ -16,6 +16,9 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -31,8 +34,26 @@ QString Tool() {
 
 QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
 
-ToolRun Render(const QStringList& args, int timeoutMs = 60000) {
+// maxFileBytes > 0: the tool may write no file larger than that (ulimit -f). env: variables
+// added to the tool's environment.
+ToolRun Render(const QStringList& args, long maxFileBytes = 0, const QStringList& env = {},
+               int timeoutMs = 60000) {
     QProcess p;
+    if (!env.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : env) e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        p.setProcessEnvironment(e);
+    }
+#ifdef Q_OS_UNIX
+    if (maxFileBytes > 0) {
+        p.setChildProcessModifier([maxFileBytes] {
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = rlim_t(maxFileBytes);
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+    }
+#endif
     p.start(Tool(), args);
     ToolRun r;
     if (!p.waitForStarted(30000)) {
@@ -152,6 +173,30 @@ TEST_F(RenderTool, PdfIsOnePageOfTheSheetsPaper) {
         << pdf.left(2000).toStdString();
 }
 
+// --calibration makes the calibration sheet of the file's style: one page, and its drawing calls
+// are those of the program's print command (the outlines and the two crosses of scales).
+TEST_F(RenderTool, CalibrationSheetAsPdfAndDrawingCalls) {
+    const ToolRun pdf = Render({QStringLiteral("pdf"), QStringLiteral("--calibration"),
+                                Fixture("worked_example.dat"), Out("calibration.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_EQ(QString::fromLatin1(Bytes(Out("calibration.pdf")))
+                  .count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))),
+              1);
+
+    const ToolRun ops = Render(
+        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--calibration")});
+    ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
+    const QStringList lines = ops.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^box "))).size(), 12);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^line "))).size(), 2 * 42);
+    EXPECT_TRUE(lines.filter(QStringLiteral("補正用の試し印刷")).size() == 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("end"));
+
+    const ToolRun wrong = Render({QStringLiteral("png"), QStringLiteral("--calibration"),
+                                  Fixture("worked_example.dat"), Out("x.png")});
+    EXPECT_EQ(wrong.exitCode, 2);
+}
+
 TEST_F(RenderTool, ResaveWritesVersion2) {
     const ToolRun r = Render({QStringLiteral("resave"), Fixture("version1.dat"), Out("v2.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -170,6 +215,43 @@ TEST_F(RenderTool, AnUnwritableOutputFails) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains(out)) << r.err.toStdString();
     }
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(RenderTool, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+    const QByteArray old = Bytes(Fixture("worked_example.dat"));
+    QFile f(Out("kept.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
+    // Smaller than a version 2 file: the write stops short, as on a full disk.
+    const ToolRun r =
+        Render({QStringLiteral("resave"), Fixture("version1.dat"), Out("kept.dat")}, 1024);
+    EXPECT_EQ(r.exitCode, 1) << "the tool was killed, not told: " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(Out("kept.dat"))) << r.err.toStdString();
+    EXPECT_EQ(Bytes(Out("kept.dat")), old);
+}
+#endif
+
+TEST_F(RenderTool, WithoutAJapaneseFontItSaysWhichPackagesBringOne) {
+    // A font configuration that knows no fonts at all.
+    QFile conf(Out("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + Out("cache").toUtf8() +
+               "</cachedir></fontconfig>\n");
+    conf.close();
+    const ToolRun r =
+        Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("boxes.png")}, 0,
+               {QStringLiteral("FONTCONFIG_FILE=") + Out("fonts.conf")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("yorimaru-render: 日本語を表示できるフォントが見つかりません.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fonts-ipafont-gothic"))) << r.err.toStdString();
+    // With the fonts of the system nothing is said.
+    const ToolRun ok =
+        Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("kanji.png")});
+    EXPECT_FALSE(ok.err.contains(QStringLiteral("フォント"))) << ok.err.toStdString();
 }
 
 TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
@@ -211,7 +293,7 @@ TEST_F(RenderTool, APipeIsRefusedWithoutWaitingForAWriter) {
     const QString pipe = Out("pipe.dat");
     yorimaru::test::NamedPipe fifo(pipe);
     ASSERT_TRUE(fifo.ok());
-    const ToolRun r = Render({QStringLiteral("ops"), pipe}, 20000);
+    const ToolRun r = Render({QStringLiteral("ops"), pipe}, 0, {}, 20000);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + pipe +
                                QStringLiteral(": 通常のファイルではないため、開くことができません.\n")))
@@ -295,4 +377,112 @@ TEST_F(RenderTool, OpsOfEveryFixtureStayAsKept) {
         }
     }
     EXPECT_EQ(compared, files.size() * 8);
+}
+
+namespace {
+QString ListFixture(const char* name) { return Fixture("lists/") + QLatin1String(name); }
+}  // namespace
+
+// Three records of an address sheet of two labels from position 2: record 1 on the first page,
+// records 2 and 3 on the second (an empty record passed over), each label in the design's own
+// settings with the position correction, the design's 様 and 御中 where no column goes, and
+// whole values past 60 characters.
+TEST_F(RenderTool, OpsOfATwoSheetRunAreTheGoldenOnes) {
+    const ToolRun r = Render(
+        {QStringLiteral("ops"), ListFixture("two_sheets/design.dat"), QStringLiteral("--list"),
+         ListFixture("two_sheets/list.csv"), QStringLiteral("--columns"), QStringLiteral("2,1"),
+         QStringLiteral("--start"), QStringLiteral("2"), QStringLiteral("--print")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8(Bytes(ListFixture("two_sheets/print.ops"))));
+
+    // The preview of each sheet, each followed by "page".
+    const ToolRun preview = Render({QStringLiteral("ops"), ListFixture("two_sheets/design.dat"),
+                                    QStringLiteral("--list"), ListFixture("two_sheets/list.csv"),
+                                    QStringLiteral("--start"), QStringLiteral("2")});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    const QStringList lines = preview.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.count(QStringLiteral("clear")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("page")), 2);
+    EXPECT_EQ(lines.last(), QStringLiteral("page"));
+}
+
+TEST_F(RenderTool, MergeWritesOnePdfPagePerSheet) {
+    QFile list(Out("list.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("name\r\n");
+    for (int k = 1; k <= 30; ++k)
+        list.write(QByteArray("person ") + QByteArray::number(k) + "\r\n");
+    list.close();
+    const ToolRun r =
+        Render({QStringLiteral("merge"), Fixture("worked_example.dat"), Out("list.csv"),
+                Out("run.pdf"), QStringLiteral("--start"), QStringLiteral("5")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString pdf = QString::fromLatin1(Bytes(Out("run.pdf")));
+    EXPECT_TRUE(pdf.startsWith(QStringLiteral("%PDF-")));
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 3);
+
+    const ToolRun part =
+        Render({QStringLiteral("merge"), Fixture("worked_example.dat"), Out("list.csv"),
+                Out("part.pdf"), QStringLiteral("--from"), QStringLiteral("13"),
+                QStringLiteral("--to"), QStringLiteral("25"), QStringLiteral("--no-headings")});
+    ASSERT_EQ(part.exitCode, 0) << part.err.toStdString();
+    EXPECT_EQ(QString::fromLatin1(Bytes(Out("part.pdf")))
+                  .count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))),
+              2);
+}
+
+TEST_F(RenderTool, ABadListFailsWithFileLineAndColumn) {
+    const ToolRun r = Render({QStringLiteral("merge"), Fixture("worked_example.dat"),
+                              ListFixture("bad_byte.csv"), Out("x.pdf")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + ListFixture("bad_byte.csv") +
+                               QStringLiteral(":2:6: ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("0xFF")));
+    EXPECT_FALSE(QFile::exists(Out("x.pdf")));
+
+    const ToolRun quote = Render({QStringLiteral("ops"), Fixture("worked_example.dat"),
+                                  QStringLiteral("--list"), ListFixture("open_quote.csv")});
+    EXPECT_EQ(quote.exitCode, 1);
+    EXPECT_TRUE(quote.err.contains(ListFixture("open_quote.csv") + QStringLiteral(":2:3: ")))
+        << quote.err.toStdString();
+    EXPECT_TRUE(quote.out.isEmpty());
+
+    // Every record empty: nothing to print is a failure, not an empty file.
+    const ToolRun none =
+        Render({QStringLiteral("merge"), Fixture("worked_example.dat"),
+                ListFixture("utf8_plain.csv"), Out("x.pdf"), QStringLiteral("--columns"),
+                QStringLiteral("0,0,4"), QStringLiteral("--to"), QStringLiteral("1")});
+    EXPECT_EQ(none.exitCode, 1) << none.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Out("x.pdf")));
+}
+
+TEST_F(RenderTool, AWrongListCommandLineShowsTheUsage) {
+    const QString design = Fixture("worked_example.dat"), list = ListFixture("utf8_bom.csv");
+    const QStringList cases[] = {
+        {QStringLiteral("merge"), design, list},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--columns"),
+         QStringLiteral("1,a")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--columns"),
+         QStringLiteral("5")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--start"),
+         QStringLiteral("13")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--start"),
+         QStringLiteral("0")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--from"),
+         QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("2")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--print")},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--list"), list},
+        {QStringLiteral("merge"), design, list, Out("a.pdf"), QStringLiteral("--encoding"),
+         QStringLiteral("latin1")},
+        {QStringLiteral("ops"), design, QStringLiteral("--start"), QStringLiteral("2")},
+        {QStringLiteral("pdf"), design, Out("a.pdf"), QStringLiteral("--list"), list},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ToolRun r = Render(args);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
+        EXPECT_FALSE(QFile::exists(Out("a.pdf")));
+    }
 }

@@ -18,7 +18,6 @@ TEST(AboutDialog, ShowsNameVersionAndClosesWithOkOrEsc) {
     EXPECT_EQ(about.lblAppVersion->text(), QStringLiteral("Ver 2.01"));
     EXPECT_FALSE(about.lblCopyright->text().isEmpty());
     EXPECT_FALSE(about.ImgAboutIcon->pixmap().isNull());
-    EXPECT_EQ(about.size(), QSize(TwipsToPxX(6240), TwipsToPxY(2055)));
     EXPECT_EQ(about.lblAppVersion->pos(), QPoint(TwipsToPxX(1170), TwipsToPxY(585)));
     // Centred over its owner.
     EXPECT_NEAR(about.frameGeometry().center().x(), owner.frameGeometry().center().x(), 2);
@@ -26,6 +25,9 @@ TEST(AboutDialog, ShowsNameVersionAndClosesWithOkOrEsc) {
 
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    // The size of the design is the frame's, title bar included, as the platform tells it.
+    EXPECT_EQ(about.frameGeometry().size(), QSize(TwipsToPxX(6240), TwipsToPxY(2055)));
+    EXPECT_LT(about.height(), TwipsToPxY(2055));
     EXPECT_TRUE(about.cmdOk->isDefault());
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());

@@ -5,12 +5,15 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
-#include <gtest/gtest.h>
+#include <QToolButton>
+
+#include <functional>
 
 using namespace yorimaru;
 
@@ -55,6 +58,18 @@ QAction* Named(QObject* root, const char* name) {
     return root->findChild<QAction*>(QLatin1String(name));
 }
 
+QToolButton* Button(QObject* root, const char* key) {
+    return root->findChild<QToolButton*>(QLatin1String(key));
+}
+
+// The picture of a menu shown at a place of the screen.
+QImage Picture(QMenu* menu) {
+    menu->popup(QPoint(100, 100));
+    QImage picture = menu->grab().toImage();
+    menu->hide();
+    return picture;
+}
+
 }  // namespace
 
 TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
@@ -73,7 +88,9 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
           {"", u"倍率の設定(&Z)", {}}}},
         {"mnuPrint",
          {{"mnuPrintSetting", u"プリンタの設定(&S)...", {}},
-          {"mnuPrintPrint", u"印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P)}}},
+          {"mnuPrintPrint", u"印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P)},
+          {"mnuPrintCalibration", u"補正用の試し印刷(&T)...", {}},
+          {"mnuPrintList", u"住所録から印刷(&L)...", {}}}},
         {"mnuHelp",
          {{"mnuHelpCommand", u"目次(&C)", {}},
           {"mnuHelpSerh", u"キーワードで検索(&S)...", {}},
@@ -92,9 +109,11 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
         EXPECT_EQ(menu->title(), titles[int(m)]);
         const auto actions = menu->actions();
         ASSERT_EQ(actions.size(), qsizetype(menus[m].second.size()));
-        for (size_t i = 0; i < actions.size(); ++i) {
-            const Item& it = menus[m].second[i];
-            if (*it.name) EXPECT_EQ(actions[int(i)]->objectName(), QLatin1String(it.name));
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const Item& it = menus[m].second[size_t(i)];
+            if (*it.name) {
+                EXPECT_EQ(actions[int(i)]->objectName(), QLatin1String(it.name));
+            }
             EXPECT_EQ(actions[int(i)]->text(), QString::fromUtf16(it.caption));
             EXPECT_EQ(actions[int(i)]->isSeparator(), QString::fromUtf16(it.caption).isEmpty());
             EXPECT_EQ(actions[int(i)]->shortcut(), it.key);
@@ -102,37 +121,89 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
     }
 }
 
+// The toolbar's pictures are the menu items' actions' own, yet the menus show captions and keys
+// alone, with no room kept for a picture.
+TEST_F(CommandsFixture, TheMenuBarsMenusShowCaptionsAndKeysOnly) {
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (QAction* title : w->menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        SCOPED_TRACE(menu->objectName().toStdString());
+        QMenu plain;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) {
+                plain.addSeparator();
+            } else if (a->menu()) {
+                plain.addMenu(a->text());
+            } else {
+                QAction* p = plain.addAction(a->text());
+                p->setShortcut(a->shortcut());
+                p->setShortcutVisibleInContextMenu(true);
+            }
+        }
+        w->menuBar()->setActiveAction(title);
+        ASSERT_TRUE(menu->isVisible());
+        const QImage shown = menu->grab().toImage();
+        menu->hide();
+        EXPECT_EQ(shown, Picture(&plain));
+    }
+}
+
+// The menu item, the toolbar button and the pop-up item of a command are one action; each of the
+// three, used as a user uses it, runs the command.
 TEST_F(CommandsFixture, MenuToolbarAndPopUpRunTheSameCommand) {
-    struct Case { const char* menu; const char* toolbar; const char* popup; std::string opens; };
-    const Case cases[] = {
-        {"mnuFileOpen", "OpenFile", nullptr, "open"},
-        {"mnuFileSave", "SaveFile", nullptr, "save"},
-        {"mnuInputGrid", "Input", "mnuPM_PeperInputGrid", "input"},
-        {"mnuOtherItem", "Item", "mnuPM_PeperItem", "frmItemSetting"},
-        {"mnuOtherCorrect", "Correct", "mnuPM_PeperCorrect", "frmPosCorrect"},
-        {"mnuPrintPrint", "Print", "mnuPM_PeperPrint", "印刷を開始します、よろしいですか？"},
-        {"mnuHelpAbout", "Help", nullptr, "frmAbout"},
+    struct Case {
+        const char* menu;
+        const char* toolbar;
+        bool popup;
+        std::string opens;
     };
+    const Case cases[] = {
+        {"mnuFileOpen", "OpenFile", false, "open"},
+        {"mnuFileSave", "SaveFile", false, "save"},
+        {"mnuInputGrid", "Input", true, "input"},
+        {"mnuOtherItem", "Item", true, "frmItemSetting"},
+        {"mnuOtherCorrect", "Correct", true, "frmPosCorrect"},
+        {"mnuPrintPrint", "Print", true, "印刷を開始します、よろしいですか？"},
+        {"mnuHelpAbout", "Help", false, "frmAbout"},
+    };
+    QMenu* popup = w->PopupMenu();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
-        for (const char* name : {c.menu, c.toolbar, c.popup}) {
-            if (!name) continue;
-            QAction* a = Named(w.get(), name);
-            ASSERT_TRUE(a) << name;
+        QAction* a = Named(w.get(), c.menu);
+        ASSERT_TRUE(a);
+        QToolButton* button = Button(w.get(), c.toolbar);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->defaultAction(), a);
+        EXPECT_EQ(popup->actions().contains(a), c.popup);
+        auto run = [&](const char* how, const std::function<void()>& use) {
             messages.script.push_back(MsgAnswer::Cancel);
-            a->trigger();
+            use();
             messages.script.clear();
-            EXPECT_EQ(Observe(), c.opens) << name;
+            EXPECT_EQ(Observe(), c.opens) << how;
             EXPECT_TRUE(w->paper()->hasFocus() || !w->isVisible());
+        };
+        run("menu", [&] { a->trigger(); });
+        run("toolbar", [&] { button->click(); });
+        if (c.popup) {
+            run("pop-up", [&] {
+                w->ShowPopupMenu(QPoint(300, 300));
+                QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
+            });
+            EXPECT_FALSE(popup->isVisible());
         }
     }
     // New: the document is made anew from the stored defaults, by the menu and by the toolbar.
-    for (const char* name : {"mnuFileNewFile", "NewFile"}) {
+    QAction* newFile = Named(w.get(), "mnuFileNewFile");
+    EXPECT_EQ(Button(w.get(), "NewFile")->defaultAction(), newFile);
+    for (const auto& use : std::vector<std::function<void()>>{
+             [&] { newFile->trigger(); }, [&] { Button(w.get(), "NewFile")->click(); }}) {
         app.FilePath = QStringLiteral("/tmp/old.dat");
         app.SetCaption(QStringLiteral("OLD.DAT - Yorimaru for Win"));
-        Named(w.get(), name)->trigger();
-        EXPECT_TRUE(app.FilePath.isEmpty()) << name;
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - Yorimaru for Win")) << name;
+        use();
+        EXPECT_TRUE(app.FilePath.isEmpty());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("無題 - Yorimaru for Win"));
     }
 }
 
@@ -141,10 +212,12 @@ TEST_F(CommandsFixture, ToolbarButtonsInOrderWithTheirTips) {
     ASSERT_TRUE(bar);
     QStringList keys, tips;
     for (QAction* a : bar->actions()) {
-        keys << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        keys << (a->isSeparator() ? QStringLiteral("-") : bar->widgetForAction(a)->objectName());
         if (!a->isSeparator()) {
             tips << a->toolTip();
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+            // The menus show the caption alone.
+            EXPECT_FALSE(a->isIconVisibleInMenu()) << a->objectName().toStdString();
         }
     }
     EXPECT_EQ(keys.join(u' '), QStringLiteral("- NewFile OpenFile SaveFile - Input - Item Correct - Print - Help"));
@@ -166,16 +239,41 @@ TEST_F(CommandsFixture, PopUpOnPaperAndBackgroundWithoutZoomItems) {
         EXPECT_TRUE(popup->isVisible()) << target->objectName().toStdString();
         popup->hide();
     }
-    EXPECT_EQ(popup->defaultAction()->objectName(), QStringLiteral("mnuPM_PeperInputGrid"));
-    EXPECT_TRUE(popup->defaultAction()->font().bold());
+    EXPECT_EQ(popup->defaultAction()->objectName(), QStringLiteral("mnuInputGrid"));
+    // The default item is bold in the pop-up, and only there: the pop-up looks like a menu of its
+    // captions, the first in a bold font, without the shortcuts of the menu bar.
+    EXPECT_FALSE(popup->defaultAction()->font().bold());
+    QMenu plain;
+    for (QAction* a : popup->actions()) {
+        if (a->isSeparator())
+            plain.addSeparator();
+        else if (a->menu())
+            plain.addMenu(a->text())->menuAction()->setVisible(a->isVisible());
+        else
+            plain.addAction(a->text());
+    }
+    QFont bold = plain.actions()[0]->font();
+    bold.setBold(true);
+    plain.actions()[0]->setFont(bold);
+    plain.setDefaultAction(plain.actions()[0]);
+    EXPECT_EQ(Picture(popup), Picture(&plain));
     QStringList shown;
     for (QAction* a : popup->actions())
         if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(shown, (QStringList{QStringLiteral("項目の入力(&I)..."), QStringLiteral("-"), QStringLiteral("項目の設定(&S)..."),
                                   QStringLiteral("位置の補正(&C)..."), QStringLiteral("-"), QStringLiteral("印刷(&P)")}));
-    // The hidden zoom items still run the zoom menu.
-    Named(w.get(), "mnuPM_PeperZoomItem_3")->trigger();
+    // The hidden zoom items still run the zoom menu, and the menu bar's tick follows.
+    auto* zoom = w->findChild<QMenu*>(QStringLiteral("mnuPM_PeperZoom"));
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->actions().size(), 4);
+    zoom->actions()[3]->trigger();
     EXPECT_EQ(app.MainViewZoomType, 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_%1").arg(i))->isChecked(),
+                  i == 3);
+    zoom->actions()[0]->trigger();
+    EXPECT_EQ(app.MainViewZoomType, 0);
+    EXPECT_TRUE(Named(w.get(), "mnuOtherZoomItem_0")->isChecked());
 }
 
 TEST_F(CommandsFixture, DoubleClickOnPaperOrBackgroundOpensItemInput) {

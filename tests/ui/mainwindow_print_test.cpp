@@ -9,7 +9,11 @@
 #include "ui/widgets/twips.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace yorimaru;
@@ -46,13 +50,51 @@ TEST_F(PrintCommandFixture, ThePrintMenu) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), QStringLiteral("印刷(&P)"));
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->objectName(), QStringLiteral("mnuPrintSetting"));
     EXPECT_EQ(items[0]->text(), QStringLiteral("プリンタの設定(&S)..."));
     EXPECT_TRUE(items[0]->shortcut().isEmpty());
     EXPECT_EQ(items[1]->objectName(), QStringLiteral("mnuPrintPrint"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("印刷(&P)"));
     EXPECT_EQ(items[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(items[2]->objectName(), QStringLiteral("mnuPrintCalibration"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("補正用の試し印刷(&T)..."));
+    EXPECT_EQ(items[3]->objectName(), QStringLiteral("mnuPrintList"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("住所録から印刷(&L)..."));
+    EXPECT_TRUE(items[3]->shortcut().isEmpty());
+}
+
+// The calibration sheet is printed through the same print path: asked first, the correction of
+// the document applied, one page; a failure is reported as printing reports it.
+TEST_F(PrintCommandFixture, TheCalibrationSheetIsAskedForAndPrintedAsPrintingIs) {
+    app.PosCorrectX = 2;
+    app.PosCorrectY = -1;
+    Open();
+    app.LabelStyle = SheetStyles()[3].name;  // GB956: label 1 at 431, 1803
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.PosCorrectX = 2;
+    app.PosCorrectY = -1;
+    GiveFocusElsewhere();
+    messages.script = {MsgAnswer::Cancel};
+    Action("mnuPrintCalibration")->trigger();
+    EXPECT_TRUE(printer.Ops().isEmpty());
+    Action("mnuPrintCalibration")->trigger();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1], kConfirm);
+    const QStringList ops = printer.Ops();
+    EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
+    EXPECT_EQ(ops.last(), QStringLiteral("end"));
+    EXPECT_TRUE(ops.contains(QStringLiteral("box 544.4 1746.3 5295.4 4144.3")))
+        << ops.filter(QStringLiteral("box")).join(u'\n').toStdString();
+    EXPECT_EQ(w->focusWidget(), w->paper());
+    EXPECT_EQ(busy.depth, 0);
+
+    services.printer = nullptr;
+    Open();
+    w->CalibrationPrintCommand(0, 0);
+    ASSERT_EQ(messages.shown.size(), 4u);
+    EXPECT_EQ(messages.shown[3].text, QStringLiteral("プリンタに問題があります."));
+    EXPECT_EQ(messages.shown[3].title, QStringLiteral("YORIMARU"));
 }
 
 TEST_F(PrintCommandFixture, OkPrintsOnePageAndFocusesThePaper) {
@@ -130,6 +172,30 @@ TEST_F(PrintCommandFixture, PrinterSetUpThroughTheWindowsDialog) {
     EXPECT_EQ(w->focusWidget(), w->paper());
 }
 
+// The chosen print queue is remembered by name for the next start; a cancelled set-up and one
+// that chose a file leave the remembered queue as it was, and the first run remembers none.
+TEST_F(PrintCommandFixture, TheChosenPrinterIsRememberedByName) {
+    Open();
+    auto remembered = [&] {
+        return store.Get(kAppName, kSettingsSection, QStringLiteral("PrinterName"));
+    };
+    EXPECT_EQ(remembered(), QString());
+    auto choose = [](const QString& name) {
+        return [name](CommonDialog& d) {
+            d.PrinterName = name;
+            return true;
+        };
+    };
+    dialogs.made[0]->script = {choose(QStringLiteral("Office_Laser")),
+                               test::ScriptedCommonDialog::Cancel(), choose(QString())};
+    Action("mnuPrintSetting")->trigger();
+    EXPECT_EQ(remembered(), QStringLiteral("Office_Laser"));
+    for (int k = 0; k < 2; ++k) Action("mnuPrintSetting")->trigger();
+    EXPECT_EQ(dialogs.made[0]->uses.size(), 3u);
+    EXPECT_EQ(remembered(), QStringLiteral("Office_Laser"));
+    EXPECT_EQ(LoadPrinterName(store), QStringLiteral("Office_Laser"));
+}
+
 TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {
     Open();  // first start: generic style, thin frames, dot marks, empty items, 75 %
     const QImage& img = w->paper()->Image();
@@ -143,4 +209,50 @@ TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {
     app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田 太郎"));
     w->RefreshPreview();
     EXPECT_GT(test::DarkPixels(w->paper()->Image(), firstItem), 40);
+}
+
+// 印刷 > 住所録から印刷: the address list dialog over the committed document; its print run is one
+// job with the design's own texts where no column goes, the document is left as it was, and the
+// choices are remembered beside the keys of the first run.
+TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
+    Open();
+    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 223);
+    app.LabelTexts[1].ItemText[2] = PadItemText(QStringLiteral("様"));
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("list.csv"));
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,zip\r\n\xe5\xb1\xb1\xe7\x94\xb0 \xe5\xa4\xaa\xe9\x83\x8e,100-0001\r\n");  // 山田 太郎
+    }
+    GiveFocusElsewhere();
+    bool shown = false;
+    w->ShowListPrintModally = [&](QDialog& d) {
+        shown = true;
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmListPrint"));
+        test::ScriptedCommonDialog& own = *dialogs.made.back();
+        own.script.push_back(test::ScriptedCommonDialog::ChooseFile(list));
+        own.script.push_back([](CommonDialog&) { return true; });
+        d.findChild<QSpinBox*>(QStringLiteral("spnStartPos"))->setValue(2);
+        d.findChild<QPushButton*>(QStringLiteral("cmdListFile"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        return d.result();
+    };
+    Action("mnuPrintList")->trigger();
+    EXPECT_TRUE(shown);
+    const QStringList ops = printer.Ops();
+    EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
+    EXPECT_EQ(ops.last(), QStringLiteral("end"));
+    EXPECT_EQ(ops.filter(QStringLiteral("\"山田 太郎\"")).size(), 1);
+    EXPECT_EQ(ops.filter(QStringLiteral("\"100-0001\"")).size(), 1);
+    EXPECT_EQ(ops.filter(QStringLiteral("\"様\"")).size(), 1);
+    EXPECT_EQ(app.LabelTexts[0].ItemText[0].trimmed(), QString());
+    EXPECT_EQ(app.DataChanged, 0);
+    EXPECT_EQ(w->focusWidget(), w->paper());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(busy.depth, 0);
+    const auto keys = store.Section(kAppName, kSettingsSection);
+    EXPECT_EQ(keys.size(), 227);
+    EXPECT_EQ(keys.value(QStringLiteral("ListFilePath")), list);
+    EXPECT_EQ(keys.value(QStringLiteral("ListStartPos")), QStringLiteral("2"));
 }

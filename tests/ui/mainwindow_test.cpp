@@ -7,13 +7,15 @@
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionMenuItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -57,6 +59,29 @@ TEST_F(MainFixture, FirstStartShowsTheEmptyA4PaperAt75PerCent) {
     const QImage& img = w->paper()->Image();
     EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2), qRgb(255, 255, 255));
     EXPECT_EQ(w->form()->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xE0));
+}
+
+// The zoom items are drawn with a tick, as menu items that are ticked, not with the round bullet
+// of a choice among options; clicking the ticked one again leaves it ticked.
+TEST_F(MainFixture, TheZoomItemsShowATick) {
+    struct MenuProbe : QMenu {
+        using QMenu::initStyleOption;
+    };
+    auto w = Open();
+    auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuOtherZoom"));
+    ASSERT_TRUE(menu);
+    for (QAction* a : menu->actions()) {
+        QStyleOptionMenuItem opt;
+        static_cast<MenuProbe*>(menu)->initStyleOption(&opt, a);
+        EXPECT_EQ(opt.checkType, QStyleOptionMenuItem::NonExclusive)
+            << a->objectName().toStdString();
+    }
+    QAction* ticked = w->findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_1"));
+    ticked->trigger();
+    EXPECT_TRUE(ticked->isChecked());
+    w->findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_3"))->trigger();
+    EXPECT_FALSE(ticked->isChecked());
+    EXPECT_EQ(app.MainViewZoomType, 3);
 }
 
 TEST_F(MainFixture, PaperAndFormSizesForEveryStyleAndZoom) {
@@ -158,6 +183,24 @@ TEST_F(MainFixture, ClosingStoresPlaceStateAndZoom) {
     EXPECT_DOUBLE_EQ(pos[2].toDouble(), w->normalGeometry().height() * tpp);
     EXPECT_DOUBLE_EQ(pos[3].toDouble(), w->normalGeometry().width() * tpp);
     EXPECT_EQ(help.calls.back(), "quit");
+}
+
+TEST_F(MainFixture, AStoreThatCannotBeWrittenIsReportedOnceASession) {
+    // A first start on a full disk: the built-in settings cannot be kept.
+    store.FailFlushes(
+        QStringLiteral("/home/u/.config/Yorimaru for Win.ini\n\nNo space left on device"));
+    auto w = Open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("設定ファイルに書き込むことができませんでした.")));
+    EXPECT_TRUE(messages.shown[0].text.contains(
+        QStringLiteral("Yorimaru for Win.ini\n\nNo space left on device")));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+    // Closing writes again, and fails again, without a second box.
+    const int flushes = store.FlushCount();
+    w->close();
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(MainFixture, ClosedMaximisedStoresTheRestoredPlace) {

@@ -1,9 +1,12 @@
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/onscreen.h"
 #include "ui/widgets/tabstrip.h"
 
+#include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -20,6 +23,35 @@ TEST(CentreOverOwner, CentredThenKeptOnScreen) {
         {{0, 0, 1000, 1000}, {30000, 17000}, {0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(CentredPlace(c.owner, c.dialog, screen), c.place) << c.owner.x();
+}
+
+// A window counts as reachable while a strip of 50 x 30 pixels of it lies on a screen.
+TEST(OnScreen, AStripToGrabKeepsTheWindowWhereItIs) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(400, 300);
+    struct Case {
+        QPoint topLeft;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {screen.topLeft(), true},
+        {QPoint(screen.right() - 49, screen.bottom() - 29), true},
+        {QPoint(screen.right() - 48, screen.top()), false},
+        {QPoint(screen.left(), screen.bottom() - 28), false},
+        {QPoint(screen.left() - 350, screen.top() - 270), true},
+        {QPoint(screen.left() - 351, screen.top()), false},
+        {QPoint(-100000, -100000), false},
+    };
+    for (const Case& c : cases) {
+        const QRect frame(c.topLeft, size);
+        EXPECT_EQ(IsReachableOnScreen(frame), c.reachable) << c.topLeft.x() << "," << c.topLeft.y();
+        const QRect kept = KeepReachable(frame);
+        EXPECT_EQ(kept.size(), size);
+        if (c.reachable)
+            EXPECT_EQ(kept, frame);
+        else
+            EXPECT_EQ(kept.center(), screen.center());
+    }
 }
 
 TEST(TabStrip, ARefusedChangeKeepsTheSelection) {

@@ -2,11 +2,16 @@
 // the drawing calls of either (ops), or a version 2 label file (resave). It needs no display,
 // shows no message boxes, writes its errors to stderr and exits 1 on any failure, 2 on a wrong
 // command line.
-#include "app/fonts.h"
 #include "document/app.h"
 #include "files/labelfile.h"
+#include "lists/addresslist.h"
+#include "lists/mergeplan.h"
+#include "lists/mergerender.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
+#include "platform/filesizesignal.h"
+#include "render/fonts.h"
+#include "render/calibration.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -39,17 +44,32 @@ constexpr double kPngTwipsPerPixel = 15;  // 96 dots per inch
 constexpr int kPdfResolution = 600;       // dots per inch of the page, as a printer's
 
 const char kUsageText[] =
-    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200]\n"
+    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200] [--calibration]\n"
     "       yorimaru-render png IN.dat OUT.png [--zoom 50|75|100|200]\n"
-    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200]\n"
+    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200] [--calibration]\n"
+    "                              [--list LIST.csv LIST OPTIONS]\n"
     "       yorimaru-render resave IN.dat OUT.dat\n"
+    "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom 50|75|100|200]\n"
     "\n"
     "  pdf     the printed page, at true size on paper of the sheet's size\n"
     "  png     the preview picture at 96 dpi\n"
-    "  ops     the drawing calls of the preview (with --print: of the printed page), in twips\n"
+    "  ops     the drawing calls of the preview (with --print: of the printed page), in twips;\n"
+    "          with --list, those of every sheet of the address list, each followed by \"page\"\n"
     "  resave  reads the file (version 1 or 2) and writes it as version 2\n"
+    "  merge   every record of an address list (CSV or tab-separated, UTF-8 or CP932) on the\n"
+    "          labels of the design, one printed page per sheet, as one PDF\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
-    "          printed frames\n";
+    "          printed frames\n"
+    "  --calibration  the calibration sheet of the position correction for the file's sheet\n"
+    "          style and correction, in place of the sheet (ops: its printed page)\n"
+    "\n"
+    "list options:\n"
+    "  --columns C1,C2,...  the list column (1-based) each item 1 to 10 takes, 0 for the text of\n"
+    "                       the design's label (default 1,2,...,10)\n"
+    "  --start N            the position on the first sheet for the first record (default 1)\n"
+    "  --from A, --to B     the first and last record printed (default all)\n"
+    "  --no-headings        the first row is a record, not the headings of the columns\n"
+    "  --encoding E         auto (default), utf-8 or cp932\n";
 
 // The text with its control characters (C0 but the line feeds that `keep` allows, DEL, C1)
 // written as \x1b, so that a style name or an item text cannot drive the terminal.
@@ -89,7 +109,80 @@ struct Command {
     QStringList files;
     int16_t zoomType = 2;  // 100 %
     bool print = false;
+    // The address list of merge and of ops --list.
+    QString list;
+    std::optional<ItemMapping> columns;
+    int start = 1, from = 1, to = 0;
+    bool headings = true;
+    ListEncoding encoding = ListEncoding::Auto;
+    bool listOptions = false;  // any list option given
+    bool calibration = false;
 };
+
+// A whole number of at least 1, or nothing.
+std::optional<int> PositiveNumber(const QString& text) {
+    bool ok = !text.isEmpty();
+    for (QChar c : text) ok = ok && c >= u'0' && c <= u'9';
+    const int n = ok ? text.toInt(&ok) : 0;
+    if (!ok || n < 1) return std::nullopt;
+    return n;
+}
+
+// One option of an address list at args[i] (its value after it); false with `why` set when it
+// is one but wrong, nullopt when it is no list option.
+std::optional<bool> ParseListOption(const QStringList& args, int& i, Command& c, QString& why) {
+    const QString& a = args[i];
+    static const QStringList withValue{QStringLiteral("--list"), QStringLiteral("--columns"), QStringLiteral("--start"),
+                                       QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--encoding")};
+    if (a == QLatin1String("--no-headings")) {
+        if (!c.headings) {
+            why = QStringLiteral("--no-headings given twice");
+            return false;
+        }
+        c.headings = false;
+        c.listOptions = true;
+        return true;
+    }
+    if (!withValue.contains(a)) return std::nullopt;
+    if (i + 1 >= args.size()) {
+        why = QStringLiteral("%1 needs a value").arg(a);
+        return false;
+    }
+    const QString v = args[++i];
+    if (a == QLatin1String("--list")) {
+        if (c.verb != QLatin1String("ops") || !c.list.isEmpty()) {
+            why = c.list.isEmpty() ? QStringLiteral("--list is for ops") : QStringLiteral("--list given twice");
+            return false;
+        }
+        c.list = v;
+        return true;
+    }
+    c.listOptions = true;
+    if (a == QLatin1String("--columns")) {
+        c.columns = ParseMapping(v);
+        if (!c.columns) why = QStringLiteral("--columns takes up to ten column numbers (0 for none) joined by commas, not \"%1\"").arg(v);
+        return c.columns.has_value();
+    }
+    if (a == QLatin1String("--encoding")) {
+        if (v == QLatin1String("auto")) c.encoding = ListEncoding::Auto;
+        else if (v.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0) c.encoding = ListEncoding::Utf8;
+        else if (v.compare(QLatin1String("cp932"), Qt::CaseInsensitive) == 0) c.encoding = ListEncoding::Cp932;
+        else {
+            why = QStringLiteral("--encoding takes auto, utf-8 or cp932, not \"%1\"").arg(v);
+            return false;
+        }
+        return true;
+    }
+    const std::optional<int> n = PositiveNumber(v);
+    if (!n) {
+        why = QStringLiteral("%1 takes a whole number of 1 or more, not \"%2\"").arg(a, v);
+        return false;
+    }
+    if (a == QLatin1String("--start")) c.start = *n;
+    else if (a == QLatin1String("--from")) c.from = *n;
+    else c.to = *n;
+    return true;
+}
 
 std::optional<Command> Parse(const QStringList& args, QString& why) {
     if (args.isEmpty()) return std::nullopt;
@@ -100,6 +193,8 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
         wanted = 2;
     else if (c.verb == QLatin1String("ops"))
         wanted = 1;
+    else if (c.verb == QLatin1String("merge"))
+        wanted = 3;
     else {
         why = QStringLiteral("unknown command \"%1\"").arg(c.verb);
         return std::nullopt;
@@ -126,12 +221,37 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
             c.zoomType = int16_t(type);
         } else if (a == QLatin1String("--print") && c.verb == QLatin1String("ops") && !c.print) {
             c.print = true;
+        } else if (a == QLatin1String("--calibration") && !c.calibration &&
+                   (c.verb == QLatin1String("pdf") || c.verb == QLatin1String("ops"))) {
+            c.calibration = true;
+        } else if (c.verb == QLatin1String("merge") || c.verb == QLatin1String("ops")) {
+            if (const std::optional<bool> listed = ParseListOption(args, i, c, why)) {
+                if (!*listed) return std::nullopt;
+                continue;
+            }
+            if (a.startsWith(u'-') && a.size() > 1) {
+                why = QStringLiteral("unknown option \"%1\" for %2").arg(a, c.verb);
+                return std::nullopt;
+            }
+            c.files << a;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             why = QStringLiteral("unknown option \"%1\" for %2").arg(a, c.verb);
             return std::nullopt;
         } else {
             c.files << a;
         }
+    }
+    if (c.verb == QLatin1String("ops") && c.listOptions && c.list.isEmpty()) {
+        why = QStringLiteral("the list options of ops need --list");
+        return std::nullopt;
+    }
+    if (c.calibration && !c.list.isEmpty()) {
+        why = QStringLiteral("--calibration and --list do not go together");
+        return std::nullopt;
+    }
+    if (c.to > 0 && c.from > c.to) {
+        why = QStringLiteral("--from %1 lies after --to %2").arg(c.from).arg(c.to);
+        return std::nullopt;
     }
     if (c.files.size() != wanted) {
         why = QStringLiteral("%1 takes %2 file name%3").arg(c.verb).arg(wanted).arg(wanted == 1 ? QString() : QStringLiteral("s"));
@@ -193,7 +313,7 @@ const SheetStyle* KnownStyle(const App& app) {
     return s;
 }
 
-int Pdf(const App& app, const QString& out) {
+int Pdf(const App& app, const QString& out, bool calibration) {
     const SheetStyle* style = KnownStyle(app);
     if (!style) return kFailed;
     QBuffer buffer;
@@ -209,7 +329,8 @@ int Pdf(const App& app, const QString& out) {
                                : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
-        printed = PrintSheet(SheetViewOf(app), &printer);
+        printed = calibration ? PrintCalibrationSheet(SheetViewOf(app), &printer)
+                              : PrintSheet(SheetViewOf(app), &printer);
     }
     if (!printed) {
         Err(QStringLiteral("プリンタに問題があります."));
@@ -240,9 +361,13 @@ int Png(const App& app, const QString& out) {
     return WriteOut(out, bytes) ? kOk : kFailed;
 }
 
-int Ops(const App& app, bool print) {
+int Ops(const App& app, bool print, bool calibration) {
     QString text;
-    if (print) {
+    if (calibration) {
+        RecordingPrinter printer;
+        PrintCalibrationSheet(SheetViewOf(app), &printer);
+        text = printer.Recording().Text();
+    } else if (print) {
         RecordingPrinter printer;
         PrintSheet(SheetViewOf(app), &printer);
         text = printer.Recording().Text();
@@ -254,6 +379,122 @@ int Ops(const App& app, bool print) {
     const QByteArray bytes = Printable(text, true).toUtf8();
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
+        Err(QStringLiteral("cannot write the drawing calls"));
+        return kFailed;
+    }
+    return kOk;
+}
+
+// The address list of a command and the run on the design's sheet; kOk, or the exit code with
+// the reason written.
+int LoadRun(const App& app, const Command& c, const QString& path, AddressList& list, MergeRun& run) {
+    if (!KnownStyle(app)) return kFailed;
+    ListReadOptions o;
+    o.encoding = c.encoding;
+    o.firstRowHeadings = c.headings;
+    ListReadResult r = ReadAddressListFile(path, o);
+    if (!r.ok()) {
+        if (r.error.line > 0) {
+            ListError place = r.error;
+            place.path.clear();
+            Err(QStringLiteral("%1:%2:%3: ").arg(QDir::toNativeSeparators(path)).arg(r.error.line).arg(r.error.column) +
+                OneLine(ListErrorText(place)));
+        } else {
+            Err(OneLine(ListErrorText(r.error)));
+        }
+        return kFailed;
+    }
+    list = std::move(r.list);
+    MergeOptions options;
+    options.mapping = c.columns.value_or(DefaultMapping(list.columnCount));
+    for (int i = 0; i < kItemMax; ++i) {
+        const int column = options.mapping.column[size_t(i)];
+        if (column >= list.columnCount) {
+            return Usage(QStringLiteral("--columns: item %1 takes column %2, but %3 has %4 column%5")
+                             .arg(i + 1)
+                             .arg(column + 1)
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(list.columnCount)
+                             .arg(list.columnCount == 1 ? QString() : QStringLiteral("s")));
+        }
+    }
+    if (c.start > app.LabelCount)
+        return Usage(QStringLiteral("--start %1: the sheet has %2 labels").arg(c.start).arg(app.LabelCount));
+    options.startPosition = c.start;
+    options.from = c.from;
+    options.to = c.to;
+    run = MakeMergeRun(app, list, options);
+    if (run.SheetCount() == 0) {
+        Err(QStringLiteral("%1: no record to print (%2 records, none of them in the range with a value in a mapped column)")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(list.RecordCount()));
+        return kFailed;
+    }
+    return kOk;
+}
+
+// The PDF is written as it is drawn, one page at a time, so that its pages are not all kept in
+// memory; a run that fails leaves no file.
+int Merge(const App& app, const Command& c) {
+    AddressList list;
+    MergeRun run;
+    if (const int code = LoadRun(app, c, c.files[1], list, run); code != kOk) return code;
+    const QString& out = c.files[2];
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": ") + file.errorString());
+        return kFailed;
+    }
+    RunOutcome outcome;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(kAppName);
+        writer.setTitle(QFileInfo(out).completeBaseName());
+        writer.setResolution(kPdfResolution);
+        const SheetStyle* style = FindSheetStyle(app.LabelStyle);
+        writer.setPageSize(style->kind == SheetKind::GB956 ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
+                                                           : QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        PagedPrinter printer(writer);
+        outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
+    }
+    if (outcome != RunOutcome::Printed) {
+        file.cancelWriting();
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": the PDF could not be made"));
+        return kFailed;
+    }
+    if (!file.commit()) {
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": ") + file.errorString());
+        return kFailed;
+    }
+    return kOk;
+}
+
+bool WriteStdout(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+}
+
+// The drawing calls of every sheet of a list: with print, of the one print job (each page ends
+// with "page", the job with "end"); else of the preview of each sheet, each followed by "page".
+int OpsOfList(const App& app, const Command& c) {
+    AddressList list;
+    MergeRun run;
+    if (const int code = LoadRun(app, c, c.list, list, run); code != kOk) return code;
+    bool written = true;
+    if (c.print) {
+        RecordingPrinter printer;
+        PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
+        written = WriteStdout(printer.Recording().Text());
+    } else {
+        for (int k = 0; k < run.SheetCount() && written; ++k) {
+            RecordingSurface paper;
+            DrawMergedSheet(run, k, paper);
+            paper.Record(QStringLiteral("page"));
+            written = WriteStdout(paper.Text());
+        }
+    }
+    if (!written || std::fflush(stdout) != 0) {
         Err(QStringLiteral("cannot write the drawing calls"));
         return kFailed;
     }
@@ -272,6 +513,7 @@ int Resave(const App& app, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
@@ -289,11 +531,14 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     RegisterFontSubstitutions();
+    if (!JapaneseFontAvailable()) Err(OneLine(MissingJapaneseFontText()));
     App app;
     if (!LoadDocument(app, *command)) return kFailed;
     const QString& verb = command->verb;
-    if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1]);
+    if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1], command->calibration);
     if (verb == QLatin1String("png")) return Png(app, command->files[1]);
-    if (verb == QLatin1String("ops")) return Ops(app, command->print);
+    if (verb == QLatin1String("ops"))
+        return command->list.isEmpty() ? Ops(app, command->print, command->calibration) : OpsOfList(app, *command);
+    if (verb == QLatin1String("merge")) return Merge(app, *command);
     return Resave(app, command->files[1]);
 }

@@ -5,6 +5,7 @@
 #include "platform/help.h"
 #include "settings/settingsops.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/spinbutton.h"
 #include "ui/widgets/twips.h"
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +27,7 @@ namespace yorimaru {
 
 namespace {
 
-constexpr double kWidth = 4395, kHeight = 4950;  // twips, the dialog's inside
+constexpr double kWidth = 4395, kHeight = 4950;  // twips, the dialog's frame
 constexpr int kHelpTopic = 14;
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);  // &H00C0C0C0&
 const QColor kLineRed(0xFF, 0x00, 0x00);   // &H000000FF&
@@ -86,7 +88,6 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     setObjectName(QStringLiteral("frmPosCorrect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFormGrey);
@@ -107,23 +108,27 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     txtXPos = new QLineEdit(this);
     name(txtXPos, u"txtXPos");
     display(txtXPos);
+    txtXPos->setAccessibleName(QStringLiteral("左右の補正 (㎜)"));
     Place(txtXPos, 2475, 360, 465, 285);
     lblPoiX = new QLabel(QStringLiteral("㎜"), this);
     name(lblPoiX, u"lblPoiX");
     Place(lblPoiX, 2985, 360, 300, 285);
     SpnXPos = new SpinButton(Qt::Horizontal, this);
     name(SpnXPos, u"SpnXPos");
+    SpnXPos->setAccessibleName(QStringLiteral("左右の補正"));
     Place(SpnXPos, 1665, 270, 735, 420);
 
     txtYPos = new QLineEdit(this);
     name(txtYPos, u"txtYPos");
     display(txtYPos);
+    txtYPos->setAccessibleName(QStringLiteral("上下の補正 (㎜)"));
     Place(txtYPos, 180, 2340, 465, 285);
     lblPoiY = new QLabel(QStringLiteral("㎜"), this);
     name(lblPoiY, u"lblPoiY");
     Place(lblPoiY, 690, 2340, 240, 285);
     SpnYPos = new SpinButton(Qt::Vertical, this);
     name(SpnYPos, u"SpnYPos");
+    SpnYPos->setAccessibleName(QStringLiteral("上下の補正"));
     Place(SpnYPos, 315, 1485, 420, 735);
 
     // The panel clips its children, so only the paper's top-left corner shows.
@@ -151,28 +156,34 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
 
     chkCorrectDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
     name(chkCorrectDefault, u"chkCorrectDefault");
-    Place(chkCorrectDefault, 180, 4020, 4035, 315);
+    Place(chkCorrectDefault, 180, 4020, 2700, 315);
+    cmdCalibration = MakeButton(this, QStringLiteral("試し印刷"), "cmdCalibration",
+                                TwipsToPx(2985, 3990, 1230, 375));
+    cmdCalibration->setToolTip(
+        QStringLiteral("この補正で、ラベルの枠と目盛りを普通の紙に印刷します"));
 
-    cmdHelp = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
-    name(cmdHelp, u"cmdHelp");
-    Place(cmdHelp, 180, 4440, 1230, 375);
-    cmdDecision = new QPushButton(QStringLiteral("確定"), this);
-    name(cmdDecision, u"cmdDecision");
+    cmdHelp = MakeButton(this, QStringLiteral("ﾍﾙﾌﾟ"), "cmdHelp", TwipsToPx(180, 4440, 1230, 375));
+    cmdDecision =
+        MakeButton(this, QStringLiteral("確定"), "cmdDecision", TwipsToPx(1590, 4440, 1230, 375));
     cmdDecision->setDefault(true);
-    Place(cmdDecision, 1590, 4440, 1230, 375);
-    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    name(cmdCancel, u"cmdCancel");
-    Place(cmdCancel, 2985, 4440, 1230, 375);
+    cmdCancel =
+        MakeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCancel", TwipsToPx(2985, 4440, 1230, 375));
 
     connect(SpnXPos, &SpinButton::SpinUp, this, [this] { Step(txtXPos, +1); });    // right arrow
     connect(SpnXPos, &SpinButton::SpinDown, this, [this] { Step(txtXPos, -1); });  // left arrow
     connect(SpnYPos, &SpinButton::SpinDown, this, [this] { Step(txtYPos, +1); });  // down arrow
     connect(SpnYPos, &SpinButton::SpinUp, this, [this] { Step(txtYPos, -1); });    // up arrow
     connect(cmdDecision, &QPushButton::clicked, this, &PosCorrectDialog::Decide);
+    connect(cmdCalibration, &QPushButton::clicked, this, [this] {
+        if (PrintCalibration) PrintCalibration(WholeValue(txtXPos), WholeValue(txtYPos));
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(kHelpTopic);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 void PosCorrectDialog::Open() {
@@ -209,16 +220,20 @@ void PosCorrectDialog::PlacePaper() {
     ShpPaper->lower();
 }
 
+int16_t PosCorrectDialog::WholeValue(const QLineEdit* box) const {
+    const double v = RoundHalfEven(LenientNumber(box->text()));
+    return int16_t(std::clamp(v, -32768.0, 32767.0));
+}
+
 void PosCorrectDialog::Decide() {
     {
         BusyScope busy(*services_.busy);
-        auto whole = [](const QLineEdit* box) {
-            const double v = RoundHalfEven(LenientNumber(box->text()));
-            return int16_t(std::clamp(v, -32768.0, 32767.0));
-        };
-        app_.PosCorrectX = whole(txtXPos);
-        app_.PosCorrectY = whole(txtYPos);
-        if (chkCorrectDefault->isChecked()) SavePosCorrect(app_, *services_.settings);
+        app_.PosCorrectX = WholeValue(txtXPos);
+        app_.PosCorrectY = WholeValue(txtYPos);
+        if (chkCorrectDefault->isChecked()) {
+            SavePosCorrect(app_, *services_.settings);
+            FlushSettings(*services_.settings, *services_.messages, true);
+        }
         MarkDataChanged(app_);
     }
     accept();

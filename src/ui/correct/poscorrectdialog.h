@@ -36,6 +36,8 @@ public:
 
     // The system beep, sounded by an arrow at its limit; tests count it instead.
     std::function<void()> Beep;
+    // "試し印刷": prints the calibration sheet with the correction the two boxes show (mm).
+    std::function<void(int16_t correctX, int16_t correctY)> PrintCalibration;
 
     // The correction range of the arrows, mm.
     static constexpr int kLimit = 30;
@@ -47,6 +49,7 @@ private:
     void Step(QLineEdit* box, int delta);
     void PlacePaper();
     void Decide();
+    int16_t WholeValue(const QLineEdit* box) const;
 
     App& app_;
     Services services_;
@@ -67,6 +70,7 @@ private:
     QPushButton* cmdHelp;
     QPushButton* cmdCancel;
     QPushButton* cmdDecision;
+    QPushButton* cmdCalibration;
 };
 
 }  // namespace yorimaru

@@ -3,6 +3,8 @@
 #include "platform/messages.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QPushButton>
@@ -21,15 +23,12 @@ constexpr double kItemCopyTop = 135, kLabelCopyTop = 630, kCancelTop = 1125;
 ItemCopyDialog::ItemCopyDialog(App& app, const Services& services, TextEditDialog& owner)
     : QDialog(&owner), app_(app), services_(services), owner_(owner) {
     setObjectName(QStringLiteral("frmItemCopy"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kDialogWidth, this), TwipsToPxY(kDialogHeight, this));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto button = [this](const char16_t* caption, const char* name, double top) {
-        QPushButton* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsToPx(kButtonLeft, top, kButtonWidth, kButtonHeight, this));
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(kButtonLeft, top, kButtonWidth, kButtonHeight, this));
     };
     cmdItemCopy = button(u"他の項目に複写する", "cmdItemCopy", kItemCopyTop);
     cmdLabelCopy = button(u"他のラベルに複写する", "cmdLabelCopy", kLabelCopyTop);
@@ -37,6 +36,7 @@ ItemCopyDialog::ItemCopyDialog(App& app, const Services& services, TextEditDialo
     connect(cmdItemCopy, &QPushButton::clicked, this, &ItemCopyDialog::ItemCopy);
     connect(cmdLabelCopy, &QPushButton::clicked, this, &ItemCopyDialog::LabelCopy);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetFixedFrameSize(this, kDialogWidth, kDialogHeight);
 }
 
 void ItemCopyDialog::Fill(int item) {

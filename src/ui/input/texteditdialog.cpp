@@ -6,12 +6,16 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "ui/input/itemcopydialog.h"
+#include "ui/widgets/dialogframe.h"
+#include "ui/widgets/onscreen.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
 #include "ui/widgets/twips.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QValidator>
 
@@ -47,7 +52,7 @@ const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項
 QString TabToolTip(int n) { return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます."); }
 
 // A box holds one line, as each item of a label file does: the line breaks of a pasted text
-// (CR LF, LF or CR) become one blank each.
+// (CR LF, LF or CR) and its tabs become one blank each.
 class OneLineValidator final : public QValidator {
 public:
     using QValidator::QValidator;
@@ -61,7 +66,7 @@ public:
                 if (i + 1 < pos) --cursor;
                 ++i;
             }
-            line += c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+            line += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
         }
         input = line;
         pos = cursor;
@@ -69,29 +74,35 @@ public:
     }
 };
 
-// A modal dialog that lies off every screen could never be reached (a monitor that is gone, a
-// hand-edited place): such a place moves to the middle of the primary screen.
-QPoint KeepReachable(const QPoint& place, const QSize& size) {
-    const QRect r(place, size);
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect seen = s->availableGeometry().intersected(r);
-        if (seen.width() >= 50 && seen.height() >= 30) return place;
+// An item box: entering it by the keyboard or on opening puts the cursor at the end of the text
+// and selects nothing (a line edit would select the whole text, and the next key would replace
+// it). A click places the cursor where it falls; coming back from another window or a menu
+// leaves the cursor where it was.
+class ItemEditBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        switch (e->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                end(false);
+        }
     }
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) return place;
-    QRect centred(QPoint(), size);
-    centred.moveCenter(primary->availableGeometry().center());
-    return centred.topLeft();
-}
+};
 }  // namespace
 
 TextEditDialog::TextEditDialog(App& app, const Services& services, std::function<void()> refreshPreview,
                                QWidget* parent)
     : QDialog(parent), app_(app), services_(services), refreshPreview_(std::move(refreshPreview)) {
     setObjectName(QStringLiteral("frmTextEdit"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kDialogWidth, this), TwipsToPxY(kDialogHeight, this));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     tabTextEditFrame = new TabStripFrame(this);
     tabTextEditFrame->setObjectName(QStringLiteral("tabTextEditFrame"));
@@ -125,7 +136,7 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
         l->adjustSize();
         lblItemEditTytle[i] = l;
 
-        QLineEdit* t = new QLineEdit(picItemScroll);
+        QLineEdit* t = new ItemEditBox(picItemScroll);
         t->setObjectName(QStringLiteral("txtItemEdit_") + n);
         t->setMaxLength(kItemTextLength);
         t->setValidator(new OneLineValidator(t));
@@ -149,10 +160,8 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
             [this](int v) { picItemScroll->move(0, -TwipsToPxY(v, this)); });
 
     auto button = [this](const char16_t* caption, const char* name, double left) {
-        QPushButton* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight, this));
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight, this));
     };
     cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", kHelpLeft);
     cmdDecision = button(u"確定", "cmdDecision", kDecisionLeft);
@@ -163,10 +172,13 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(11);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
     connect(cmdDecision, &QPushButton::clicked, this, &TextEditDialog::Decide);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdUpdate, &QPushButton::clicked, this, &TextEditDialog::Update);
 
+    SetFixedFrameSize(this, kDialogWidth, kDialogHeight);
     tabTextEdit->BeforeChange = [this](int, int) { return CheckLabelTexts(); };
     connect(tabTextEdit, &QTabBar::currentChanged, this, &TextEditDialog::TabChanged);
 }
@@ -196,7 +208,7 @@ void TextEditDialog::ShowModal() { exec(); }
 
 void TextEditDialog::MoveToStoredPlace() {
     const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this), TwipsToPxY(app_.TextEditPosTop, this));
-    move(KeepReachable(stored, frameGeometry().size()));
+    move(KeepReachable(QRect(stored, frameGeometry().size())).topLeft());
 }
 
 void TextEditDialog::BuildTabs() {

@@ -2,6 +2,8 @@
 
 #include "document/app.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QIcon>
@@ -14,7 +16,6 @@ AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(TwipsToPxX(6240), TwipsToPxY(2055));
 
     ImgAboutIcon = new QLabel(this);
     ImgAboutIcon->setObjectName(QStringLiteral("ImgAboutIcon"));
@@ -31,13 +32,12 @@ AboutDialog::AboutDialog(QWidget* parent)
     lblAppVersion = label("lblAppVersion", 585);
     lblCopyright = label("lblCopyright", 855);
 
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setGeometry(TwipsToPx(4995, 180, 1110, 300));
+    cmdOk = MakeButton(this, QStringLiteral("OK"), "cmdOk", TwipsToPx(4995, 180, 1110, 300));
     cmdOk->setDefault(true);
     cmdOk->setAutoDefault(true);
     // Esc closes the box through QDialog::reject; the one button is both default and cancel.
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    SetFixedFrameSize(this, 6240, 2055);
 }
 
 void AboutDialog::Open(const QWidget* owner, const QString& appVersion) {

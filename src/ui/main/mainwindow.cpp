@@ -2,11 +2,14 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
-#include "settings/iniimport.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
+#include "settings/iniimport.h"
+#include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/paperwidget.h"
+#include "ui/widgets/onscreen.h"
+#include "ui/widgets/textmenu.h"
 #include "ui/widgets/twips.h"
 
 #include <QActionGroup>
@@ -116,16 +119,22 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() { app_.CaptionChanged = nullptr; }
 
+// The menus show captions only; the toolbar shows the same actions as pictures.
 void MainWindow::BuildMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile = new TextMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), menuBar());
+    menuBar()->addMenu(mnuFile);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuInput = menuBar()->addMenu(QStringLiteral("入力(&I)"));
+    mnuInput = new TextMenu(QStringLiteral("入力(&I)"), menuBar());
+    menuBar()->addMenu(mnuInput);
     mnuInput->setObjectName(QStringLiteral("mnuInput"));
-    mnuOther = menuBar()->addMenu(QStringLiteral("その他(&O)"));
+    mnuOther = new TextMenu(QStringLiteral("その他(&O)"), menuBar());
+    menuBar()->addMenu(mnuOther);
     mnuOther->setObjectName(QStringLiteral("mnuOther"));
-    mnuPrint = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    mnuPrint = new TextMenu(QStringLiteral("印刷(&P)"), menuBar());
+    menuBar()->addMenu(mnuPrint);
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelp = new TextMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"), menuBar());
+    menuBar()->addMenu(mnuHelp);
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 
     // ﾌｧｲﾙ(&F)
@@ -153,7 +162,9 @@ void MainWindow::BuildZoomMenu() {
     mnuOtherZoom = mnuOther->addMenu(QStringLiteral("倍率の設定(&Z)"));
     mnuOtherZoom->setObjectName(QStringLiteral("mnuOtherZoom"));
     zoomGroup_ = new QActionGroup(this);
-    zoomGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    // The handler ticks one item and unticks the others; a group that did so itself would draw
+    // round option bullets in place of the menu's ticks.
+    zoomGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     static const char16_t* captions[] = {u" 50㌫(&1)", u" 75㌫(&2)", u"100㌫(&3)", u"200㌫(&4)"};
     static const Qt::Key keys[] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
     for (int i = 0; i < 4; ++i) {
@@ -182,6 +193,7 @@ bool MainWindow::Load() {
         ResetDocument(app_);
     }
     CheckAppVersion(app_, store, *services_.busy, screen);
+    FlushSettings(store, *services_.messages);
     LoadAllSettings(app_, store, screen);
 
     // The offer to take over the older release's settings.
@@ -189,6 +201,7 @@ bool MainWindow::Load() {
         !OfferIniImport(app_, store, *services_.messages, *services_.busy,
                         services_.windowsDirectory ? services_.windowsDirectory() : QString()))
         return false;
+    FlushSettings(store, *services_.messages);
 
     app_.ResizeEnabled = -1;
     app_.StyleClickEnabled = -1;
@@ -222,16 +235,10 @@ void MainWindow::PlaceWindow() {
         const QRect desk = primary->virtualGeometry();
         r.setWidth(std::clamp(r.width(), minimumWidth(), std::max(minimumWidth(), desk.width())));
         r.setHeight(std::clamp(r.height(), minimumHeight(), std::max(minimumHeight(), desk.height())));
-        bool visible = false;
-        for (const QScreen* s : QGuiApplication::screens()) {
-            const QRect seen = s->availableGeometry().intersected(r);
-            // A strip big enough to grab the title bar counts as on screen.
-            if (seen.width() >= 50 && seen.height() >= 30) visible = true;
-        }
-        if (!visible) {
-            const QRect avail = primary->availableGeometry();
-            r.setSize(r.size().boundedTo(avail.size()).expandedTo(minimumSize()));
-            r.moveCenter(avail.center());
+        if (!IsReachableOnScreen(r)) {
+            r.setSize(
+                r.size().boundedTo(primary->availableGeometry().size()).expandedTo(minimumSize()));
+            r = CentredOnPrimaryScreen(r);
         }
     }
     setGeometry(r);
@@ -273,7 +280,12 @@ void MainWindow::LayoutMainWindow() {
     if (app_.ResizeEnabled != -1) return;
     const QSizeF paper = PaperSizeTwips(app_);
     if (!paper.isEmpty()) {
-        picPaper->SetPaperSize(QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this)));
+        // A picture made anew outside a refresh (the window went to a screen of another pixel
+        // ratio) is drawn again at once; a refresh draws it itself, with picPaper hidden.
+        if (picPaper->SetPaperSize(
+                QSize(TwipsToPxX(paper.width(), this), TwipsToPxY(paper.height(), this))) &&
+            picPaper->isVisible())
+            DrawSheetOnPaper();
         picForm->setFixedSize(TwipsToPxX(kPaperMargin + paper.width() + kPaperMargin, this),
                               TwipsToPxY(kPaperMargin + paper.height() + kPaperMargin, this));
         picPaper->move(TwipsToPxX(kPaperMargin, this), TwipsToPxY(kPaperMargin, this));
@@ -328,6 +340,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     SaveTextEditPos(app_, store);
     SaveItemSettingPos(app_, store);
     SaveViewState(app_, store);
+    FlushSettings(store, *services_.messages);
     if (services_.help) services_.help->Quit();
     event->accept();
 }

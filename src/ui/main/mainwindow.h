@@ -68,6 +68,14 @@ public:
     // mnuPrintSetting: the printer set-up dialog of CommonDialog1; the choice is what the next
     // print run uses.
     void ShowPrinterSetup();
+    // mnuPrintList "住所録から印刷(&L)...": the address list dialog over the committed document,
+    // then the focus back to picPaper.
+    void PrintListCommand();
+    // Shows the address list dialog modally once its opening steps have run; tests replace it.
+    ShowModalFn ShowListPrintModally = ExecModal;
+    // "補正用の試し印刷(&T)..." and the position correction's "試し印刷": asks as printing does,
+    // then prints the calibration sheet of the document's style with the correction (x, y) mm.
+    void CalibrationPrintCommand(int16_t correctX, int16_t correctY);
 
     // --- item input (mainwindow_input.cpp)
     // 入力 > 項目の入力 (Ctrl+I): the item input dialog, then the focus back to picPaper.
@@ -101,6 +109,8 @@ public:
     // A click on the toolbar button with this key ("NewFile" ... "Help"); an unknown key does
     // nothing.
     void ToolbarButtonClicked(const QString& key);
+    // The menu bar's action that the toolbar button with this key shows; null for no button.
+    QAction* ToolbarCommand(const QString& key) const;
     // The right-button pop-up menu mnuPM_Peper, shown centred on a point of the screen.
     void ShowPopupMenu(const QPoint& globalPos);
     QMenu* PopupMenu() const { return mnuPM_Peper; }
@@ -154,8 +164,13 @@ private:
 
     // --- members of printing
     void BuildPrintMenu();
+    // Asks "印刷を開始します、よろしいですか？", runs `print` under the busy pointer and reports a
+    // failed run; then the focus goes back to picPaper.
+    void ConfirmAndPrint(const std::function<bool()>& print);
     QAction* mnuPrintSetting = nullptr;
     QAction* mnuPrintPrint = nullptr;
+    QAction* mnuPrintList = nullptr;
+    QAction* mnuPrintCalibration = nullptr;
 
     // --- members of item input
     void BuildInputMenu();

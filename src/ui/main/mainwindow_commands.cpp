@@ -1,7 +1,10 @@
-// The toolbar, the pop-up menu on the preview, the double click, and the About box.
+// The toolbar, the pop-up menu on the preview, the double click, and the About box. The toolbar
+// and the pop-up menu hold the menu bar's own actions: one action per command wherever it is
+// offered.
 #include "ui/main/aboutdialog.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
+#include "ui/widgets/textmenu.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace yorimaru {
 
@@ -107,34 +111,44 @@ QIcon ToolbarIcon(const QString& key, const QStyle* style) {
 
 }  // namespace
 
+QAction* MainWindow::ToolbarCommand(const QString& key) const {
+    if (key == QLatin1String("NewFile")) return mnuFileNewFile;
+    if (key == QLatin1String("OpenFile")) return mnuFileOpen;
+    if (key == QLatin1String("SaveFile")) return mnuFileSave;
+    if (key == QLatin1String("Input")) return mnuInputGrid;
+    if (key == QLatin1String("Item")) return mnuOtherItem;
+    if (key == QLatin1String("Correct")) return mnuOtherCorrect;
+    if (key == QLatin1String("Print")) return mnuPrintPrint;
+    if (key == QLatin1String("Help")) return mnuHelpAbout;
+    return nullptr;
+}
+
+// Each button is its command's action: the button shows the action's picture, its icon text and
+// its tool tip; the menus keep showing the caption alone.
 void MainWindow::SetUpToolbar() {
     Toolbar1->clear();
     Toolbar1->setIconSize(QSize(24, 24));
     for (const ToolbarButton& b : kToolbar) {
         const QString key = QLatin1String(b.key);
-        if (key.isEmpty()) {
+        QAction* a = ToolbarCommand(key);
+        if (!a) {
             Toolbar1->addSeparator();
             continue;
         }
         const QString tip = QString::fromUtf16(b.tip);
-        QAction* a = Toolbar1->addAction(ToolbarIcon(key, style()), tip);
-        a->setObjectName(key);
+        a->setIcon(ToolbarIcon(key, style()));
+        a->setIconVisibleInMenu(false);
+        a->setIconText(tip);
         a->setData(key);
         a->setToolTip(tip);
         a->setStatusTip(tip);
-        connect(a, &QAction::triggered, this, [this, key] { ToolbarButtonClicked(key); });
+        Toolbar1->addAction(a);
+        if (QWidget* button = Toolbar1->widgetForAction(a)) button->setObjectName(key);
     }
 }
 
 void MainWindow::ToolbarButtonClicked(const QString& key) {
-    if (key == QLatin1String("NewFile")) FileNewFileClicked();
-    else if (key == QLatin1String("OpenFile")) FileOpenClicked();
-    else if (key == QLatin1String("SaveFile")) FileSaveClicked();
-    else if (key == QLatin1String("Input")) InputGrid();
-    else if (key == QLatin1String("Item")) OtherItem();
-    else if (key == QLatin1String("Correct")) OtherCorrect();
-    else if (key == QLatin1String("Print")) PrintCommand();
-    else if (key == QLatin1String("Help")) HelpAboutClicked();
+    if (QAction* a = ToolbarCommand(key)) a->trigger();
 }
 
 void MainWindow::BuildHelpAboutItems() {
@@ -152,35 +166,25 @@ void MainWindow::HelpAboutClicked() {
     picPaper->setFocus();
 }
 
+// The pop-up holds the menu bar's actions. Their shortcuts show on the menu bar only, and the
+// default item is bold in the pop-up only.
 void MainWindow::BuildPopupMenu() {
-    mnuPM_Peper = new QMenu(QStringLiteral("PM_Peper"), this);
+    mnuPM_Peper = new TextMenu(QStringLiteral("PM_Peper"), this);
     mnuPM_Peper->setObjectName(QStringLiteral("mnuPM_Peper"));
-    auto add = [this](const char* name, const char16_t* caption, auto handler) {
-        QAction* a = mnuPM_Peper->addAction(QString::fromUtf16(caption));
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    QAction* input = add("mnuPM_PeperInputGrid", u"項目の入力(&I)...", [this] { InputGrid(); });
-    QFont bold = input->font();
-    bold.setBold(true);
-    input->setFont(bold);
-    mnuPM_Peper->setDefaultAction(input);
+    for (QAction* a : {mnuInputGrid, mnuOtherItem, mnuOtherCorrect, mnuPrintPrint})
+        a->setShortcutVisibleInContextMenu(false);
+    mnuPM_Peper->addAction(mnuInputGrid);
+    mnuPM_Peper->setDefaultAction(mnuInputGrid);
     mnuPM_Peper->addSeparator()->setObjectName(QStringLiteral("mnuPopUpLine1"));
-    add("mnuPM_PeperItem", u"項目の設定(&S)...", [this] { OtherItem(); });
-    add("mnuPM_PeperCorrect", u"位置の補正(&C)...", [this] { OtherCorrect(); });
+    mnuPM_Peper->addAction(mnuOtherItem);
+    mnuPM_Peper->addAction(mnuOtherCorrect);
     // The zoom items are there, as on the menu bar, but never shown.
     QMenu* zoom = mnuPM_Peper->addMenu(QStringLiteral("倍率の設定(&Z)"));
     zoom->setObjectName(QStringLiteral("mnuPM_PeperZoom"));
-    static const char16_t* captions[] = {u"50㌫", u"75㌫", u"100㌫", u"200㌫"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* a = zoom->addAction(QString::fromUtf16(captions[i]));
-        a->setObjectName(QStringLiteral("mnuPM_PeperZoomItem_%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { ZoomItemClicked(i); });
-    }
+    for (QAction* a : mnuOtherZoomItem) zoom->addAction(a);
     zoom->menuAction()->setVisible(false);
     mnuPM_Peper->addSeparator()->setObjectName(QStringLiteral("mnuPopUpLine2"));
-    add("mnuPM_PeperPrint", u"印刷(&P)", [this] { PrintCommand(); });
+    mnuPM_Peper->addAction(mnuPrintPrint);
 
     connect(picPaper, &PaperWidget::RightClicked, this, &MainWindow::ShowPopupMenu);
     connect(picPaper, &PaperWidget::DoubleClicked, this, [this] { OpenItemInput(); });

@@ -5,6 +5,7 @@
 #include "ui/main/paperwidget.h"
 
 #include <QMenu>
+#include <QShortcut>
 
 namespace yorimaru {
 
@@ -15,6 +16,9 @@ void MainWindow::BuildHelpMenu() {
     mnuHelpSerh = mnuHelp->addAction(QStringLiteral("キーワードで検索(&S)..."));
     mnuHelpSerh->setObjectName(QStringLiteral("mnuHelpSerh"));
     connect(mnuHelpSerh, &QAction::triggered, this, [this] { HelpSerhClicked(); });
+    // F1 opens the contents; in a dialog in front, F1 opens that dialog's own topic instead.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { HelpCommandClicked(); });
 }
 
 void MainWindow::HelpCommandClicked() {

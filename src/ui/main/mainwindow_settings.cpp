@@ -26,6 +26,7 @@ void MainWindow::BuildSettingsMenu() {
 void MainWindow::OtherItem() {
     ItemSettingDialog dialog(app_, services_, this, [this] { RefreshPreview(); });
     dialog.ShowModal = ShowSettingsModal;
+    dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
     if (ShowSettingsModal) ShowSettingsModal(dialog);
     picPaper->setFocus();
@@ -33,6 +34,7 @@ void MainWindow::OtherItem() {
 
 void MainWindow::OtherCorrect() {
     PosCorrectDialog dialog(app_, services_, this, this);
+    dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
     if (ShowSettingsModal) ShowSettingsModal(dialog);
     picPaper->setFocus();

@@ -11,18 +11,25 @@ PaperWidget::PaperWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaperWidget::SetPaperSize(const QSize& px) {
+bool PaperWidget::SetPaperSize(const QSize& px) {
     setFixedSize(px);
     // The layout runs on every resize of the window; the picture stays unless its size changes.
-    const QSize size = px.expandedTo(QSize(1, 1));
-    if (image_.size() == size) return;
+    // It has the screen's pixels (twice the widget's on a 200 % screen), so that lines and
+    // characters are drawn at the screen's resolution rather than enlarged.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(px.expandedTo(QSize(1, 1))) * ratio).toSize();
+    if (image_.size() == size && image_.devicePixelRatio() == ratio) return false;
     image_ = QImage(size, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
+    return true;
 }
 
 void PaperWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.drawImage(event->rect(), image_, event->rect());
+    const QRect r = event->rect();
+    const qreal ratio = image_.devicePixelRatio();
+    p.drawImage(r, image_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 // A click handled here is accepted, so that it does not go on to picForm, which would run the

@@ -12,9 +12,11 @@ class PaperWidget final : public QWidget {
 public:
     explicit PaperWidget(QWidget* parent = nullptr);
 
-    // Sizes the widget and its image (in pixels); an image of a new size starts white, one of
-    // the same size keeps its picture.
-    void SetPaperSize(const QSize& px);
+    // Sizes the widget (in pixels) and its image (in the screen's device pixels, with their
+    // device pixel ratio); an image of a new size starts white, one of the same size keeps its
+    // picture. A painter on the image works in the widget's pixels. True when the picture was
+    // made anew.
+    bool SetPaperSize(const QSize& px);
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
 

@@ -5,9 +5,12 @@
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/windowsrgb.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
+#include "ui/widgets/dialogframe.h"
+#include "ui/widgets/onscreen.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/tabstripframe.h"
@@ -16,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -27,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <charconv>
@@ -37,7 +42,7 @@ namespace yorimaru {
 
 namespace {
 
-constexpr double kWidth = 8145, kHeight = 7635;         // twips, the dialog's inside
+constexpr double kWidth = 8145, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
 constexpr double kButtonWidth = 1230, kButtonHeight = 375, kButtonTop = 7200;
@@ -58,12 +63,6 @@ float ToFloat(double v) {
     constexpr double m = std::numeric_limits<float>::max();
     if (std::isnan(v)) return 0;
     return float(std::clamp(v, -m, m));
-}
-
-// A Windows RGB value (red in the low byte) as a colour; the bits above the RGB ones are not shown.
-QColor FromWindowsRgb(int32_t c) {
-    const auto u = uint32_t(c);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
 }
 
 // The boxes of an item's start position: digits only, at most three of them; Backspace does
@@ -151,6 +150,42 @@ public:
     }
 };
 
+// Keeps the focused control of the rows in sight and lets the wheel over the rows move the scroll
+// bar, as the item input dialog does.
+class RowWatcher final : public QObject {
+public:
+    RowWatcher(QWidget* window, QWidget* rows, QScrollBar* bar, double rowPitch)
+        : QObject(window), window_(window), rows_(rows), bar_(bar), pitch_(rowPitch) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == rows_)
+                ScrollIntoView(w);
+        } else if (event->type() == QEvent::Wheel) {
+            QCoreApplication::sendEvent(bar_, event);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void ScrollIntoView(const QWidget* w) {
+        const double ty = TwipsPerPixelY(window_);
+        const int margin = std::max(0, (TwipsToPxY(pitch_, window_) - w->height()) / 2);
+        const int top = w->y() - margin, bottom = w->y() + w->height() + margin;
+        const int shown = -rows_->y(), height = rows_->parentWidget()->height();
+        if (top < shown)
+            bar_->setValue(int(std::lround(std::max(0, top) * ty)));
+        else if (bottom > shown + height)
+            bar_->setValue(int(std::lround((bottom - height) * ty)));
+    }
+
+    QWidget* window_;
+    QWidget* rows_;
+    QScrollBar* bar_;
+    double pitch_;  // twips
+};
+
 // Selects option `index` of a pair, or none for any other value.
 void SelectOption(QButtonGroup* group, int index) {
     if (QAbstractButton* b = group->button(index)) {
@@ -184,9 +219,9 @@ ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget
     setObjectName(QStringLiteral("frmItemSetting"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
     BuildControls();
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 ItemSettingDialog::~ItemSettingDialog() = default;
@@ -249,6 +284,11 @@ void ItemSettingDialog::BuildControls() {
         linItem[k]->setObjectName(QStringLiteral("linItem_%1").arg(k));
     }
     for (int i = 0; i < kItemMax; ++i) BuildRow(i);
+    auto* watcher = new RowWatcher(this, picItemScroll, vscItem, kRowPitch);
+    picItem->installEventFilter(watcher);
+    picItemScroll->installEventFilter(watcher);
+    for (QWidget* w : picItemScroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(watcher);
 
     fraCuttingLine = new QGroupBox(QStringLiteral(" 切り取り線 "), this);
     fraCuttingLine->setObjectName(QStringLiteral("fraCuttingLine"));
@@ -280,10 +320,8 @@ void ItemSettingDialog::BuildControls() {
     PlaceNatural(chkSettingDefault, 135, 6795, 3600);
 
     auto button = [this](const char16_t* caption, const char* name, double left) {
-        auto* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        Place(b, left, kButtonTop, kButtonWidth, kButtonHeight);
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name,
+                          TwipsToPx(left, kButtonTop, kButtonWidth, kButtonHeight));
     };
     cmdHelp = button(u"ﾍﾙﾌﾟ", "cmdHelp", 135);
     cmdCorrect = button(u"補正...", "cmdCorrect", 1440);
@@ -294,6 +332,8 @@ void ItemSettingDialog::BuildControls() {
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.help) services_.help->Topic(kHelpTopic);
     });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
     connect(cmdCorrect, &QPushButton::clicked, this, &ItemSettingDialog::CorrectClicked);
     connect(cmdDecision, &QPushButton::clicked, this, [this] {
         CommitItemSettings();
@@ -310,10 +350,8 @@ void ItemSettingDialog::BuildRow(int i) {
 
     r.chkItem = new QCheckBox(ItemCaption(i), picItemScroll);
     named(r.chkItem, "chkItem");
-    r.chkItem->setAutoFillBackground(true);  // the panel's grey
-    QPalette grey = r.chkItem->palette();
-    grey.setColor(QPalette::Window, kPanelGrey);
-    r.chkItem->setPalette(grey);
+    // No fill of its own: a check box fills in the light button colour; the grey of the panel
+    // shows.
     Place(r.chkItem, 45, 585 + kRowPitch * i, 870, 375);
     connect(r.chkItem, &QCheckBox::toggled, this, [this, i] { ApplyRowEnabling(i); });
 
@@ -325,9 +363,16 @@ void ItemSettingDialog::BuildRow(int i) {
     box(r.lblFontName, "lblFontName", 945, 1545);
     box(r.lblFontSize, "lblFontSize", 2565, 375);
     r.lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // 375 twips hold "10.5"; a size such as 1637.75 needs a smaller face.
+    r.lblFontSize->setShrinkToFit(true);
     box(r.lblFontStyle, "lblFontStyle", 3015, 1005);
     box(r.picFontColor, "picFontColor", 4095, 420);
     for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle}) l->Clicked = [this, i] { ChooseItemFont(i); };
+    // What a screen reader says for each box ("項目３のフォント").
+    r.lblFontName->setAccessibleName(ItemCaption(i) + QStringLiteral("のフォント"));
+    r.lblFontSize->setAccessibleName(ItemCaption(i) + QStringLiteral("のサイズ"));
+    r.lblFontStyle->setAccessibleName(ItemCaption(i) + QStringLiteral("のスタイル"));
+    r.picFontColor->setAccessibleName(ItemCaption(i) + QStringLiteral("の色"));
     r.picFontColor->Clicked = [this, i] { ChooseItemColor(i); };
 
     auto position = [&](QLineEdit*& e, const char* name, double x) {
@@ -339,10 +384,15 @@ void ItemSettingDialog::BuildRow(int i) {
         Place(unit, x + 450, y, 240, kRowHeight);
     };
     position(r.txtUpperLineStartPoi, "txtUpperLineStartPoi", 4590);
+    r.txtUpperLineStartPoi->setAccessibleName(ItemCaption(i) +
+                                              QStringLiteral("の印字開始位置 上から (㎜)"));
     position(r.txtLeftLineStartPoi, "txtLeftLineStartPoi", 5310);
+    r.txtLeftLineStartPoi->setAccessibleName(ItemCaption(i) +
+                                             QStringLiteral("の印字開始位置 左から (㎜)"));
 
     r.cmdCommonItem = new QPushButton(QStringLiteral("Copy"), picItemScroll);
     named(r.cmdCommonItem, "cmdCommonItem");
+    r.cmdCommonItem->setAccessibleName(ItemCaption(i) + QStringLiteral("の設定の複写"));
     Place(r.cmdCommonItem, 6075, y, 645, kRowHeight);
     connect(r.cmdCommonItem, &QPushButton::clicked, this, [this, i] { CopyClicked(i); });
 }
@@ -395,16 +445,9 @@ void ItemSettingDialog::Open() {
 // The remembered place; a place on no screen any more (a monitor that is gone, a hand-edited
 // value) gives way to the middle of the primary screen.
 void ItemSettingDialog::PlaceAtStoredPosition() {
-    QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(), height());
-    bool visible = false;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect seen = s->availableGeometry().intersected(r);
-        if (seen.width() >= 50 && seen.height() >= 30) visible = true;
-    }
-    if (!visible) {
-        if (const QScreen* p = QGuiApplication::primaryScreen()) r.moveCenter(p->availableGeometry().center());
-    }
-    move(r.topLeft());
+    const QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(),
+                  height());
+    move(KeepReachable(r).topLeft());
 }
 
 void ItemSettingDialog::BuildLabelTabs() {
@@ -463,7 +506,7 @@ void ItemSettingDialog::ShowItemRows() {
 
 void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
     itemColour_[i] = colour;
-    rows[i].picFontColor->setBackground(FromWindowsRgb(colour));
+    rows[i].picFontColor->setBackground(ColorFromRgb(colour));
 }
 
 ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
@@ -536,7 +579,10 @@ void ItemSettingDialog::CommitItemSettings() {
         app_.RuledLine = ruledLine_ = option(ruledGroup_, ruledLine_);
         app_.RuledLineLen = ruledLineLen_ = entry(cmbRuledLine, ruledLineLen_);
         app_.LabelSettings = app_.EditLabelSettings;
-        if (chkSettingDefault->isChecked()) SaveDefaultItemSettings(app_, *services_.settings);
+        if (chkSettingDefault->isChecked()) {
+            SaveDefaultItemSettings(app_, *services_.settings);
+            FlushSettings(*services_.settings, *services_.messages, true);
+        }
         MarkDataChanged(app_);
         if (refreshPreview_) refreshPreview_();
     }
@@ -564,7 +610,7 @@ void ItemSettingDialog::ChooseItemFont(int i) {
                 d.FontItalic = code % 2 == 1;
             }
         }
-        d.Flags = 3;  // screen and printer fonts
+        d.Flags = cdlCFBoth;  // screen and printer fonts
         if (!d.ShowFont()) return;
         r.lblFontName->setText(d.FontName);
         r.lblFontSize->setText(DecimalText(d.FontSize));
@@ -580,7 +626,7 @@ void ItemSettingDialog::ChooseItemColor(int i) {
         CommonDialog& d = *CommonDialog1;
         d.DialogTitle = QStringLiteral("色の設定");
         d.Color = int32_t(uint32_t(itemColour_[i]) & 0xFFFFFFu);  // the colour the box shows
-        d.Flags = 1;  // open with that colour selected
+        d.Flags = cdlCCRGBInit;                                   // open with that colour selected
         if (!d.ShowColor()) return;
         SetColourBox(i, d.Color);
     } catch (...) {
@@ -597,6 +643,7 @@ void ItemSettingDialog::CopyClicked(int i) {
 
 void ItemSettingDialog::CorrectClicked() {
     PosCorrectDialog dialog(app_, services_, mainWindow_, this);
+    dialog.PrintCalibration = PrintCalibration;
     dialog.Open();
     if (ShowModal) ShowModal(dialog);
 }

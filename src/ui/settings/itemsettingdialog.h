@@ -55,6 +55,8 @@ public:
 
     // Shows the dialogs this one opens (frmSettingCopy, frmPosCorrect) modally; tests replace it.
     ShowModalFn ShowModal = ExecModal;
+    // Handed on to the position correction it opens: its "試し印刷".
+    std::function<void(int16_t correctX, int16_t correctY)> PrintCalibration;
 
     // The label whose tab is selected (0-based) and the number of tabs.
     int16_t ItemSettingLabelIndex() const { return labelIndex_; }

@@ -5,6 +5,8 @@
 #include "platform/messages.h"
 #include "ui/settings/itemsettingdialog.h"
 #include "ui/widgets/centreoverowner.h"
+#include "ui/widgets/dialogframe.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QPushButton>
@@ -14,7 +16,7 @@
 namespace yorimaru {
 
 namespace {
-constexpr double kWidth = 2220, kHeight = 1710;  // twips, the dialog's inside
+constexpr double kWidth = 2220, kHeight = 1710;  // twips, the dialog's frame
 }
 
 SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const Services& services)
@@ -22,12 +24,8 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
     setObjectName(QStringLiteral("frmSettingCopy"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPxX(kWidth), TwipsToPxY(kHeight));
     auto button = [this](const char16_t* caption, const char* name, double top) {
-        auto* b = new QPushButton(QString::fromUtf16(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsToPx(135, top, 1995, 465));
-        return b;
+        return MakeButton(this, QString::fromUtf16(caption), name, TwipsToPx(135, top, 1995, 465));
     };
     cmdItemCopy = button(u"他の項目に複写する", "cmdItemCopy", 135);
     cmdLabelCopy = button(u"他のラベルに複写する", "cmdLabelCopy", 630);
@@ -35,6 +33,7 @@ SettingCopyDialog::SettingCopyDialog(ItemSettingDialog& owner, App& app, const S
     connect(cmdItemCopy, &QPushButton::clicked, this, &SettingCopyDialog::CopyToItems);
     connect(cmdLabelCopy, &QPushButton::clicked, this, &SettingCopyDialog::CopyToLabels);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetFixedFrameSize(this, kWidth, kHeight);
 }
 
 void SettingCopyDialog::Open(int item) {

@@ -1,6 +1,7 @@
 #include "ui/widgets/centreoverowner.h"
 
 #include "document/textforms.h"
+#include "ui/widgets/dialogframe.h"
 #include "ui/widgets/twips.h"
 
 #include <QGuiApplication>
@@ -27,8 +28,9 @@ QPointF CentredPlace(const QRectF& o, const QSizeF& d, const QSizeF& screen) {
 
 void CentreOverOwner(const QWidget* owner, QWidget* dialog) {
     const double tx = TwipsPerPixelX(dialog), ty = TwipsPerPixelY(dialog);
-    const QRect of = owner ? owner->frameGeometry() : QRect();
-    const QRect df = dialog->frameGeometry();
+    // A top-level window's pos() is the top-left of its frame.
+    const QRect of = owner ? QRect(owner->pos(), FrameSizePx(owner)) : QRect();
+    const QSize df = FrameSizePx(dialog);
     const QScreen* s = QGuiApplication::primaryScreen();
     const QSize screen = s ? s->size() : QSize(1024, 768);
     const QPointF p = CentredPlace(QRectF(of.left() * tx, of.top() * ty, of.width() * tx, of.height() * ty),

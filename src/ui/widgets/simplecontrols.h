@@ -5,7 +5,14 @@
 
 #include <functional>
 
+class QPushButton;
+
 namespace yorimaru {
+
+// A push button of `parent` with its caption and its control name as object name (cmdDecision),
+// at a place in pixels.
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* name,
+                        const QRect& place);
 
 // A line control: a straight line from one point to another of its parent, in twips, one pixel
 // wide, drawn in a colour and pen style. It takes no mouse input.
@@ -23,8 +30,8 @@ private:
     bool horizontal_;
 };
 
-// A label that reports a click (press and release of the left button over it). A disabled label
-// reports nothing.
+// A label that reports a click (press and release of the left button over it), or Space or Enter
+// while it has the keyboard focus; Tab reaches it. A disabled label reports nothing.
 class ClickLabel final : public QWidget {
 public:
     explicit ClickLabel(QWidget* parent = nullptr);
@@ -34,6 +41,10 @@ public:
     void setText(const QString& text);
     QString text() const { return text_; }
     void setAlignment(Qt::Alignment a);
+    // A narrow box (a number) keeps its whole text readable: a text wider than the box's contents
+    // is drawn in a smaller size of the box's font, so that font() always fits the text into
+    // contentsRect().
+    void setShrinkToFit(bool on);
     // The background colour (white for the font boxes, the item's colour for the colour box).
     void setBackground(const QColor& c);
     QColor background() const { return background_; }
@@ -42,9 +53,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitText();
+
     QString text_;
+    bool shrinkToFit_ = false;
+    QFont fullFont_;  // the font before any shrinking
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QColor background_ = Qt::white;
     bool pressed_ = false;

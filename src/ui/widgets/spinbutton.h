@@ -8,7 +8,8 @@ namespace yorimaru {
 
 // A spin button: two arrow buttons side by side (horizontal) or one above the other (vertical).
 // Each press of an arrow raises one signal, and holding it down repeats the signal; the control
-// keeps no value of its own.
+// keeps no value of its own. It takes the keyboard focus; the arrow keys of its direction act as
+// its arrows.
 //   vertical:   the up arrow raises SpinUp, the down arrow SpinDown
 //   horizontal: the right arrow raises SpinUp, the left arrow SpinDown
 class SpinButton final : public QWidget {
@@ -27,6 +28,10 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Qt::Orientation orientation_;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace yorimaru {
@@ -10,6 +11,9 @@ TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {
     setUsesScrollButtons(true);
     setExpanding(false);
     setDrawBase(true);
+    // The scroll arrows are worked with the mouse; the arrow keys move between the tabs.
+    for (QToolButton* arrow : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        arrow->setFocusPolicy(Qt::NoFocus);
 }
 
 bool TabStrip::RequestChange(int to) {

@@ -1,6 +1,7 @@
-#include "platform/qtprinter.h"
+#include "ui/services/qtprinter.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace yorimaru {
 
@@ -30,6 +31,18 @@ QtPrinter::QtPrinter(QPrinter& printer) : PagedPrinter(std::make_unique<PrinterP
 void QtPrinter::Abort() {
     if (PageSurface().Active()) printer_.abort();
     PagedPrinter::Abort();
+}
+
+QString PrinterToUse(const QString& remembered, const QStringList& installed,
+                     const QString& systemDefault) {
+    return !remembered.isEmpty() && installed.contains(remembered) ? remembered : systemDefault;
+}
+
+void UseRememberedPrinter(QPrinter& printer, const QString& remembered) {
+    if (remembered.isEmpty()) return;
+    const QString name = PrinterToUse(remembered, QPrinterInfo::availablePrinterNames(),
+                                      QPrinterInfo::defaultPrinterName());
+    if (!name.isEmpty() && name != printer.printerName()) printer.setPrinterName(name);
 }
 
 bool QtPrinter::Failed() const {

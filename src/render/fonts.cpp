@@ -1,6 +1,7 @@
-#include "app/fonts.h"
+#include "render/fonts.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace yorimaru {
@@ -23,6 +24,25 @@ void RegisterFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("MS PMincho"), minchoP);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
     QFont::insertSubstitutions(QStringLiteral("MS Mincho"), mincho);
+}
+
+bool JapaneseFontAvailable() {
+    const QString sample = QStringLiteral("東京都新宿区様あア");
+    for (const QString& name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝")}) {
+        const QFontMetrics metrics{QFont(name)};
+        bool all = true;
+        for (const QChar c : sample) all = all && metrics.inFont(c);
+        if (all) return true;
+    }
+    return false;
+}
+
+QString MissingJapaneseFontText() {
+    return QStringLiteral(
+        "日本語を表示できるフォントが見つかりません.\n\n"
+        "このままでは漢字やかなが □ で表示・印刷されます. "
+        "IPA フォント (パッケージ fonts-ipafont-gothic と fonts-ipafont-mincho) を"
+        "インストールしてください.");
 }
 
 }  // namespace yorimaru

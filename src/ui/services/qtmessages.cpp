@@ -1,4 +1,4 @@
-#include "platform/qtmessages.h"
+#include "ui/services/qtmessages.h"
 
 #include "document/app.h"
 
@@ -42,6 +42,8 @@ MsgAnswer QtMessages::Show(const MessageBox& box) {
     const auto buttons = ButtonsOf(box.buttons);
     QMessageBox mb(IconOf(box.icon), box.title.isEmpty() ? kAppName : box.title, box.text, QMessageBox::NoButton,
                    QApplication::activeWindow());
+    // A file name may hold anything, markup too: it is shown as it is.
+    mb.setTextFormat(Qt::PlainText);
     QMessageBox::StandardButtons set;
     for (const auto& [b, a] : buttons) set |= b;
     mb.setStandardButtons(set);

@@ -10,16 +10,6 @@ class QWidget;
 
 namespace yorimaru {
 
-// The Windows option flags that the dialogs honour; callers pass them in CommonDialog::Flags.
-namespace ofn {
-inline constexpr int OverwritePrompt = 0x2;    // save: ask before replacing an existing file
-inline constexpr int PathMustExist = 0x800;    // open, save: the folder must exist
-inline constexpr int FileMustExist = 0x1000;   // open: the file itself must exist
-}  // namespace ofn
-namespace cc {
-inline constexpr int RgbInit = 0x1;            // colour: start from Color
-}  // namespace cc
-
 // The common dialogs of one owner window: QFileDialog for open and save, QPrintDialog for the
 // printer set-up, QColorDialog, and a font dialog of our own, because QFontDialog knows whole
 // points only and would turn 10.5 into 10. Each dialog opens over the active window. The
@@ -50,9 +40,6 @@ private:
 // "Data file (*.dat)|*.dat": description and pattern pairs to Qt's name filters
 // ("Data file (*.dat)"). Several patterns of one entry ("*.dat;*.txt") become "(*.dat *.txt)".
 QStringList QtNameFilters(const QString& windowsFilter);
-// A Windows RGB value (red in the low byte) as a colour; the high byte is ignored.
-QColor ColorFromRgb(int32_t rgb);
-int32_t RgbFromColor(const QColor& colour);
 // `path` with `.ext` added when its file name has no extension ("ext" or ".ext" alike).
 QString WithDefaultExtension(const QString& path, const QString& ext);
 

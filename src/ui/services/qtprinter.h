@@ -2,6 +2,8 @@
 
 #include "render/pagedprinter.h"
 
+#include <QStringList>
+
 class QPrinter;
 
 namespace yorimaru {
@@ -19,5 +21,12 @@ public:
 private:
     QPrinter& printer_;
 };
+
+// The print queue to print on at start-up: the one chosen last time (`remembered`) while it is
+// still installed, else the system's default (empty when there is none).
+QString PrinterToUse(const QString& remembered, const QStringList& installed,
+                     const QString& systemDefault);
+// Points `printer` at PrinterToUse for the print queues of this system.
+void UseRememberedPrinter(QPrinter& printer, const QString& remembered);
 
 }  // namespace yorimaru

@@ -1,4 +1,4 @@
-#include "platform/qtprinter.h"
+#include "ui/services/qtprinter.h"
 #include "render/printsheet.h"
 #include "render/surface.h"
 #include "settings/settingsops.h"
@@ -74,4 +74,32 @@ TEST_F(QtPrinterFixture, AnUnknownPrinterNameFailsAsTheJobStarts) {
         GTEST_SKIP() << "the print system chose a printer of its own";
     QtPrinter qt(printer);
     EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
+}
+
+// At start-up the printer chosen last time is used while it is installed, else the default.
+TEST(RememberedPrinter, UsedWhileInstalledElseTheDefault) {
+    const QStringList installed{QStringLiteral("Office_Laser"), QStringLiteral("Label_Printer")};
+    struct Case {
+        QString remembered;
+        QString systemDefault;
+        QString used;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Label_Printer"), QStringLiteral("Office_Laser"),
+         QStringLiteral("Label_Printer")},
+        {QStringLiteral("Label_Printer"), QString(),
+         QStringLiteral("Label_Printer")},  // no default queue
+        {QStringLiteral("Gone"), QStringLiteral("Office_Laser"), QStringLiteral("Office_Laser")},
+        {QString(), QStringLiteral("Office_Laser"), QStringLiteral("Office_Laser")},
+        {QStringLiteral("Gone"), QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrinterToUse(c.remembered, installed, c.systemDefault), c.used)
+            << c.remembered.toStdString();
+
+    // A remembered queue this system does not have leaves the printer as it is.
+    QPrinter printer;
+    const QString before = printer.printerName();
+    UseRememberedPrinter(printer, QStringLiteral("No such queue 4711"));
+    EXPECT_EQ(printer.printerName(), before);
 }

@@ -1,4 +1,4 @@
-#include "platform/qtmessages.h"
+#include "ui/services/qtmessages.h"
 #include "support/modaldriver.h"
 
 #include <QAbstractButton>
@@ -17,6 +17,7 @@ struct Seen {
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 enum class Act { Click, Enter, Escape };
@@ -28,6 +29,7 @@ MsgAnswer ShowAndAnswer(const MessageBox& box, Act act, QMessageBox::StandardBut
         seen.buttons = mb->standardButtons();
         seen.icon = mb->icon();
         seen.defaultButton = mb->standardButton(mb->defaultButton());
+        seen.format = mb->textFormat();
         switch (act) {
             case Act::Click: mb->button(click)->click(); break;
             case Act::Enter: QTest::keyClick(mb, Qt::Key_Return); break;
@@ -88,6 +90,17 @@ TEST(QtMessages, ShowsTheBoxAsAskedAndAnswersWithTheButtonPressed) {
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
+}
+
+TEST(QtMessages, MarkupInATextIsShownAsItIs) {
+    // A file named like a heading, in the box that says it cannot be opened.
+    const QString text =
+        QStringLiteral("C:\\住所\\<h1>大きな名前</h1>.dat\n\nファイルが見つかりません。");
+    Seen seen;
+    ShowAndAnswer({text, MsgButtons::Ok, MsgIcon::Critical, 0, QStringLiteral("Yorimaru for Win")},
+                  Act::Enter, QMessageBox::NoButton, seen);
+    EXPECT_EQ(seen.text, text);
+    EXPECT_EQ(seen.format, Qt::PlainText);
 }
 
 TEST(QtMessages, ABoxWithoutATitleIsTitledWithTheProgramsName) {

@@ -1,21 +1,25 @@
-#include "platform/qtcommondialog.h"
+#include "ui/services/qtcommondialog.h"
 #include "support/modaldriver.h"
 
+#include <gtest/gtest.h>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -71,25 +75,6 @@ TEST(QtNameFilters, WindowsFiltersBecomeQtNameFilters) {
         {QString(), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows.toStdString();
-}
-
-TEST(WindowsRgb, RedInTheLowByte) {
-    struct Case { int32_t rgb; QColor colour; int32_t back; };
-    const Case cases[] = {
-        {0x000000FF, QColor(255, 0, 0), 0x000000FF},
-        {0x0000FF00, QColor(0, 255, 0), 0x0000FF00},
-        {0x00FF0000, QColor(0, 0, 255), 0x00FF0000},
-        {0x00E0FFFF, QColor(0xFF, 0xFF, 0xE0), 0x00E0FFFF},  // light yellow
-        {0x00563412, QColor(0x12, 0x34, 0x56), 0x00563412},
-        {0, QColor(0, 0, 0), 0},
-        {0x02563412, QColor(0x12, 0x34, 0x56), 0x00563412},  // the high byte is no colour
-        {-1, QColor(255, 255, 255), 0x00FFFFFF},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ColorFromRgb(c.rgb), c.colour) << c.rgb;
-        EXPECT_EQ(RgbFromColor(c.colour), c.back) << c.rgb;
-    }
-    EXPECT_EQ(RgbFromColor(QColor::fromHsv(0, 255, 255)), 0x000000FF);
 }
 
 TEST(WithDefaultExtension, AddsTheExtensionToANameWithoutOne) {
@@ -170,20 +155,25 @@ TEST_F(FileDialogs, AMissingFolderIsReportedAndTheDialogComesBack) {
     SetUpOpen(dialog);
     dialog.FileName = Path(QStringLiteral("x.dat"));
     QString warning;
+    Qt::TextFormat format = Qt::AutoText;
     bool shownAgain = false;
     test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
         test::WhenShown<QMessageBox>([&](QMessageBox* mb) {
             warning = mb->text();
+            format = mb->textFormat();
             test::WhenShown<QFileDialog>([&](QFileDialog* again) {
                 shownAgain = true;
                 again->reject();
             });
             mb->button(QMessageBox::Ok)->click();
         });
-        TypeAndAccept(dlg, Path(QStringLiteral("nowhere/x.dat")));
+        TypeAndAccept(dlg, Path(QStringLiteral("<h1>nowhere</h1>/x.dat")));
     });
     EXPECT_FALSE(dialog.ShowOpen());
     EXPECT_TRUE(warning.contains(QStringLiteral("が見つかりません"))) << warning.toStdString();
+    // The folder's name is shown as it is, not as a heading.
+    EXPECT_TRUE(warning.contains(QStringLiteral("<h1>nowhere</h1>"))) << warning.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(shownAgain);
     EXPECT_EQ(dialog.FileName, Path(QStringLiteral("x.dat")));
 }
@@ -376,6 +366,7 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
     EXPECT_EQ(title, QStringLiteral("プリンタの設定"));
     EXPECT_EQ(okText, QStringLiteral("OK"));
     EXPECT_EQ(printer.outputFileName(), tmp.filePath(QStringLiteral("chosen.pdf")));
+    EXPECT_EQ(dialog.PrinterName, QString());  // a file is no print queue to remember
 
     test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
         dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("dropped.pdf")));
@@ -407,5 +398,165 @@ TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
         EXPECT_EQ(okEnabled, sound);
         EXPECT_EQ(chosen, sound);
         EXPECT_EQ(dialog.FontName, sound ? typed : QStringLiteral("ＭＳ 明朝"));
+    }
+}
+
+// Without the set-up flag the print dialog offers the pages of the run and returns the range the
+// user chose; the printer keeps no range for the next run.
+TEST(PrinterDialog, ThePrintDialogReturnsTheChosenPages) {
+    QTemporaryDir tmp;
+    QPrinter printer;
+    printer.setOutputFileName(tmp.filePath(QStringLiteral("run.pdf")));
+    QtCommonDialog dialog(&printer);
+    dialog.DialogTitle = QStringLiteral("印刷");
+    dialog.Flags = 0;
+    dialog.Min = 1;
+    dialog.Max = 5;
+    dialog.FromPage = 1;
+    dialog.ToPage = 5;
+
+    bool allFirst = false;
+    int fromMax = 0;
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+        allFirst = dlg->findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked();
+        dlg->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        auto* from = dlg->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = dlg->findChild<QSpinBox*>(QStringLiteral("to"));
+        fromMax = from->maximum();
+        from->setValue(2);
+        to->setValue(4);
+        dlg->accept();
+    });
+    ASSERT_TRUE(dialog.ShowPrinter());
+    EXPECT_TRUE(allFirst);
+    EXPECT_EQ(fromMax, 5);
+    EXPECT_EQ(dialog.FromPage, 2);
+    EXPECT_EQ(dialog.ToPage, 4);
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(printer.fromPage(), 0);
+
+    // All pages again: the whole run.
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+        EXPECT_TRUE(dlg->findChild<QRadioButton*>(QStringLiteral("printRange"))->isChecked());
+        dlg->findChild<QRadioButton*>(QStringLiteral("printAll"))->setChecked(true);
+        dlg->accept();
+    });
+    ASSERT_TRUE(dialog.ShowPrinter());
+    EXPECT_EQ(dialog.FromPage, 1);
+    EXPECT_EQ(dialog.ToPage, 5);
+
+    // Cancel keeps the properties as they were.
+    test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) { dlg->reject(); });
+    dialog.FromPage = 3;
+    dialog.ToPage = 3;
+    EXPECT_FALSE(dialog.ShowPrinter());
+    EXPECT_EQ(dialog.FromPage, 3);
+    EXPECT_EQ(dialog.ToPage, 3);
+}
+
+// A label file is CP932: a font name with a character it cannot hold is refused in the dialog, as
+// a comma is, and the dialog says why instead of leaving the save to fail later.
+TEST(FontDialog, ANameALabelFileCannotHoldIsRefusedWithTheReason) {
+    struct Case {
+        QString typed;
+        QString reasonHas;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Café Sans"), QStringLiteral("\"é\"")},
+        {QStringLiteral("Noto 😀"), QStringLiteral("\"😀\"")},
+        {QStringLiteral("Arial, Bold"), QStringLiteral("\",\"")},
+        {QStringLiteral("ＭＳ Ｐ明朝"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QtCommonDialog dialog;
+        dialog.FontName = QStringLiteral("ＭＳ 明朝");
+        dialog.FontSize = 12;
+        bool okEnabled = true;
+        QString reason;
+        test::WhenShown<QDialog>([&](QDialog* dlg) {
+            dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->setEditText(c.typed);
+            QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okEnabled = ok->isEnabled();
+            const auto* why = dlg->findChild<QLabel*>(QStringLiteral("lblReason"));
+            reason = why ? why->text() : QString();
+            if (okEnabled)
+                ok->click();
+            else
+                dlg->reject();
+        });
+        EXPECT_EQ(dialog.ShowFont(), c.reasonHas.isEmpty());
+        EXPECT_EQ(okEnabled, c.reasonHas.isEmpty());
+        if (c.reasonHas.isEmpty()) {
+            EXPECT_EQ(reason, QString());
+            EXPECT_EQ(dialog.FontName, c.typed);
+        } else {
+            EXPECT_TRUE(reason.contains(c.reasonHas)) << reason.toStdString();
+            EXPECT_EQ(dialog.FontName, QStringLiteral("ＭＳ 明朝"));
+        }
+    }
+}
+
+// As on the platform's own dialogs, a name with "*" or "?" is a pattern: Enter shows the files
+// that match it, and the dialog stays open.
+TEST_F(FileDialogs, AWildcardNameFiltersTheListInsteadOfBeingChosen) {
+    struct Case {
+        bool save;
+        QString typed;
+        QStringList patterns;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("*.*"), {QStringLiteral("*.*")}},
+        {false, QStringLiteral("*"), {QStringLiteral("*")}},
+        {false,
+         QStringLiteral("住所?.dat;*.txt"),
+         {QStringLiteral("住所?.dat"), QStringLiteral("*.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (c.save)
+            SetUpSave(dialog, Path(QStringLiteral("a.dat")));
+        else
+            SetUpOpen(dialog);
+        dialog.FileName = Path(QStringLiteral("a.dat"));
+        bool stayed = false;
+        QStringList shown;
+        test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+            NameEdit(dlg)->setText(c.typed);
+            QTest::keyClick(NameEdit(dlg), Qt::Key_Return);
+            stayed = dlg->isVisible();
+            if (auto* model = dlg->findChild<QFileSystemModel*>()) shown = model->nameFilters();
+            dlg->reject();
+        });
+        EXPECT_FALSE(c.save ? dialog.ShowSave() : dialog.ShowOpen());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(shown, c.patterns);
+        EXPECT_EQ(dialog.FileName, Path(QStringLiteral("a.dat")));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());  // nothing named "*.*"
+    }
+}
+
+// A name typed without an extension opens that file when it exists; otherwise the label file
+// of that name.
+TEST_F(FileDialogs, OpeningANameWithoutExtensionPrefersTheFileAsTyped) {
+    Touch(Path(QStringLiteral("README")));
+    Touch(Path(QStringLiteral("list.dat")));
+    struct Case {
+        QString typed;
+        QString opened;
+    };
+    const Case cases[] = {
+        {QStringLiteral("README"), QStringLiteral("README")},
+        {QStringLiteral("list"), QStringLiteral("list.dat")},
+        {QStringLiteral("missing"), QStringLiteral("missing.dat")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        SetUpOpen(dialog);
+        dialog.FileName = Path(QStringLiteral("x.dat"));
+        test::WhenShown<QFileDialog>([&](QFileDialog* dlg) { TypeAndAccept(dlg, c.typed); });
+        ASSERT_TRUE(dialog.ShowOpen());
+        EXPECT_EQ(dialog.FileName, QFileInfo(Path(c.opened)).absoluteFilePath());
+        EXPECT_EQ(dialog.FileTitle, c.opened);
     }
 }

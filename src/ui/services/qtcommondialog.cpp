@@ -1,13 +1,16 @@
-#include "platform/qtcommondialog.h"
+#include "ui/services/qtcommondialog.h"
 
 #include "document/app.h"
 #include "document/textforms.h"
+#include "platform/cp932.h"
+#include "platform/windowsrgb.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,11 +26,24 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace yorimaru {
 
 namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
+
+// A box over the file dialog. Its text names a file, which may hold markup: shown as plain text.
+QMessageBox::StandardButton AskPlain(
+    QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
 
 // Opens the dialog at the preset name: its folder (or the nearest folder above it that still
 // exists) and its file name. Without a name, the folder of the last chosen file.
@@ -47,6 +63,39 @@ void PresetName(QFileDialog& dlg, const QString& name, const QString& lastFolder
     dlg.setDirectory(folder);
     dlg.selectFile(info.fileName());
 }
+
+// The open and save dialogs. As on the platform's own dialogs, a name with "*" or "?" is a
+// pattern, not a file: accepting it shows the files that match it ("*.txt;*.dat", optionally after
+// a folder) and the dialog stays open.
+class FileChooser final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // What the user typed in the file name box.
+    QString Typed() const {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        return edit ? edit->text().trimmed() : QString();
+    }
+
+    void accept() override {
+        const QString typed = Typed();
+        if (!typed.contains(u'*') && !typed.contains(u'?')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString unified = QDir::fromNativeSeparators(typed);
+        const qsizetype slash = unified.lastIndexOf(u'/');
+        if (slash >= 0) {
+            const QString folder = unified.left(slash + 1);
+            const QFileInfo where(QDir::isAbsolutePath(folder) ? folder
+                                                               : directory().filePath(folder));
+            if (where.isDir()) setDirectory(where.absoluteFilePath());
+        }
+        const QStringList patterns = unified.mid(slash + 1).split(u';', Qt::SkipEmptyParts);
+        if (auto* model = findChild<QFileSystemModel*>(); model && !patterns.isEmpty())
+            model->setNameFilters(patterns);
+    }
+};
 
 // What the printer set-up may change in a printer, kept so that Cancel can put it back: Qt's
 // dialog writes some choices into the printer while it is still open (picking another printer
@@ -106,6 +155,12 @@ public:
         lblSample->setAlignment(Qt::AlignCenter);
         lblSample->setMinimumSize(320, 90);
         lblSample->setText(QStringLiteral("AaBbYyZz あぁアァ亜宇"));
+        lblReason = new QLabel(this);
+        lblReason->setObjectName(QStringLiteral("lblReason"));
+        lblReason->setWordWrap(true);
+        QPalette warn = lblReason->palette();
+        warn.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+        lblReason->setPalette(warn);
         buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -131,6 +186,7 @@ public:
         auto* top = new QVBoxLayout(this);
         top->addLayout(grid);
         top->addWidget(sample);
+        top->addWidget(lblReason);
         top->addWidget(buttons);
         lstFontStyle->setMaximumHeight(lstFontStyle->sizeHintForRow(0) * 5);
 
@@ -153,16 +209,32 @@ public:
     float Size() const {
         bool ok = false;
         const float v = cmbFontSize->currentText().toFloat(&ok);
-        return ok && v >= 1 && v <= 1638 ? v : 0;
+        return ok && v >= 1 && v <= kLargestFontSize ? v : 0;
     }
 
 private:
-    void Update() {
-        // A label file lists an item's font names on one line, separated by commas.
+    // Why OK is off, or an empty text when the choice is a font.
+    QString Refusal() const {
+        // A label file lists an item's font names on one line, separated by commas, in CP932.
         const QString name = Name();
-        const bool valid = !name.isEmpty() && !name.contains(u',') && !name.contains(u'\n') &&
-                           !name.contains(u'\r') && Size() > 0;
-        buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
+        if (name.isEmpty()) return QStringLiteral("フォント名を入力してください。");
+        if (name.contains(u','))
+            return QStringLiteral("フォント名に\",\"の記号を使うことはできません。");
+        if (name.contains(u'\n') || name.contains(u'\r'))
+            return QStringLiteral("フォント名に改行を使うことはできません。");
+        if (const QString c = FirstNonCp932Char(name); !c.isEmpty())
+            return QStringLiteral("フォント名の\"%1\"の文字はラベルファイルに保存できません。")
+                .arg(c);
+        if (Size() <= 0)
+            return QStringLiteral("サイズは 1 から %1 までの数で指定してください。")
+                .arg(FormatReal(kLargestFontSize, true));
+        return {};
+    }
+
+    void Update() {
+        const QString refusal = Refusal();
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(refusal.isEmpty());
+        lblReason->setText(refusal);
         QFont f(Name());
         f.setPointSizeF(std::clamp(Size() > 0 ? double(Size()) : 10.0, 6.0, 36.0));
         f.setBold(Bold());
@@ -174,6 +246,7 @@ private:
     QListWidget* lstFontStyle;
     QComboBox* cmbFontSize;
     QLabel* lblSample;
+    QLabel* lblReason;  // why OK is off
     QDialogButtonBox* buttons;
 };
 
@@ -201,16 +274,6 @@ QStringList QtNameFilters(const QString& windowsFilter) {
     return filters;
 }
 
-QColor ColorFromRgb(int32_t rgb) {
-    const auto u = uint32_t(rgb);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
-
-int32_t RgbFromColor(const QColor& colour) {
-    const QColor c = colour.toRgb();
-    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
 QString WithDefaultExtension(const QString& path, const QString& ext) {
     const QString e = ext.startsWith(u'.') ? ext.mid(1) : ext;
     const QString name = QFileInfo(path).fileName();
@@ -230,10 +293,10 @@ bool QtCommonDialog::ShowFile(bool save) {
     const QString title = DialogTitle.isEmpty() ? kAppName : DialogTitle;
     QString preset = FileName;
     for (;;) {
-        QFileDialog dlg(Owner(), DialogTitle);
+        FileChooser dlg(Owner(), DialogTitle);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(!save && (Flags & ofn::FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (save && !(Flags & ofn::OverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        dlg.setFileMode(!save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (save && !(Flags & cdlOFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
         const QStringList filters = QtNameFilters(Filter);
         if (!filters.isEmpty()) dlg.setNameFilters(filters);
         dlg.setDefaultSuffix(DefaultExt.startsWith(u'.') ? DefaultExt.mid(1) : DefaultExt);
@@ -242,26 +305,36 @@ bool QtCommonDialog::ShowFile(bool save) {
 
         // Qt's own dialog has added the extension and asked about overwriting already; a native
         // one may not have.
-        const QString chosen = dlg.selectedFiles().constFirst();
+        QString chosen = dlg.selectedFiles().constFirst();
+        // Qt's dialog adds the extension to a name typed without one; an existing file of the
+        // name as typed is the one to open.
+        if (!save && !QFileInfo::exists(chosen) && !dlg.defaultSuffix().isEmpty() &&
+            chosen.endsWith(u'.' + dlg.defaultSuffix()) &&
+            !dlg.Typed().endsWith(u'.' + dlg.defaultSuffix())) {
+            const QString asTyped = chosen.chopped(dlg.defaultSuffix().size() + 1);
+            if (QFileInfo(asTyped).isFile()) chosen = asTyped;
+        }
         const QString path = save ? WithDefaultExtension(chosen, DefaultExt) : chosen;
         const QFileInfo info(path);
         preset = path;
-        if ((Flags & ofn::PathMustExist) && !info.absoluteDir().exists()) {
-            QMessageBox::warning(Owner(), title,
-                                 QStringLiteral("フォルダ %1 が見つかりません。\nフォルダ名を確認してください。")
-                                     .arg(QDir::toNativeSeparators(info.absolutePath())));
+        if ((Flags & cdlOFNPathMustExist) && !info.absoluteDir().exists()) {
+            AskPlain(
+                Owner(), QMessageBox::Warning, title,
+                QStringLiteral("フォルダ %1 が見つかりません。\nフォルダ名を確認してください。")
+                    .arg(QDir::toNativeSeparators(info.absolutePath())));
             continue;
         }
-        if (!save && (Flags & ofn::FileMustExist) && !info.exists()) {
-            QMessageBox::warning(Owner(), title,
-                                 QStringLiteral("ファイル %1 が見つかりません。\nファイル名を確認してください。")
-                                     .arg(QDir::toNativeSeparators(path)));
+        if (!save && (Flags & cdlOFNFileMustExist) && !info.exists()) {
+            AskPlain(
+                Owner(), QMessageBox::Warning, title,
+                QStringLiteral("ファイル %1 が見つかりません。\nファイル名を確認してください。")
+                    .arg(QDir::toNativeSeparators(path)));
             continue;
         }
-        if (save && path != chosen && info.exists() && (Flags & ofn::OverwritePrompt) &&
-            QMessageBox::question(Owner(), title,
-                                  QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(info.fileName()),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        if (save && path != chosen && info.exists() && (Flags & cdlOFNOverwritePrompt) &&
+            AskPlain(Owner(), QMessageBox::Question, title,
+                     QStringLiteral("%1 は既に存在します。\n上書きしますか？").arg(info.fileName()),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             continue;
         FileName = path;
         FileTitle = info.fileName();
@@ -275,12 +348,50 @@ bool QtCommonDialog::ShowPrinter() {
     const PrinterState before = Capture(*printer_);
     QPrintDialog dlg(printer_, Owner());
     dlg.setWindowTitle(DialogTitle);
-    // A set-up, not a print run: no page range, no copies to collate, and OK in place of "Print".
-    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    const bool setup = (Flags & cdlPDPrintSetup) != 0;
+    if (setup) {
+        // A set-up, not a print run: no page range, no copies to collate, and OK in place of
+        // "Print".
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+        }
+    } else {
+        // A print run of pages Min .. Max, of which the user may choose a range.
+        const int low = std::max(1, Min), high = std::max(low, Max);
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                       QAbstractPrintDialog::PrintPageRange);
+        dlg.setMinMax(low, high);
+        const int from = std::clamp(FromPage, low, high), to = std::clamp(ToPage, from, high);
+        if (from == low && to == high) {
+            dlg.setPrintRange(QAbstractPrintDialog::AllPages);
+            printer_->setFromTo(low, high);
+        } else {
+            dlg.setPrintRange(QAbstractPrintDialog::PageRange);
+            printer_->setFromTo(from, to);
+        }
     }
-    if (dlg.exec() == QDialog::Accepted) return true;
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    if (accepted) {
+        PrinterName = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName()
+                                                                         : QString();
+    }
+    if (accepted && !setup) {
+        const int low = std::max(1, Min), high = std::max(low, Max);
+        if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
+            FromPage = std::clamp(printer_->fromPage(), low, high);
+            ToPage = std::clamp(printer_->toPage() > 0 ? printer_->toPage() : high, FromPage, high);
+        } else {
+            FromPage = low;
+            ToPage = high;
+        }
+    }
+    // The range belongs to this run only; the printer keeps none for the next.
+    if (!setup) {
+        printer_->setPrintRange(QPrinter::AllPages);
+        printer_->setFromTo(0, 0);
+    }
+    if (accepted) return true;
     Restore(*printer_, before);
     return false;
 }
@@ -300,7 +411,7 @@ bool QtCommonDialog::ShowFont() {
 bool QtCommonDialog::ShowColor() {
     QColorDialog dlg(Owner());
     dlg.setWindowTitle(DialogTitle);
-    dlg.setCurrentColor((Flags & cc::RgbInit) ? ColorFromRgb(Color) : QColor(Qt::black));
+    dlg.setCurrentColor((Flags & cdlCCRGBInit) ? ColorFromRgb(Color) : QColor(Qt::black));
     if (dlg.exec() != QDialog::Accepted) return false;
     Color = RgbFromColor(dlg.selectedColor());
     return true;

@@ -1,4 +1,4 @@
-#include "platform/qthelp.h"
+#include "ui/services/qthelp.h"
 #include "support/modaldriver.h"
 
 #include <QDialog>
@@ -52,11 +52,14 @@ TEST(HelpKeywords, TheIndexFileIsReadLineByLine) {
         "no page here\n"
         "tab but no page\t\n"
         "\tno keyword\n"
-        "項目の入力\tinput.html");
+        "項目の入力\tinput.html\r\n"
+        "印字開始位置\tsettings.html#row\t いんじかいしいち \r\n");
     const std::vector<HelpKeyword> expected = {
-        {QStringLiteral("印刷"), QStringLiteral("main.html#print")},
-        {QStringLiteral("位置の補正"), QStringLiteral("correct.html")},
-        {QStringLiteral("項目の入力"), QStringLiteral("input.html")},
+        {QStringLiteral("印刷"), QStringLiteral("main.html#print"), QString()},
+        {QStringLiteral("位置の補正"), QStringLiteral("correct.html"), QString()},
+        {QStringLiteral("項目の入力"), QStringLiteral("input.html"), QString()},
+        {QStringLiteral("印字開始位置"), QStringLiteral("settings.html#row"),
+         QStringLiteral("いんじかいしいち")},
     };
     EXPECT_EQ(ParseHelpKeywords(text), expected);
     EXPECT_TRUE(ParseHelpKeywords(QString()).empty());
@@ -154,8 +157,16 @@ TEST(QtHelp, TheKeywordIndexFiltersAsOneTypesAndOpensThePage) {
     EXPECT_EQ(KeywordBox(help)->text(), QString());
 
     // Japanese text arrives from the input method as a whole.
-    KeywordBox(help)->setText(QStringLiteral("いんさつ"));  // finds nothing: kana are not readings
-    EXPECT_TRUE(ShownKeywords(help).isEmpty());
+    KeywordBox(help)->setText(QStringLiteral("いんさつ"));  // by reading, as the index is sorted
+    EXPECT_EQ(ShownKeywords(help), (QStringList{QStringLiteral("印刷"), QStringLiteral("試し印刷"),
+                                                QStringLiteral("補正用の試し印刷")}));
+    KeywordBox(help)->setText(QStringLiteral("インジ"));
+    EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("印字開始位置")});
+    KeywordBox(help)->setText(QStringLiteral("こうもくの"));
+    EXPECT_EQ(ShownKeywords(help).size(),
+              6);  // 項目の入力, 設定, 複写, the two Copy ボタン, ﾃﾞｨﾌｫﾙﾄ値 (項目の設定)
+    KeywordBox(help)->setText(QStringLiteral("ずれ"));
+    EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("ずれ")});
     KeywordBox(help)->setText(QStringLiteral("ぷりんた"));
     EXPECT_EQ(ShownKeywords(help),
               (QStringList{QStringLiteral("プリンタに問題があります"), QStringLiteral("プリンタの設定")}));

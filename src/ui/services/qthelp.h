@@ -16,16 +16,20 @@ namespace yorimaru {
 struct HelpKeyword {
     QString keyword;
     QString target;  // a page of the help folder, with an optional "#anchor"
+    QString
+        reading;  // how a keyword with kanji is read, in kana ("いんさつ" for 印刷); may be empty
     bool operator==(const HelpKeyword&) const = default;
 };
 
 // Reads the keyword index, keywords.txt of the help folder (UTF-8): one "keyword<TAB>page" a line,
-// in the order the index shows them; lines starting with "#", blank lines and lines without a
-// page are left out.
+// optionally followed by "<TAB>reading", in the order the index shows them; lines starting with
+// "#", blank lines and lines without a page are left out.
 std::vector<HelpKeyword> ParseHelpKeywords(const QString& text);
 // Whether a keyword matches what the user typed: a part of it, regardless of letter case,
 // full- or half-width forms, and hiragana or katakana ("ﾌｫﾝﾄ", "ふぉんと" find "フォント").
 bool HelpKeywordMatches(const QString& keyword, const QString& typed);
+// The same for an index entry: its keyword or its reading matches ("いんさつ" finds 印刷).
+bool HelpKeywordMatches(const HelpKeyword& entry, const QString& typed);
 // The page of a context number: 11 item input, 13 item settings, 14 position correction;
 // an empty text for any other number.
 QString HelpTopicPage(int contextNumber);

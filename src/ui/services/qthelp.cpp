@@ -1,4 +1,4 @@
-#include "platform/qthelp.h"
+#include "ui/services/qthelp.h"
 
 #include "document/app.h"
 
@@ -28,6 +28,7 @@ namespace {
 
 const QString kContentsPage = QStringLiteral("index.html");
 const QString kKeywordFile = QStringLiteral("keywords.txt");
+constexpr int kReadingRole = Qt::UserRole + 1;  // a keyword's reading in the index list
 
 // The form in which keywords and typed text are compared.
 QString MatchForm(const QString& s) {
@@ -49,18 +50,23 @@ std::vector<HelpKeyword> ParseHelpKeywords(const QString& text) {
     for (const QString& raw : all.split(u'\n')) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab < 0) continue;
-        const QString keyword = line.left(tab).trimmed();
-        const QString target = line.mid(tab + 1).trimmed();
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 2) continue;
+        const QString keyword = fields[0].trimmed();
+        const QString target = fields[1].trimmed();
         if (keyword.isEmpty() || target.isEmpty()) continue;
-        keywords.push_back({keyword, target});
+        keywords.push_back({keyword, target, fields.size() > 2 ? fields[2].trimmed() : QString()});
     }
     return keywords;
 }
 
 bool HelpKeywordMatches(const QString& keyword, const QString& typed) {
     return MatchForm(keyword).contains(MatchForm(typed));
+}
+
+bool HelpKeywordMatches(const HelpKeyword& entry, const QString& typed) {
+    return HelpKeywordMatches(entry.keyword, typed) ||
+           (!entry.reading.isEmpty() && HelpKeywordMatches(entry.reading, typed));
 }
 
 QString HelpTopicPage(int contextNumber) {
@@ -141,6 +147,7 @@ public:
                 for (const HelpKeyword& k : ParseHelpKeywords(QString::fromUtf8(file.readAll()))) {
                     auto* item = new QListWidgetItem(k.keyword, lstKeyword);
                     item->setData(Qt::UserRole, k.target);
+                    item->setData(kReadingRole, k.reading);
                 }
             }
         }
@@ -226,7 +233,8 @@ private:
         QListWidgetItem* first = nullptr;
         for (int i = 0; i < lstKeyword->count(); ++i) {
             QListWidgetItem* item = lstKeyword->item(i);
-            const bool shown = HelpKeywordMatches(item->text(), typed);
+            const HelpKeyword entry{item->text(), QString(), item->data(kReadingRole).toString()};
+            const bool shown = HelpKeywordMatches(entry, typed);
             item->setHidden(!shown);
             if (shown && !first) first = item;
         }

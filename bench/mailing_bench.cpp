@@ -1,0 +1,178 @@
+// The mailing: an address list of made-up records printed over as many sheets as it needs.
+//   BM_MergeProcess/N     the whole `yorimaru-render merge` process for N records on the generic A4
+//                         style into a PDF: wall time, and the child's peak resident set
+//                         (peak_MiB) from wait4; ms_per_sheet shows whether the time per sheet
+//                         stays flat from 1,000 to 10,000 (12 records, one sheet, is the cost of
+//                         the process itself).
+//   BM_ReadAddressList/N  reading the list's bytes (encoding check, libcsv) in the process.
+//   BM_FindOverflows/N    measuring every mapped text of N records against its label's edge
+//                         again, as a change of the start does (the first pass, which measures
+//                         every text once, takes some 0.4 s for 10,000 records).
+//   BM_ListPreviewRedraw  the list dialog's preview of one sheet of a 10,000-record run at 100 %.
+#include "addresslistgen.h"
+#include "files/labelfile.h"
+#include "lists/addresslist.h"
+#include "lists/overflow.h"
+#include "services.h"
+#include "settings/listsettings.h"
+#include "settings/settingsops.h"
+#include "ui/lists/listprintdialog.h"
+
+#include <benchmark/benchmark.h>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+extern char** environ;
+
+using namespace yorimaru;
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The generic A4 sheet with the built-in settings of a first start, as a label file.
+QByteArray GenericDesign() {
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    return WriteLabelFile(app).bytes;
+}
+
+// Runs a program to its end; its peak resident set in KiB, or -1 when it failed.
+long RunChild(const std::vector<QByteArray>& args) {
+    std::vector<char*> argv;
+    for (const QByteArray& a : args) argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void BM_MergeProcess(benchmark::State& state) {
+    const int records = int(state.range(0));
+    QTemporaryDir dir;
+    const QString design = dir.filePath(QStringLiteral("design.dat"));
+    const QString list = dir.filePath(QStringLiteral("list.csv"));
+    const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
+    if (!WriteFile(design, GenericDesign()) || !WriteFile(list, bench::MakeAddressList(records))) {
+        state.SkipWithError("cannot write the input files");
+        return;
+    }
+    const std::vector<QByteArray> args{QByteArrayLiteral(YORIMARU_RENDER_TOOL),
+                                       QByteArrayLiteral("merge"), QFile::encodeName(design),
+                                       QFile::encodeName(list), QFile::encodeName(pdf)};
+    long peak = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const long kib = RunChild(args);
+        const auto end = std::chrono::steady_clock::now();
+        if (kib < 0) {
+            state.SkipWithError("yorimaru-render merge failed");
+            return;
+        }
+        peak = std::max(peak, kib);
+        const double s = std::chrono::duration<double>(end - start).count();
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    const int sheets = (records + 11) / 12;
+    state.counters["sheets"] = sheets;
+    state.counters["peak_MiB"] = double(peak) / 1024;
+    state.counters["ms_per_sheet"] = seconds * 1e3 / double(state.iterations()) / sheets;
+    state.SetLabel(QStringLiteral("PDF %1 KiB").arg(QFile(pdf).size() / 1024).toStdString());
+}
+// 12 records (one sheet) show the cost of the process itself: starting, fonts, the design.
+BENCHMARK(BM_MergeProcess)
+    ->Arg(12)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ReadAddressList(benchmark::State& state) {
+    const QByteArray bytes = bench::MakeAddressList(int(state.range(0)));
+    for (auto _ : state) {
+        const ListReadResult r = ReadAddressList(bytes, {});
+        if (!r.ok()) {
+            state.SkipWithError("the list was refused");
+            return;
+        }
+        benchmark::DoNotOptimize(r.list.rows.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ReadAddressList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The dialog's check of every record's texts against the right edge of its label, run again on
+// every change of the mapping, the start or the range.
+void BM_FindOverflows(benchmark::State& state) {
+    const ListReadResult r = ReadAddressList(bench::MakeAddressList(int(state.range(0))), {});
+    App app;
+    SetBuiltInItemDefaults(app);
+    MergeOptions o;
+    o.mapping = DefaultMapping(r.list.columnCount);
+    const MergePlan plan = PlanMerge(r.list, o, 12);
+    TextMeter meter;
+    size_t found = 0;
+    for (auto _ : state) {
+        found = FindOverflows(r.list, plan, o.mapping, app.LabelSettings, meter).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(QStringLiteral("%1 texts past their label").arg(found).toStdString());
+}
+BENCHMARK(BM_FindOverflows)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ListPreviewRedraw(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("list.csv"));
+    if (!WriteFile(list, bench::MakeAddressList(10000))) {
+        state.SkipWithError("cannot write the list");
+        return;
+    }
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.MainViewZoomType = 2;
+    SetViewZoom(app);
+    bench::QuietServices quiet;
+    ListSettings remembered;
+    remembered.listPath = list;
+    SaveListSettings(remembered, quiet.store);
+    ListPrintDialog dialog(app, quiet.services);
+    dialog.Open();
+    dialog.findChild<QComboBox*>(QStringLiteral("cmbZoom"))->setCurrentIndex(2);  // 100 %
+    QPushButton* next = dialog.findChild<QPushButton*>(QStringLiteral("cmdNextSheet"));
+    for (int k = 0; k < 400; ++k) next->click();  // a sheet in the middle of the run
+    if (dialog.ShownSheet() != 400 || dialog.Run().SheetCount() != 834) {
+        state.SkipWithError("the run is not the expected one");
+        return;
+    }
+    for (auto _ : state) {
+        dialog.DrawPreview();
+        benchmark::DoNotOptimize(dialog.PreviewImage().constBits());
+    }
+    state.SetLabel(QStringLiteral("%1 x %2 px")
+                       .arg(dialog.PreviewImage().width())
+                       .arg(dialog.PreviewImage().height())
+                       .toStdString());
+}
+BENCHMARK(BM_ListPreviewRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Arbitrary bytes as an address list, read with each encoding choice and both delimiters. Reading
+// must never crash or hang; a refused list has a place inside the file and no rows; an accepted
+// one has rows whose lines rise, and a run over it of any start stays within its sheets.
+#include "lists/addresslist.h"
+#include "lists/mergeplan.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace yorimaru;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const qsizetype lines = bytes.count('\n') + bytes.count('\r') + 1;
+    for (ListEncoding encoding : {ListEncoding::Auto, ListEncoding::Utf8, ListEncoding::Cp932}) {
+        for (const char* name : {"list.csv", "list.tsv"}) {
+            ListReadOptions o;
+            o.encoding = encoding;
+            o.fileName = QString::fromLatin1(name);
+            const ListReadResult r = ReadAddressList(bytes, o);
+            if (!r.ok()) {
+                if (!r.list.rows.empty() || r.error.line < 1 || r.error.line > lines ||
+                    r.error.column < 1)
+                    std::abort();
+                if (ListErrorText(r.error).isEmpty()) std::abort();
+                continue;
+            }
+            int last = 0;
+            for (const ListRow& row : r.list.rows) {
+                if (row.line <= last || row.line > lines || row.fields.size() > r.list.columnCount)
+                    std::abort();
+                last = row.line;
+            }
+            MergeOptions m;
+            m.mapping = DefaultMapping(r.list.columnCount);
+            m.startPosition = int(size % 13);
+            const MergePlan plan = PlanMerge(r.list, m, 12);
+            for (int k = 0; k < plan.RecordCount(); ++k)
+                if (plan.RecordAt(plan.SheetOf(k), plan.PositionOf(k)) != plan.Records()[size_t(k)])
+                    std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "lists/mergerender.h"
+
+#include "lists/addresslist.h"
+#include "render/printer.h"
+#include "render/printsheet.h"
+#include "render/sheet.h"
+
+#include <algorithm>
+
+namespace yorimaru {
+
+MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOptions& options) {
+    MergeRun run;
+    run.design = &design;
+    run.list = &list;
+    run.mapping = ClampMapping(options.mapping, list.columnCount);
+    MergeOptions o = options;
+    o.mapping = run.mapping;
+    run.plan = PlanMerge(list, o, SheetViewOf(design).labelCount);
+    return run;
+}
+
+LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
+    LabelTextArray labels;
+    const std::vector<ItemTexts> texts =
+        MergedSheetTexts(*run.list, run.plan, run.mapping, run.design->LabelTexts, sheet);
+    for (size_t p = 0; p < size_t(kLabelMax); ++p)
+        for (size_t i = 0; i < size_t(kItemMax); ++i)
+            labels[p].ItemText[i] = p < texts.size() ? texts[p][i] : QString();
+    return labels;
+}
+
+SheetView MergedSheetView(const MergeRun& run, const LabelTextArray& texts) {
+    SheetView view = SheetViewOf(*run.design);
+    view.texts = &texts;
+    return view;
+}
+
+void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom) {
+    const LabelTextArray texts = MergedSheetLabels(run, sheet);
+    SheetView view = MergedSheetView(run, texts);
+    if (zoom > 0) view.zoom = zoom;
+    DrawSheet(view, paper);
+}
+
+RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last,
+                             const SheetProgress& progress) {
+    if (!printer) return RunOutcome::PrinterProblem;
+    first = std::max(0, first);
+    last = std::min(last, run.SheetCount() - 1);
+    const int total = std::max(0, last - first + 1);
+    for (int k = first; k <= last; ++k) {
+        if (progress && !progress(k, k - first, total)) {
+            printer->Abort();
+            return RunOutcome::Cancelled;
+        }
+        const LabelTextArray texts = MergedSheetLabels(run, k);
+        if (!PrintSheetPage(MergedSheetView(run, texts), *printer)) {
+            printer->Abort();
+            return RunOutcome::PrinterProblem;
+        }
+    }
+    if (total == 0) return RunOutcome::Printed;
+    printer->EndDoc();
+    if (printer->Failed()) {
+        printer->Abort();
+        return RunOutcome::PrinterProblem;
+    }
+    return RunOutcome::Printed;
+}
+
+}  // namespace yorimaru

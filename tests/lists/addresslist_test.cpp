@@ -1,0 +1,240 @@
+#include "lists/addresslist.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace yorimaru;
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QStringLiteral(YORIMARU_FIXTURES "/lists/") + QString::fromUtf8(name);
+}
+
+QByteArray Bytes(const char* name) {
+    QFile f(Fixture(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+struct Row {
+    int line;
+    QStringList fields;
+};
+
+// One list file and what reading it must give: its rows exactly as written (quotes removed,
+// line breaks inside quotes kept), where each starts, and how the encoding was told.
+struct ReadCase {
+    const char* name;
+    ListEncoding encoding;
+    bool bom;
+    char16_t delimiter;
+    int columns;
+    std::vector<Row> rows;
+};
+
+class ListFiles : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ListFiles, ReadAsWritten) {
+    const ReadCase& c = GetParam();
+    const ListReadResult r = ReadAddressListFile(Fixture(c.name), {});
+    ASSERT_TRUE(r.ok()) << ListErrorText(r.error).toStdString();
+    EXPECT_EQ(r.list.encoding, c.encoding);
+    EXPECT_EQ(r.list.byteOrderMark, c.bom);
+    EXPECT_EQ(r.list.delimiter, c.delimiter);
+    EXPECT_EQ(r.list.columnCount, c.columns);
+    ASSERT_EQ(r.list.rows.size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        EXPECT_EQ(r.list.rows[i].line, c.rows[i].line) << "row " << i;
+        EXPECT_EQ(r.list.rows[i].fields, c.rows[i].fields) << "row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ListFiles,
+    ::testing::Values(
+        // CR LF, a byte order mark, a quoted comma, doubled quotes, a character outside the BMP and
+        // an NEC extension character, a last line without its line end.
+        ReadCase{
+            "utf8_bom.csv",
+            ListEncoding::Utf8,
+            true,
+            u',',
+            4,
+            {{1, {u"氏名"_qs, u"郵便番号"_qs, u"住所"_qs, u"敬称"_qs}},
+             {2, {u"山田, 太郎"_qs, u"100-0001"_qs, u"東京都千代田区\"千代田\"1-1"_qs, u"様"_qs}},
+             {3, {u"𠮷野 一郎"_qs, u"530-0001"_qs, u"大阪府大阪市北区①"_qs, u"様"_qs}}}},
+        // LF, a line break inside quotes, a short row, a blank line, a long row.
+        ReadCase{"utf8_plain.csv",
+                 ListEncoding::Utf8,
+                 false,
+                 u',',
+                 4,
+                 {{1, {u"name"_qs, u"zip"_qs, u"address"_qs}},
+                  {2, {u"Sato\nHanako"_qs, u"060-0001"_qs}},
+                  {5, {u"鈴木"_qs, u"980-0001"_qs, u"宮城県"_qs, u"extra"_qs}}}},
+        // Windows-31J with a full-width tilde, half-width kana and an NEC extension character.
+        ReadCase{"cp932.csv",
+                 ListEncoding::Cp932,
+                 false,
+                 u',',
+                 2,
+                 {{1, {u"氏名"_qs, u"カナ"_qs}},
+                  {2, {u"～株式会社, 本社"_qs, u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs}},
+                  {3, {u"①丁目"_qs, u"ｱｲｳ"_qs}}}},
+        // A first line with tabs and no comma is tab-separated; commas are then text.
+        ReadCase{"tabs.txt",
+                 ListEncoding::Utf8,
+                 false,
+                 u'\t',
+                 2,
+                 {{1, {u"氏名"_qs, u"住所"_qs}}, {2, {u"山田"_qs, u"東京都港区1-2, 3F"_qs}}}},
+        // A name ending in .tsv is tab-separated whatever its first line holds.
+        ReadCase{"named.tsv", ListEncoding::Utf8, false, u'\t', 2, {{1, {u"a,b"_qs, u"c"_qs}}}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '.') ch = '_';
+        return n;
+    });
+
+// A list that cannot be read, and the place its message names.
+struct BadCase {
+    const char* what;
+    QByteArray bytes;
+    ListEncoding asked;
+    ListError::Kind kind;
+    int line;
+    int column;
+    unsigned char byte;
+};
+
+class BadLists : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLists, RefusedWithThePlace) {
+    const BadCase& c = GetParam();
+    ListReadOptions o;
+    o.encoding = c.asked;
+    const ListReadResult r = ReadAddressList(c.bytes, o);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.kind, c.kind);
+    EXPECT_EQ(r.error.line, c.line);
+    EXPECT_EQ(r.error.column, c.column);
+    if (c.kind == ListError::Kind::Undecodable) {
+        EXPECT_EQ(r.error.byte, c.byte);
+    }
+    EXPECT_TRUE(r.list.rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, BadLists,
+    ::testing::Values(
+        // あ in CP932 (82 A0) and then FF, which is neither: CP932 fits longer.
+        BadCase{"Cp932ThenFF", Bytes("bad_byte.csv"), ListEncoding::Auto,
+                ListError::Kind::Undecodable, 2, 6, 0xFF},
+        // ① in UTF-8 and then FF: UTF-8 fits longer (CP932 stops at A0, the third byte of ①).
+        BadCase{"Utf8ThenFF", QByteArray("abc\n\xE2\x91\xA0\xFF", 8), ListEncoding::Auto,
+                ListError::Kind::Undecodable, 2, 2, 0xFF},
+        // After a byte order mark the file is UTF-8; the mark is no column.
+        BadCase{"BomThenBad",
+                QByteArray("\xEF\xBB\xBF"
+                           "ab\x82\xA0",
+                           7),
+                ListEncoding::Auto, ListError::Kind::Undecodable, 1, 3, 0x82},
+        // A lead byte at the very end has no trail byte.
+        BadCase{"Cp932CutLead", QByteArray("x,\x82\xA0\r\n\x82", 7), ListEncoding::Auto,
+                ListError::Kind::Undecodable, 2, 1, 0x82},
+        // A CP932 file read as UTF-8 when the user says so.
+        BadCase{"Cp932AsUtf8", Bytes("cp932.csv"), ListEncoding::Utf8, ListError::Kind::Undecodable,
+                1, 1, 0x8E},
+        BadCase{"OpenQuote", Bytes("open_quote.csv"), ListEncoding::Auto,
+                ListError::Kind::OpenQuote, 2, 3, 0},
+        BadCase{"OpenQuoteAfterClosedOnes", QByteArray("\"a\",\"b\"\"\",\"c\n\n"),
+                ListEncoding::Auto, ListError::Kind::OpenQuote, 1, 11, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(AddressList, UndecodableMessageNamesFileLineColumnAndByte) {
+    const ListReadResult r = ReadAddressListFile(Fixture("bad_byte.csv"), {});
+    const QString text = ListErrorText(r.error);
+    EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(Fixture("bad_byte.csv")) + u"\n\n"_qs))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"2 行 6 桁目のバイト 0xFF"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"UTF-8 の文字にもシフトJIS (CP932) の文字にもなりません."_qs))
+        << text.toStdString();
+}
+
+TEST(AddressList, CannotOpenGivesTheSystemsReason) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("none.csv"));
+    const ListReadResult r = ReadAddressListFile(path, {});
+    EXPECT_EQ(r.error.kind, ListError::Kind::CannotOpen);
+    EXPECT_FALSE(r.error.systemText.isEmpty());
+    EXPECT_TRUE(ListErrorText(r.error).startsWith(QDir::toNativeSeparators(path)));
+}
+
+TEST(AddressList, APipeIsNoListAndDoesNotKeepTheReaderWaiting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const ListReadResult r = ReadAddressListFile(path, {});
+    EXPECT_EQ(r.error.kind, ListError::Kind::CannotOpen);
+    EXPECT_FALSE(r.error.systemText.isEmpty());
+}
+
+TEST(AddressList, UserChosenEncodingIsUsed) {
+    // Plain ASCII is UTF-8 and CP932 alike; a chosen CP932 is kept and shown as such.
+    ListReadOptions o;
+    o.encoding = ListEncoding::Cp932;
+    const ListReadResult r = ReadAddressList("a,b\n", o);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.list.encoding, ListEncoding::Cp932);
+    // UTF-8 bytes of ア read as CP932 give other characters, not an error: E3 82 is a pair.
+    const ListReadResult m = ReadAddressList(QByteArray("\xE3\x82\xA2"), o);
+    ASSERT_TRUE(m.ok());
+    EXPECT_NE(m.list.rows.at(0).fields.at(0), u"ア"_qs);
+}
+
+TEST(AddressList, HeadingsNameColumnsAndAreNoRecord) {
+    ListReadResult r = ReadAddressListFile(Fixture("utf8_plain.csv"), {});
+    ASSERT_TRUE(r.ok());
+    AddressList& list = r.list;
+    EXPECT_EQ(list.RecordCount(), 2);
+    EXPECT_EQ(list.ColumnName(0), u"name"_qs);
+    EXPECT_EQ(list.ColumnName(3), u"列4"_qs);  // the heading row is short
+    // A line break inside a field prints as a blank; a short row has empty values.
+    EXPECT_EQ(list.Value(0, 0), u"Sato Hanako"_qs);
+    EXPECT_EQ(list.Value(0, 2), QString());
+    EXPECT_EQ(list.Value(1, 3), u"extra"_qs);
+
+    list.firstRowHeadings = false;
+    EXPECT_EQ(list.RecordCount(), 3);
+    EXPECT_EQ(list.ColumnName(0), u"列1"_qs);
+    EXPECT_EQ(list.Value(0, 0), u"name"_qs);
+}
+
+TEST(AddressList, EmptyFileHasNoRecords) {
+    const ListReadResult r = ReadAddressList(QByteArray(), {});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.list.RecordCount(), 0);
+    EXPECT_EQ(r.list.columnCount, 0);
+    EXPECT_EQ(r.list.ColumnName(0), u"列1"_qs);
+}
+
+TEST(AddressList, Cp932PairsOfTheCodecOnly) {
+    // 85 40 lies in the lead and trail ranges but is no character; 87 40 is ①; F0 40 is a
+    // user-defined character, which the codec maps.
+    EXPECT_EQ(FirstBadCp932Byte(QByteArray("a\x85\x40", 3)), 1);
+    EXPECT_EQ(FirstBadCp932Byte(QByteArray("a\x87\x40\xF0\x40", 5)), -1);
+    EXPECT_EQ(FirstBadCp932Byte(QByteArray("\xA0", 1)), 0);
+    EXPECT_EQ(FirstBadCp932Byte(QByteArray("\x80", 1)), 0);
+    // Overlong forms and surrogates are no UTF-8.
+    EXPECT_EQ(FirstBadUtf8Byte(QByteArray("a\xC0\xAF", 3)), 1);
+    EXPECT_EQ(FirstBadUtf8Byte(QByteArray("\xED\xA0\x80", 3)), 0);
+    EXPECT_EQ(FirstBadUtf8Byte(QByteArray("\xF0\xA0\xAE\xB7", 4)), -1);  // 𠮷
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "lists/overflow.h"
+
+#include "lists/addresslist.h"
+#include "lists/mergeplan.h"
+#include "settings/settingsops.h"
+
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+namespace {
+
+TEST(TextMeter, FullWidthCharactersAreOneEmAtTwentyTwipsAPoint) {
+    TextMeter meter;
+    // Twelve points are 240 twips; ten full-width characters of a Japanese font are ten ems.
+    const double w = meter.Width(QString(10, u'東'), u"ＭＳ ゴシック"_qs, 12, 0);
+    EXPECT_NEAR(w, 2400, 60);
+    EXPECT_NEAR(meter.Width(QString(10, u'東'), u"ＭＳ ゴシック"_qs, 6, 0), w / 2, 30);
+    EXPECT_EQ(meter.Width(QString(), u"ＭＳ ゴシック"_qs, 12, 0), 0);
+    EXPECT_EQ(meter.Width(u"x"_qs, u"ＭＳ ゴシック"_qs, 0, 0), 0);
+}
+
+TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
+    // 20 ems of 12 points (4800 twips) from 2 mm in do not fit the 4751 twips of a label;
+    // 15 do (3600 + 113).
+    const QString fits = QString(15, u'住');
+    const QString runsOver = QString(20, u'住');
+    const QByteArray csv = (u"氏名,住所\n"_qs + u"a,"_qs + fits + u"\nb,"_qs + runsOver +
+                            u"\nc,"_qs + runsOver + u"\nd,"_qs + runsOver + u"\n"_qs)
+                               .toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) s.FontName.fill(u"ＭＳ ゴシック"_qs);
+    settings[2].FontSize[1] = 9;  // position 3 prints the address smaller: it fits there
+    settings[3].Item[1] = 0;      // position 4 does not print the address at all
+
+    const ItemMapping m = DefaultMapping(2);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    TextMeter meter;
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].record, 1);
+    EXPECT_EQ(found[0].item, 1);
+    EXPECT_EQ(found[0].position, 1);
+    EXPECT_NEAR(found[0].room, 4751 - 2 * 56.7, 1e-6);
+    EXPECT_GT(found[0].textWidth, found[0].room);
+
+    // Starting at position 2, record b falls on position 3 with its small font, record c on the
+    // unprinted position 4 and record d on position 5.
+    const MergePlan shifted = PlanMerge(r.list, MergeOptions{m, 2, 1, 0}, 12);
+    const std::vector<TextOverflow> later = FindOverflows(r.list, shifted, m, settings, meter);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].record, 3);
+    EXPECT_EQ(later[0].position, 4);
+}
+
+}  // namespace
