@@ -10,11 +10,14 @@
 using namespace yorimaru;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    static const App blank;
+    // The input's own bytes, not a copy of them.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     App app;
     const LabelFileRead r = ReadLabelFile(app, bytes);
     if (!r.ok()) {
-        if (!(app.LabelTexts == App().LabelTexts) || !app.LabelStyle.isEmpty()) std::abort();
+        if (!(app.LabelTexts == blank.LabelTexts) || !app.LabelStyle.isEmpty()) std::abort();
         return 0;
     }
     for (const LabelText& t : app.LabelTexts)
