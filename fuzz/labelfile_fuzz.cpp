@@ -10,11 +10,14 @@
 using namespace yorimaru;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    static const App blank;
+    // The input's own bytes, not a copy of them.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     App app;
     const LabelFileRead r = ReadLabelFile(app, bytes);
     if (!r.ok()) {
-        if (!(app.LabelTexts == App().LabelTexts) || !app.LabelStyle.isEmpty()) std::abort();
+        if (!(app.LabelTexts == blank.LabelTexts) || !app.LabelStyle.isEmpty()) std::abort();
         return 0;
     }
     for (const LabelText& t : app.LabelTexts)
@@ -24,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written.error) return 0;  // a text the file cannot keep (bytes that were no CP932)
     App again;
     const LabelFileRead back = ReadLabelFile(again, written.bytes);
-    if (back.version != 2 || !back.damagedLines.empty()) std::abort();
+    // Version 3 exactly when an item is written vertically.
+    bool vertical = false;
+    for (const LabelSetting& s : app.LabelSettings)
+        for (int16_t d : s.WritingDirection) vertical = vertical || IsVertical(d);
+    if (back.version != (vertical ? 3 : 2) || !back.damagedLines.empty()) std::abort();
     if (WriteLabelFile(again).bytes != written.bytes) std::abort();
     return 0;
 }

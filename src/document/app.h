@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/sheetstyle.h"
+#include "document/writingdirection.h"
 
 #include <QString>
 
@@ -49,14 +50,19 @@ struct LabelSetting {
 #define YORIMARU_ITEM_FIELD_ARRAY(member, type) std::array<type, kItemMax> member{};
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_ARRAY)
 #undef YORIMARU_ITEM_FIELD_ARRAY
+    // Not a settings-line field: a label file keeps it on lines of its own, the settings store
+    // under a key of its own.
+    std::array<int16_t, kItemMax> WritingDirection{};  // 0 横, 1 縦, 2 縦・漢数字
     bool operator==(const LabelSetting&) const = default;
 };
 
-// The seven settings of one item.
+// The settings of one item, as a row of the item settings dialog shows them and its Copy button
+// copies them: the seven fields and the writing direction.
 struct ItemSetting {
 #define YORIMARU_ITEM_FIELD_VALUE(member, type) type member{};
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_VALUE)
 #undef YORIMARU_ITEM_FIELD_VALUE
+    int16_t WritingDirection = 0;
     bool operator==(const ItemSetting&) const = default;
 };
 

@@ -7,6 +7,7 @@ ItemSetting ItemSettingOf(const LabelSetting& s, int i) {
 #define YORIMARU_ITEM_FIELD_GET(member, type) v.member = s.member[i];
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_GET)
 #undef YORIMARU_ITEM_FIELD_GET
+    v.WritingDirection = s.WritingDirection[i];
     return v;
 }
 
@@ -14,6 +15,7 @@ void SetItemSetting(LabelSetting& s, int i, const ItemSetting& v) {
 #define YORIMARU_ITEM_FIELD_SET(member, type) s.member[i] = v.member;
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_SET)
 #undef YORIMARU_ITEM_FIELD_SET
+    s.WritingDirection[i] = v.WritingDirection;
 }
 
 }  // namespace yorimaru

@@ -40,7 +40,7 @@ void ForEachItemField(Fn&& fn) {
 #undef YORIMARU_ITEM_FIELD_VISIT
 }
 
-// Item i's seven settings out of a label's, and into them.
+// Item i's settings (the seven fields and the writing direction) out of a label's, and into them.
 ItemSetting ItemSettingOf(const LabelSetting& setting, int i);
 void SetItemSetting(LabelSetting& setting, int i, const ItemSetting& value);
 

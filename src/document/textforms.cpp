@@ -9,11 +9,17 @@ namespace yorimaru {
 
 double RoundHalfEven(double v) { return std::nearbyint(v); }  // default rounding mode: to even
 
-QString FormatReal(double value, bool leadingZero) {
+void AppendReal(QString& out, double value, bool leadingZero) {
     if (!std::isfinite(value)) value = 0;
+    // A whole number of up to 7 digits is its own digits; most sizes and places are.
+    if (std::fabs(value) < 1e7 && value == std::trunc(value)) {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long>(value));
+        out.append(QLatin1String(buf, res.ptr - buf));
+        return;
+    }
     // 7 significant digits. to_chars, not printf: the C locale of the process follows the
     // desktop's (QCoreApplication sets it on Unix), and a decimal comma would split the field.
-    // Built in place: a label file writes some 900 of these.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
     // Back to plain decimal from the mantissa [-]d.dddddd and the exponent e[+-]dd.
@@ -29,23 +35,32 @@ QString FormatReal(double value, bool leadingZero) {
         if (*p != '.') digits[n++] = *p;  // 7 digits, point after the first
     }
     while (n > 1 && digits[n - 1] == '0') --n;
-    if (n == 1 && digits[0] == '0') return QStringLiteral("0");
-    char out[400];  // a double's exponent is at most 308
+    if (n == 1 && digits[0] == '0') {
+        out.append(QLatin1Char('0'));
+        return;
+    }
+    char text[400];  // a double's exponent is at most 308
     int len = 0;
-    if (neg) out[len++] = '-';
+    if (neg) text[len++] = '-';
     const int pointAt = exp + 1;  // digits before the point
     if (pointAt <= 0) {
-        if (leadingZero) out[len++] = '0';
-        out[len++] = '.';
-        for (int i = 0; i < -pointAt; ++i) out[len++] = '0';
-        for (int i = 0; i < n; ++i) out[len++] = digits[i];
+        if (leadingZero) text[len++] = '0';
+        text[len++] = '.';
+        for (int i = 0; i < -pointAt; ++i) text[len++] = '0';
+        for (int i = 0; i < n; ++i) text[len++] = digits[i];
     } else {
         for (int i = 0; i < std::max(n, pointAt); ++i) {
-            if (i == pointAt) out[len++] = '.';
-            out[len++] = i < n ? digits[i] : '0';
+            if (i == pointAt) text[len++] = '.';
+            text[len++] = i < n ? digits[i] : '0';
         }
     }
-    return QString::fromLatin1(out, len);
+    out.append(QLatin1String(text, len));
+}
+
+QString FormatReal(double value, bool leadingZero) {
+    QString out;
+    AppendReal(out, value, leadingZero);
+    return out;
 }
 
 double LenientNumber(const QString& text) {

@@ -15,6 +15,8 @@ namespace yorimaru {
 // With leadingZero false a magnitude below 1 has no zero before the point (.5, -.5);
 // with it true it has one (0.5). 12.0 is written "12".
 QString FormatReal(double value, bool leadingZero);
+// The same appended to out, with no string of its own.
+void AppendReal(QString& out, double value, bool leadingZero);
 
 // Lenient number reading: blanks anywhere are ignored and the decimal number at the start is
 // taken ("3abc" is 3, "1 2" is 12); text with no number there reads as 0.

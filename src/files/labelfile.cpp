@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -29,6 +30,8 @@ constexpr int kV1Lines = 32;
 constexpr int kFirstTextLine = 2;
 constexpr int kFirstSettingsLineV2 = 32;
 constexpr int kDocumentLineV2 = 62;
+constexpr int kV3Lines = 92;
+constexpr int kFirstDirectionLineV3 = 63;
 // The longest line of a good file is under 2 kB. A longer line is cut here, which bounds what a
 // file of any size costs, and the rest of it is passed over, so that the lines after it are read.
 constexpr qsizetype kMaxLineBytes = 64 * 1024;
@@ -37,6 +40,19 @@ constexpr qsizetype kMaxNameLength = 255;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QLatin1Char kComma(',');
+const QString kBlankItem(kItemTextLength, QLatin1Char(' '));
+
+// The text without the blanks at its ends, as TrimBlanks gives it, but without a copy. Items
+// are padded with blanks, which are compared away eight at a time.
+QStringView Trimmed(QStringView s) {
+    const QStringView eight = QStringView(kBlankItem).first(8);
+    const char16_t* b = s.utf16();
+    const char16_t* e = b + s.size();
+    while (b != e && *b == u' ') ++b;
+    while (e - b >= 8 && QStringView(e - 8, 8) == eight) e -= 8;
+    while (e != b && e[-1] == u' ') --e;
+    return QStringView(b, e);
+}
 
 // --- writing
 
@@ -63,9 +79,16 @@ QString FirstUnwritableChar(const QString& text, bool encodable) {
 // so the fields need not be trimmed first.
 LabelFileError FindUnwritable(const App& app, bool encodable) {
     LabelFileError e;
-    auto check = [&e, encodable](const QString& text, Field field, int label, int item) {
+    // Blank items and the ten names of a line repeat: a text equal to the last one that passed
+    // passes without being looked at again.
+    QString passed;
+    auto check = [&e, &passed, encodable](const QString& text, Field field, int label, int item) {
+        if (text == passed) return false;
         const QString ch = FirstUnwritableChar(text, encodable);
-        if (ch.isEmpty()) return false;
+        if (ch.isEmpty()) {
+            passed = text;
+            return false;
+        }
         e.kind = LabelFileError::Kind::Unencodable;
         e.field = field;
         e.label = label;
@@ -94,43 +117,91 @@ QString ItemName(int item) {
     return QStringLiteral("項目") + QString::number(n);
 }
 
-QString Real(float v) { return FormatReal(double(v), true); }
+// The written forms of the values, appended to a line: nothing is built on its own.
+void Real(QString& line, float v) { AppendReal(line, double(v), true); }
+void Integer(QString& line, long long v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    line.append(QLatin1String(buf, res.ptr - buf));
+}
+void Name(QString& line, const QString& v) { line += Trimmed(v); }
 
+// Each value in its form, followed by a comma. A form either appends to the line itself or
+// gives the text to append.
 template <typename T, typename Form>
 void AppendRun(QString& line, const std::array<T, kItemMax>& values, Form form) {
     for (const T& v : values) {
-        line += form(v);
+        if constexpr (std::is_invocable_v<Form, QString&, const T&>)
+            form(line, v);
+        else
+            line += form(v);
         line += kComma;
     }
 }
 
-QString SettingsLine(const LabelSetting& s) {
-    QString line;
+void SettingsLine(QString& line, const LabelSetting& s) {
     ForEachItemField([&](const auto& field) {
         using F = std::decay_t<decltype(field)>;
         if constexpr (F::kind == ItemFieldKind::Name)
-            AppendRun(line, s.*field.member, [](const QString& v) { return TrimBlanks(v); });
+            AppendRun(line, s.*field.member, Name);
         else if constexpr (F::kind == ItemFieldKind::Real)
             AppendRun(line, s.*field.member, Real);
         else
-            AppendRun(line, s.*field.member, [](auto v) { return QString::number(v); });
+            AppendRun(line, s.*field.member, [](QString& l, auto v) { Integer(l, v); });
     });
-    return line;
+}
+
+bool HasVerticalItem(const App& app) {
+    for (const LabelSetting& s : app.LabelSettings)
+        for (int16_t d : s.WritingDirection)
+            if (IsVertical(d)) return true;
+    return false;
 }
 
 QString DocumentText(const App& app) {
-    QString out = kLabelFileHeaderV2 + kCrLf;
+    const bool vertical = HasVerticalItem(app);
+    // Room for the whole text at once: the items and names as they are, up to 12 characters
+    // for each number, and the direction lines of version 3.
+    qsizetype size = 256 + kLabelMax * kItemFieldCount * kItemMax * 12;
+    if (vertical) size += kLabelMax * (kItemMax * 2 + 2);
+    for (const LabelText& t : app.LabelTexts)
+        for (const QString& item : t.ItemText) size += item.size() + 1;
+    for (const LabelSetting& s : app.LabelSettings)
+        for (const QString& name : s.FontName) size += name.size();
+    QString out;
+    out.reserve(size + app.LabelStyle.size());
+    out += vertical ? kLabelFileHeaderV3 : kLabelFileHeaderV2;
+    out += kCrLf;
     for (const LabelText& t : app.LabelTexts) {
-        QStringList items;
-        for (const QString& item : t.ItemText) items << TrimBlanks(item);
-        out += items.join(kComma) + kCrLf;
+        for (int i = 0; i < kItemMax; ++i) {
+            if (i > 0) out += kComma;
+            out += Trimmed(t.ItemText[i]);
+        }
+        out += kCrLf;
     }
-    for (const LabelSetting& s : app.LabelSettings) out += SettingsLine(s) + kCrLf;
-    const QStringList doc{QString::number(app.CuttingLine), QString::number(app.CuttingLineType),
-                          QString::number(app.RuledLine),   QString::number(app.RuledLineLen),
-                          TrimBlanks(app.LabelStyle),       QString::number(app.PosCorrectX),
-                          QString::number(app.PosCorrectY)};
-    out += doc.join(kComma) + kCrLf;
+    for (const LabelSetting& s : app.LabelSettings) {
+        SettingsLine(out, s);
+        out += kCrLf;
+    }
+    for (int16_t v : {app.CuttingLine, app.CuttingLineType, app.RuledLine, app.RuledLineLen}) {
+        Integer(out, v);
+        out += kComma;
+    }
+    Name(out, app.LabelStyle);
+    out += kComma;
+    Integer(out, app.PosCorrectX);
+    out += kComma;
+    Integer(out, app.PosCorrectY);
+    out += kCrLf;
+    if (vertical) {
+        for (const LabelSetting& s : app.LabelSettings) {
+            // A value none of the three is drawn across, and is written as 横.
+            AppendRun(out, s.WritingDirection, [](QString& l, int16_t v) {
+                Integer(l, IsVertical(v) ? int(v) : int(kHorizontal));
+            });
+            out += kCrLf;
+        }
+    }
     return out;
 }
 
@@ -156,8 +227,7 @@ public:
         Line line;
         for (;;) {
             if (pos_ == buf_.size() && !Fill()) break;
-            qsizetype run = pos_;
-            while (run < buf_.size() && buf_.at(run) != '\r' && buf_.at(run) != '\n') ++run;
+            const qsizetype run = std::min(Find('\r', nextCr_), Find('\n', nextLf_));
             if (!Append(line, QByteArrayView(buf_).sliced(pos_, run - pos_))) break;
             pos_ = run;
             if (pos_ == buf_.size()) continue;
@@ -185,10 +255,24 @@ private:
             line.damaged = true;
             bytes.truncate(room);
         }
-        line.bytes += bytes;
+        // Bytes given whole stay where they are: a line of them needs no copy until it is damaged.
+        if (!in_ && line.bytes.isNull())
+            line.bytes = QByteArray::fromRawData(bytes.data(), bytes.size());
+        else
+            line.bytes += bytes;
         return !(line.damaged && end_ == End::Unknown);
     }
+    // Where the next byte c is at or after pos_ (the end of the buffer when there is none).
+    // `at` keeps the place found, so that each byte is looked at once.
+    qsizetype Find(char c, qsizetype& at) {
+        if (at < pos_) {
+            const qsizetype found = QByteArrayView(buf_).indexOf(c, pos_);
+            at = found < 0 ? buf_.size() : found;
+        }
+        return at;
+    }
     bool Fill() {
+        nextCr_ = nextLf_ = -1;
         if (atEnd_) return false;
         buf_.resize(kChunk);
         const qint64 n = in_->read(buf_.data(), kChunk);
@@ -206,60 +290,51 @@ private:
     QIODevice* in_ = nullptr;
     QByteArray buf_;
     qsizetype pos_ = 0;
+    qsizetype nextCr_ = -1;  // as Find left them
+    qsizetype nextLf_ = -1;
     bool atEnd_ = false;
     bool failed_ = false;
     End end_ = End::Unknown;
 };
 
 // A strict decimal number: an optional sign, digits with an optional point (at least one digit),
-// an optional exponent, nothing else. Blanks around it have been removed.
-bool IsDecimal(QStringView s) {
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    auto digit = [&s](qsizetype at) {
-        return s.at(at) >= QLatin1Char('0') && s.at(at) <= QLatin1Char('9');
-    };
-    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
-    int digits = 0;
-    while (i < n && digit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && s.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < n && digit(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) return false;
-    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) ++i;
-        int expDigits = 0;
-        while (i < n && digit(i)) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) return false;
-    }
-    return i == n;
-}
-
+// an optional exponent, nothing else; blanks around it are removed first. The characters are
+// checked and copied for from_chars in one pass.
 template <typename Number>
 std::optional<Number> ParseDecimal(QStringView field) {
-    QStringView s = field;
-    while (!s.isEmpty() && s.front() == QLatin1Char(' ')) s = s.sliced(1);
-    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
-    if (!IsDecimal(s)) return std::nullopt;
-    if (s.startsWith(QLatin1Char('+'))) s = s.sliced(1);
-    // Only ASCII is left; reading some 1800 numbers a file, none needs a string of its own.
-    QVarLengthArray<char, 64> latin(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) latin[i] = char(s.at(i).unicode());
+    const char16_t* p = field.utf16();
+    const char16_t* end = p + field.size();
+    while (p != end && *p == u' ') ++p;
+    while (end != p && end[-1] == u' ') --end;
+    // Only ASCII is taken; reading some 1800 numbers a file, none needs a string of its own.
+    QVarLengthArray<char, 64> latin(end - p);
+    qsizetype n = 0;
+    int digits = 0;
+    auto takeDigits = [&] {
+        for (; p != end && *p >= u'0' && *p <= u'9'; ++p, ++digits) latin[n++] = char(*p);
+    };
+    if (p != end && (*p == u'+' || *p == u'-')) {
+        if (*p == u'-') latin[n++] = '-';  // from_chars takes no "+"
+        ++p;
+    }
+    takeDigits();
+    if (p != end && *p == u'.') {
+        latin[n++] = '.';
+        ++p;
+        takeDigits();
+    }
+    if (digits == 0) return std::nullopt;
+    if (p != end && (*p == u'e' || *p == u'E')) {
+        latin[n++] = char(*p++);
+        if (p != end && (*p == u'+' || *p == u'-')) latin[n++] = char(*p++);
+        const int mantissa = digits;
+        takeDigits();
+        if (digits == mantissa) return std::nullopt;
+    }
+    if (p != end) return std::nullopt;
     Number v{};
-    const auto [ptr, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
-    if (ec != std::errc() || ptr != latin.constData() + latin.size() || !std::isfinite(v))
-        return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(latin.constData(), latin.constData() + n, v);
+    if (ec != std::errc() || ptr != latin.constData() + n || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -281,18 +356,32 @@ std::optional<Int> ParseInteger(QStringView field) {
 // is given up.
 class FieldCursor {
 public:
-    explicit FieldCursor(const QString& line) : line_(line) {}
+    // lastName: the name read last, in this line or an earlier one. Names repeat ten times a
+    // line, and an equal one shares it.
+    FieldCursor(const QString& line, QString& lastName) : line_(line), lastName_(lastName) {}
 
     bool Text(QString& out) {
         if (!Has()) return false;
-        out = Stored(Take().left(kItemTextLength)).leftJustified(kItemTextLength, QLatin1Char(' '));
+        const QStringView text = Stored(Take().left(kItemTextLength));
+        if (Trimmed(text).isEmpty()) {
+            out = kBlankItem;
+            return true;
+        }
+        // Written into the item's own string when it has one of its own.
+        if (out.size() != kItemTextLength || !out.isDetached())
+            out = QString(kItemTextLength, Qt::Uninitialized);
+        QChar* d = out.data();
+        std::copy(text.begin(), text.end(), d);
+        std::fill(d + text.size(), d + kItemTextLength, QLatin1Char(' '));
         return true;
     }
     bool Name(QString& out) {
         if (!Has()) return false;
         const QStringView field = Take();
         if (field.size() > kMaxNameLength) damaged_ = true;
-        out = TrimBlanks(Stored(field.left(kMaxNameLength)));
+        const QStringView name = Trimmed(Stored(field.left(kMaxNameLength)));
+        if (out != name) out = lastName_ == name ? lastName_ : name.toString();
+        lastName_ = out;
         return true;
     }
     template <typename Int>
@@ -323,11 +412,12 @@ private:
         pos_ = end + 1;
         return field;
     }
-    QString Stored(QStringView value) {
+    QStringView Stored(QStringView value) {
         if (value.contains(QChar::ReplacementCharacter)) damaged_ = true;
-        return value.toString();
+        return value;
     }
     const QString& line_;
+    QString& lastName_;
     qsizetype pos_ = 0;  // where the next field starts; past the end when none is left
     bool damaged_ = false;
 };
@@ -367,6 +457,16 @@ bool ReadDocumentFields(FieldCursor& c, App& app) {
            c.Integer(app.PosCorrectX) && c.Integer(app.PosCorrectY);
 }
 
+// The ten writing directions of a label; a value none of the three stops the line.
+bool ReadDirections(FieldCursor& c, LabelSetting& s) {
+    return TakeRun(s.WritingDirection, [&c](int16_t& v) {
+        int16_t d = 0;
+        if (!c.Integer(d) || d < 0 || d >= kWritingDirectionCount) return false;
+        v = d;
+        return true;
+    });
+}
+
 bool ReadFields(App& app, int version, int number, FieldCursor& c) {
     if (number < kFirstSettingsLineV2)
         return ReadTextLine(c, app.LabelTexts[number - kFirstTextLine]);
@@ -378,13 +478,14 @@ bool ReadFields(App& app, int version, int number, FieldCursor& c) {
     }
     if (number < kDocumentLineV2)
         return ReadSettings(c, app.LabelSettings[number - kFirstSettingsLineV2]);
-    return ReadDocumentFields(c, app);
+    if (number == kDocumentLineV2) return ReadDocumentFields(c, app);
+    return ReadDirections(c, app.LabelSettings[number - kFirstDirectionLineV3]);
 }
 
 // Reads line number `number` (1-based, after the header) of a file of the given version; false
 // when the line is damaged.
-bool ReadLine(App& app, int version, int number, const QString& line) {
-    FieldCursor c(line);
+bool ReadLine(App& app, int version, int number, const QString& line, QString& lastName) {
+    FieldCursor c(line, lastName);
     return ReadFields(app, version, number, c) && !c.Damaged();
 }
 
@@ -393,7 +494,9 @@ bool ReadLine(App& app, int version, int number, const QString& line) {
 LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
     LabelFileRead result;
     const QByteArray header = reader.Next().value_or(LineReader::Line()).bytes;
-    if (header == kLabelFileHeaderV2.toLatin1()) {
+    if (header == kLabelFileHeaderV3.toLatin1()) {
+        result.version = 3;
+    } else if (header == kLabelFileHeaderV2.toLatin1()) {
         result.version = 2;
     } else if (header == kLabelFileHeaderV1.toLatin1()) {
         result.version = 1;
@@ -402,16 +505,24 @@ LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
         result.error.kind = LabelFileError::Kind::NotALabelFile;
         return result;
     }
-    const int last = result.version == 2 ? kV2Lines : kV1Lines;
+    const int last = result.version == 3 ? kV3Lines : result.version == 2 ? kV2Lines : kV1Lines;
     std::vector<std::optional<LineReader::Line>> lines;
+    lines.reserve(last);
     for (int number = kFirstTextLine; number <= last; ++number) lines.push_back(reader.Next());
     failed = reader.Failed();
     if (failed) return {};
+    // Only a version 3 file has vertical items, and only where its direction lines say so.
+    for (LabelSetting& s : app.LabelSettings) s.WritingDirection.fill(kHorizontal);
+    QString text;  // one string for every line
+    QString lastName;
     for (int number = kFirstTextLine; number <= last; ++number) {
         const std::optional<LineReader::Line>& line = lines[number - kFirstTextLine];
         // A missing line is read as an empty one.
-        const QString text = line ? DecodeCp932(line->bytes) : QString();
-        const bool read = ReadLine(app, result.version, number, text);
+        if (line)
+            DecodeCp932(line->bytes, text);
+        else
+            text.resize(0);
+        const bool read = ReadLine(app, result.version, number, text, lastName);
         if (!read || !line || line->damaged) result.damagedLines.push_back(number);
     }
     return result;

@@ -13,10 +13,13 @@ class BusyPointer;
 class Messages;
 
 // The label file (.dat): the whole document as CP932 text with CR LF line ends.
-// Version 2 (62 lines) is written and read; version 1 (32 lines, one set of item settings for
-// all labels) is only read.
+// Version 2 (62 lines) is written for a document without vertical items; version 3 (92 lines:
+// version 2's lines 2 to 62, then one line per label of its ten items' writing directions, 0 横,
+// 1 縦, 2 縦・漢数字, each followed by a comma) for a document with one. Versions 1 (32 lines,
+// one set of item settings for all labels), 2 and 3 are read.
 inline const QString kLabelFileHeaderV1 = QStringLiteral("yorimaru Ver1.01");
 inline const QString kLabelFileHeaderV2 = QStringLiteral("yorimaru Ver2.01");
+inline const QString kLabelFileHeaderV3 = QStringLiteral("yorimaru Ver3.00");
 
 // Why a label file could not be written or read. Turned into its message box by
 // LabelFileErrorText / ShowLabelFileError, so every caller shows the same texts.
@@ -57,13 +60,15 @@ struct LabelFileBytes {
     LabelFileError error;  // Unencodable, or None
 };
 
-// The document in the version 2 layout. Every item text, font name and the style are checked
+// The document in the version 2 layout, or in the version 3 layout when an item of any of the
+// 30 labels is written vertically (WritingDirection 1 or 2). Every item text, font name and the
+// style are checked
 // first: one that CP932 cannot hold, or that holds a comma or a line break (which would split
 // its field or line), gives an Unencodable error naming the first such place, and no bytes.
 LabelFileBytes WriteLabelFile(const App& app);
 
 struct LabelFileRead {
-    int version = 0;       // 1 or 2; 0 when the file was refused
+    int version = 0;       // 1, 2 or 3; 0 when the file was refused
     LabelFileError error;  // NotALabelFile when refused
     // Lines (1-based) that were missing or damaged: stopped before their last field because a
     // field was missing, empty, no number, or too wide for its value (the fields before the stop
@@ -75,9 +80,11 @@ struct LabelFileRead {
     bool ok() const { return version != 0; }
 };
 
-// Reads a version 1 or version 2 file into the document. The document is not cleared first:
-// what the file does not supply keeps its value. A refused file (first line neither header)
-// changes nothing. LabelCount, DataChanged, the caption and the preview are the caller's.
+// Reads a version 1, 2 or 3 file into the document. The document is not cleared first: what the
+// file does not supply keeps its value, except the writing directions: every item is 横 unless a
+// version 3 file's direction line says otherwise (a file without those lines, or with damaged
+// ones, has no other vertical items). A refused file (first line none of the headers) changes
+// nothing. LabelCount, DataChanged, the caption and the preview are the caller's.
 // CR LF ends a line, and so does a lone LF or a lone CR where the header ends with one. A line
 // costs at most 64 KiB, however long it is; the lines after it are read all the same.
 LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes);

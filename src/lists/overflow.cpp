@@ -3,6 +3,7 @@
 #include "document/sheetstyle.h"
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
+#include "render/verticaltext.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -41,7 +42,10 @@ struct TextMeter::Cache {
     struct Font {
         QFontMetricsF metrics;
         QHash<QString, double> widths;
+        QRawFont column;                 // for vertical columns; made when first measured
+        QHash<QString, double> lengths;  // of vertical columns, by their shown text
     };
+    Font& FontFor(const QString& fontName, double points, int style);
     QImage device{1, 1, QImage::Format_RGB32};
     std::map<std::tuple<QString, double, int>, Font> fonts;
 };
@@ -53,20 +57,46 @@ TextMeter::TextMeter() : cache_(std::make_unique<Cache>()) {
 
 TextMeter::~TextMeter() = default;
 
-double TextMeter::Width(const QString& text, const QString& fontName, double points,
-                        int fontStyle) {
-    if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
-    const int style = fontStyle >= 0 && fontStyle <= 3 ? fontStyle : 0;
+TextMeter::Cache::Font& TextMeter::Cache::FontFor(const QString& fontName, double points,
+                                                  int style) {
     const auto k = std::make_tuple(fontName, points, style);
-    auto it = cache_->fonts.find(k);
-    if (it == cache_->fonts.end()) {
+    auto it = fonts.find(k);
+    if (it == fonts.end()) {
         QFont font(fontName);
         font.setPointSizeF(points);
         font.setItalic(style == 1 || style == 3);
         font.setBold(style == 2 || style == 3);
-        it = cache_->fonts.emplace(k, Cache::Font{QFontMetricsF(font, &cache_->device), {}}).first;
+        it = fonts.emplace(k, Font{QFontMetricsF(font, &device), {}, {}, {}}).first;
     }
-    Cache::Font& f = it->second;
+    return it->second;
+}
+
+double TextMeter::ColumnLength(const QString& text, const QString& fontName, double points,
+                               int fontStyle, int direction) {
+    if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
+    const int style = fontStyle >= 0 && fontStyle <= 3 ? fontStyle : 0;
+    Cache::Font& f = cache_->FontFor(fontName, points, style);
+    const QString shown = VerticalColumnText(text, direction);
+    const auto known = f.lengths.constFind(shown);
+    if (known != f.lengths.constEnd()) return *known;
+    if (!f.column.isValid()) {
+        QFont font(fontName);
+        font.setPointSizeF(points);
+        font.setItalic(style == 1 || style == 3);
+        font.setBold(style == 2 || style == 3);
+        // One pixel of this device is one twip.
+        f.column = RawFontFor(font, points * 20, &cache_->device);
+    }
+    const double length = ShapeVertical(f.column, shown).height;
+    f.lengths.insert(shown, length);
+    return length;
+}
+
+double TextMeter::Width(const QString& text, const QString& fontName, double points,
+                        int fontStyle) {
+    if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
+    const int style = fontStyle >= 0 && fontStyle <= 3 ? fontStyle : 0;
+    Cache::Font& f = cache_->FontFor(fontName, points, style);
     const auto known = f.widths.constFind(text);
     if (known != f.widths.constEnd()) return *known;
     const double w = MeasuredWidth(f.metrics, text);
@@ -89,11 +119,18 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
             if (column < 0 || s.Item[size_t(i)] != 1) continue;
             const QString text = list.Value(record, column);
             if (text.isEmpty()) continue;
-            const double room = kLabelWidth - double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
-            const double width = meter.Width(text, s.FontName[size_t(i)],
-                                             double(s.FontSize[size_t(i)]), s.FontStyle[size_t(i)]);
+            const int direction = s.WritingDirection[size_t(i)];
+            const bool vertical = IsVertical(direction);
+            const double room =
+                vertical ? kLabelHeight - double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm
+                         : kLabelWidth - double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
+            const QString& font = s.FontName[size_t(i)];
+            const double points = double(s.FontSize[size_t(i)]);
+            const int style = s.FontStyle[size_t(i)];
+            const double width = vertical ? meter.ColumnLength(text, font, points, style, direction)
+                                          : meter.Width(text, font, points, style);
             if (width <= room) continue;
-            out.push_back(TextOverflow{record, i, position, width, room});
+            out.push_back(TextOverflow{record, i, position, width, room, vertical});
             if (limit >= 0 && int(out.size()) >= limit) return out;
         }
     }

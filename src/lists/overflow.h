@@ -25,24 +25,31 @@ public:
 
     // fontStyle is the item's code: 1 and 3 italic, 2 and 3 bold, any other regular.
     double Width(const QString& text, const QString& fontName, double points, int fontStyle);
+    // The length of the text written as a vertical column (direction 1 or 2), top to bottom,
+    // in twips at 100 %, as the sheet drawing shapes it.
+    double ColumnLength(const QString& text, const QString& fontName, double points, int fontStyle,
+                        int direction);
 
 private:
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
 
-// A merged text that runs past the right edge of its label.
+// A merged text that runs past the right edge of its label, or past the bottom edge for an item
+// written vertically.
 struct TextOverflow {
-    int record = 0;        // index into AddressList::Records()
-    int item = 0;          // 0..9
-    int position = 0;      // the label position (0-based) the record is printed at
-    double textWidth = 0;  // twips
-    double room = 0;       // twips from the item's start to the label's right edge
+    int record = 0;         // index into AddressList::Records()
+    int item = 0;           // 0..9
+    int position = 0;       // the label position (0-based) the record is printed at
+    double textWidth = 0;   // twips along the line: across, or down for a vertical item
+    double room = 0;        // twips from the item's start to the label's right (bottom) edge
+    bool vertical = false;  // the item is written top to bottom
 };
 
 // The mapped items of the run's records whose text, measured with the font and size of that
 // item of the label at the record's position, reaches past the right edge of the label
-// (4751 twips from its left edge). Items that are not printed (Item flag other than 1) or have
+// (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
+// its top edge). Items that are not printed (Item flag other than 1) or have
 // no size are not measured. In the order of the run, items in order; at most `limit` of them
 // (all when limit < 0).
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 
 namespace yorimaru {
 
@@ -12,19 +13,26 @@ constexpr const char* kCodecName = "windows-31j";
 
 // The JIS mappings of a few characters differ from Windows': these are the same glyphs, and a
 // file written on Linux must read as the same text on Windows.
+constexpr struct {
+    char16_t jis, windows;
+} kWindowsForms[] = {
+    {0x301C, 0xFF5E},  // WAVE DASH -> FULLWIDTH TILDE
+    {0x2016, 0x2225},  // DOUBLE VERTICAL LINE -> PARALLEL TO
+    {0x2212, 0xFF0D},  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    {0x00A2, 0xFFE0},  // CENT SIGN
+    {0x00A3, 0xFFE1},  // POUND SIGN
+    {0x00AC, 0xFFE2},  // NOT SIGN
+    {0x2014, 0x2015},  // EM DASH -> HORIZONTAL BAR
+};
+
+// The text with the Windows forms, or a null string when it has them already (most texts), so
+// that those are not copied.
 QString ToWindowsForms(QStringView text) {
-    QString out = text.toString();
-    for (QChar& c : out) {
-        switch (c.unicode()) {
-            case 0x301C: c = QChar(0xFF5E); break;  // WAVE DASH -> FULLWIDTH TILDE
-            case 0x2016: c = QChar(0x2225); break;  // DOUBLE VERTICAL LINE -> PARALLEL TO
-            case 0x2212: c = QChar(0xFF0D); break;  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
-            case 0x00A2: c = QChar(0xFFE0); break;  // CENT SIGN
-            case 0x00A3: c = QChar(0xFFE1); break;  // POUND SIGN
-            case 0x00AC: c = QChar(0xFFE2); break;  // NOT SIGN
-            case 0x2014: c = QChar(0x2015); break;  // EM DASH -> HORIZONTAL BAR
-            default: break;
-        }
+    QString out;
+    for (const auto& form : kWindowsForms) {
+        if (!text.contains(QChar(form.jis))) continue;
+        if (out.isNull()) out = text.toString();
+        out.replace(QChar(form.jis), QChar(form.windows));
     }
     return out;
 }
@@ -48,19 +56,48 @@ QStringEncoder& Encoder() {
     return encoder;
 }
 
-// Bytes without a 0x00 among them; a byte that is no character becomes U+FFFD.
+// Bytes without a 0x00 among them, appended to out; a byte that is no character becomes U+FFFD.
+// The decoder writes straight into out, which needs no string of its own per call.
 void DecodeWithoutNul(QByteArrayView bytes, QString& out) {
     QStringDecoder& decoder = Decoder();
     const qsizetype from = out.size();
-    out += decoder.decode(bytes);
+    out.resize(from + decoder.requiredSpace(bytes.size()) + decoder.requiredSpace(1));
+    QChar* end = decoder.appendToBuffer(out.data() + from, bytes);
     // A lead byte at the end waits in the decoder for its trail byte. A blank, which is never a
-    // trail byte, pushes it out as a byte that is no character.
-    QString tail = decoder.decode(QByteArrayView(" ", 1));
-    tail.chop(1);
-    out += tail;
-    for (qsizetype i = from; i < out.size(); ++i) {
-        if (out.at(i).unicode() == 0) out[i] = QChar::ReplacementCharacter;
-    }
+    // trail byte, pushes it out as a byte that is no character; the blank itself is dropped.
+    end = decoder.appendToBuffer(end, QByteArrayView(" ", 1)) - 1;
+    out.truncate(end - out.constData());
+    for (qsizetype i = out.indexOf(QChar(0), from); i >= 0; i = out.indexOf(QChar(0), i + 1))
+        out[i] = QChar::ReplacementCharacter;
+}
+
+std::optional<QByteArray> EncodeWithCodec(QStringView text) {
+    // U+FFFD stands for a byte that was no character when it was read: writing any byte for it
+    // would change the file behind the user's back.
+    if (text.contains(QChar::ReplacementCharacter)) return std::nullopt;
+    const QString changed = ToWindowsForms(text);
+    const QStringView windows = changed.isNull() ? text : QStringView(changed);
+    QByteArray out = Encoder().encode(windows);
+    // ICU maps a character without a CP932 form to a substitute byte instead of failing; a
+    // round trip shows it. The decoded text goes to a buffer of the thread's own.
+    thread_local QString back;
+    DecodeCp932(out, back);
+    if (back != windows) return std::nullopt;
+    return out;
+}
+
+// The ASCII characters that CP932 keeps as the same single byte. Their bytes are never part of
+// a double-byte character, so a text of them alone is its own Latin-1 bytes.
+const std::array<bool, 128>& AsciiKept() {
+    static const std::array<bool, 128> kept = [] {
+        std::array<bool, 128> k{};
+        for (char16_t c = 0; c < 128; ++c) {
+            const std::optional<QByteArray> b = EncodeWithCodec(QStringView(&c, 1));
+            k[c] = b && b->size() == 1 && uchar(b->at(0)) == c;
+        }
+        return k;
+    }();
+    return kept;
 }
 }  // namespace
 
@@ -69,32 +106,32 @@ bool Cp932Available() {
     return ok;
 }
 
-QString DecodeCp932(QByteArrayView bytes) {
-    QString out;
-    out.reserve(bytes.size());
+void DecodeCp932(QByteArrayView bytes, QString& out) {
+    out.resize(0);  // keeps the capacity
     // A 0x00 byte is a character of its own and never part of a double-byte one, so the bytes
     // between them decode on their own.
-    const char* p = bytes.begin();
-    for (;;) {
-        const char* nul = std::find(p, bytes.end(), '\0');
-        DecodeWithoutNul(QByteArrayView(p, nul - p), out);
-        if (nul == bytes.end()) break;
+    for (qsizetype p = 0;;) {
+        const qsizetype nul = bytes.indexOf('\0', p);
+        DecodeWithoutNul(bytes.sliced(p, (nul < 0 ? bytes.size() : nul) - p), out);
+        if (nul < 0) break;
         out += QChar(0);
         p = nul + 1;
     }
+}
+
+QString DecodeCp932(QByteArrayView bytes) {
+    QString out;
+    DecodeCp932(bytes, out);
     return out;
 }
 
 std::optional<QByteArray> EncodeCp932(QStringView text) {
-    // U+FFFD stands for a byte that was no character when it was read: writing any byte for it
-    // would change the file behind the user's back.
-    if (text.contains(QChar::ReplacementCharacter)) return std::nullopt;
-    const QString windows = ToWindowsForms(text);
-    QByteArray out = Encoder().encode(windows);
-    // ICU maps a character without a CP932 form to a substitute byte instead of failing; a
-    // round trip shows it.
-    if (DecodeCp932(out) != windows) return std::nullopt;
-    return out;
+    const std::array<bool, 128>& kept = AsciiKept();
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    while (c != end && *c < 128 && kept[*c]) ++c;
+    if (c == end) return text.toLatin1();
+    return EncodeWithCodec(text);
 }
 
 QString FirstNonCp932Char(QStringView text) {

@@ -13,6 +13,9 @@ namespace yorimaru {
 // Decodes CP932 bytes. Each byte that is no CP932 character, a lead byte at the end included,
 // becomes U+FFFD, which EncodeCp932 refuses: such a text cannot be written back as other bytes.
 QString DecodeCp932(QByteArrayView bytes);
+// The same into out, which is replaced; its capacity is kept, so that decoding line after line
+// into one string needs no new one per line.
+void DecodeCp932(QByteArrayView bytes, QString& out);
 // Encodes a text, or nothing when one of its characters has no CP932 form.
 // Characters that Japanese input methods outside Windows type for the ones CP932 holds
 // (〜 U+301C for ～ U+FF5E, − U+2212 for － U+FF0D, and a few more) are written as those; they

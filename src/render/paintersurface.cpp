@@ -1,8 +1,10 @@
 #include "render/paintersurface.h"
 
 #include "platform/windowsrgb.h"
+#include "render/verticaltext.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 
@@ -172,8 +174,8 @@ void PainterSurface::DrawArc(double cx, double cy, double radius, double start, 
         sixteenths(std::fmod(start, twoPi)), sixteenths(span));
 }
 
-const PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double points,
-                                                          bool bold, bool italic) {
+PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double points, bool bold,
+                                                    bool italic) {
     FontKey key{name, points, bold, italic};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -185,7 +187,7 @@ const PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, d
     font.setBold(bold);
     font.setItalic(italic);
     QFontMetricsF metrics(font, &device_);
-    return fonts_.emplace(std::move(key), DeviceFont{font, metrics}).first->second;
+    return fonts_.emplace(std::move(key), DeviceFont{font, metrics, QRawFont()}).first->second;
 }
 
 double PainterSurface::DrawText(const QString& text) {
@@ -209,6 +211,36 @@ double PainterSurface::DrawText(const QString& text) {
         painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
     }
     return f.metrics.height() * tppY_;
+}
+
+double PainterSurface::DrawVerticalText(const QString& text, int direction) {
+    const double points = FontSize();
+    if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100)
+        return 0;
+    const QPointF at = ToDevice(CurrentX(), CurrentY());
+    const double pixels = points * 20 / tppY_;
+    // Under half a pixel there is no size to draw at (see DrawText): the column leaves no mark.
+    if (!Near(at) || text.isEmpty() || pixels < 0.5) return points * 20;
+    DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
+    if (!f.japanese.isValid()) f.japanese = RawFontFor(f.font, pixels, &device_);
+    const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction));
+    painter_.setPen(ColorFromRgb(ForeColor()));
+    for (const VerticalGlyphRun& run : column.runs) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(run.positions);
+        if (run.turned) {
+            painter_.save();
+            painter_.translate(at + run.pivot);
+            painter_.rotate(90);
+            painter_.drawGlyphRun(QPointF(0, 0), glyphs);
+            painter_.restore();
+        } else {
+            painter_.drawGlyphRun(at, glyphs);
+        }
+    }
+    return points * 20;
 }
 
 void PainterSurface::DrawClear() {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 
 #include <map>
 #include <tuple>
@@ -60,6 +61,9 @@ protected:
     void DrawFilledBox(double x1, double y1, double x2, double y2) override;
     void DrawArc(double cx, double cy, double radius, double start, double end) override;
     double DrawText(const QString& text) override;
+    // Shapes the column with HarfBuzz on the font file Qt chose and draws its glyphs as glyphs
+    // (a PDF embeds them as text).
+    double DrawVerticalText(const QString& text, int direction) override;
     void DrawClear() override;
 
     // Begins painting on the device; a printer may first check that it has somewhere to print.
@@ -73,6 +77,7 @@ private:
     struct DeviceFont {
         QFont font;
         QFontMetricsF metrics;
+        QRawFont japanese;  // the font file for vertical columns; made when one is first drawn
     };
     using FontKey = std::tuple<QString, double, bool, bool>;  // name, points, bold, italic
 
@@ -82,7 +87,7 @@ private:
     bool FinerDevice() const;
     QPointF OnPixels(const QPointF& p) const;
     double PenOffset() const;  // pixels
-    const DeviceFont& FontFor(const QString& name, double points, bool bold, bool italic);
+    DeviceFont& FontFor(const QString& name, double points, bool bold, bool italic);
 
     QPaintDevice& device_;
     double tppX_ = 15, tppY_ = 15;

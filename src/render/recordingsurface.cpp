@@ -76,6 +76,16 @@ double RecordingSurface::DrawText(const QString& text) {
     return FontSize() * 20;
 }
 
+double RecordingSurface::DrawVerticalText(const QString& text, int direction) {
+    ops_.append(Numbers("vtext", {CurrentX(), CurrentY(), FontSize()}) +
+                QStringLiteral(" %1 %2 %3 ")
+                    .arg(int(FontBold()))
+                    .arg(int(FontItalic()))
+                    .arg(ForeColor()) +
+                QuoteText(FontName()) + QStringLiteral(" %1 ").arg(direction) + QuoteText(text));
+    return FontSize() * 20;
+}
+
 void RecordingSurface::DrawClear() { ops_.append(QStringLiteral("clear")); }
 
 QString RecordingSurface::Text() const {

@@ -10,6 +10,8 @@ namespace yorimaru {
 // receives them (at most 3 decimals, no trailing zeros):
 //   clear | width W | style S | color C | line X1 Y1 X2 Y2 | box X1 Y1 X2 Y2 | fill X1 Y1 X2 Y2
 //   arc CX CY R START END | text X Y SIZE BOLD ITALIC COLOR "FONT" "TEXT"
+//   vtext X Y SIZE BOLD ITALIC COLOR "FONT" DIRECTION "TEXT"
+// (a vertical column, DIRECTION 1 縦 or 2 縦・漢数字, with the text as given).
 // Font name, size, bold, italic and the current position are state that a text line carries.
 // In the quoted names and texts a backslash and a double quote are written with a backslash.
 class RecordingSurface : public Surface {
@@ -31,6 +33,8 @@ protected:
     void DrawArc(double cx, double cy, double radius, double start, double end) override;
     // Records the text; the next line starts the font size in twips (points x 20) lower.
     double DrawText(const QString& text) override;
+    // Records the column; the next one starts the font size in twips to the left.
+    double DrawVerticalText(const QString& text, int direction) override;
     void DrawClear() override;
 
 private:

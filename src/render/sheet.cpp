@@ -30,7 +30,11 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
             s.SetCurrentX((r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale);
             s.SetCurrentY((r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
             s.SetForeColor(set.FontColor[i]);
-            s.Print(TrimBlanks(text.ItemText[i]));
+            const QString shown = TrimBlanks(text.ItemText[i]);
+            if (IsVertical(set.WritingDirection[i]))
+                s.PrintVertical(shown, set.WritingDirection[i]);
+            else
+                s.Print(shown);
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);

@@ -16,7 +16,8 @@ void DrawSheet(const SheetView& view, Surface& paper);
 // flag is 1 in its font, size x scale points, style and colour, its text trimmed of blanks printed
 // with the top of its first cell at (origin + column x pitch + left mm x 56.7) x scale,
 // (origin + row x 2398 + top mm x 56.7) x scale twips. After every item the colour is black and
-// bold and italic are off. An item whose font size is zero or less is skipped.
+// bold and italic are off. An item whose font size is zero or less is skipped. A vertical item
+// (WritingDirection 1 or 2) is written as a column whose top-left corner is that place.
 void DrawLabelItems(const SheetView& view, Surface& surface, double scale);
 // The printer variant: scale 1, and on the pre-cut styles posCorrectX and posCorrectY (mm) moved.
 void DrawPrintedLabelItems(const SheetView& view, Surface& page);

@@ -78,6 +78,14 @@ public:
         const double lineHeight = DrawText(text);
         MoveTo(0, currentY_ + lineHeight);
     }
+    // The text written top to bottom in the current font, `direction` 1 (縦) or 2 (縦・漢数字,
+    // digits as kanji numerals): a column one em of the font wide whose top-left corner is the
+    // current position, the characters upright one below the other in the font's vertical forms.
+    // Then the current position moves to the top of the next column, one column to the left.
+    void PrintVertical(const QString& text, int direction) {
+        const double width = DrawVerticalText(text, direction);
+        MoveTo(currentX_ - width, currentY_);
+    }
     // Fills the surface with its background colour; the current position goes to 0, 0.
     void Clear() {
         MoveTo(0, 0);
@@ -91,6 +99,8 @@ protected:
     virtual void DrawArc(double cx, double cy, double radius, double start, double end) = 0;
     // Prints at the current position; returns the height of the line in twips.
     virtual double DrawText(const QString& text) = 0;
+    // Writes the column at the current position; returns its width in twips.
+    virtual double DrawVerticalText(const QString& text, int direction) = 0;
     virtual void DrawClear() = 0;
 
     void MoveTo(double x, double y) {

@@ -202,6 +202,13 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
             using T = typename std::decay_t<decltype(f)>::Value;
             LoadField(store, key::PerLabel(p[f.index], n), s.*f.member, builtIn.*f.member, LenientValue<T>);
         });
+        LoadField(store, key::PerLabel(key::SetWritingDirection, n), s.WritingDirection,
+                  builtIn.WritingDirection, [](const QString& t) -> std::optional<int16_t> {
+                      // A direction the dialog cannot show reads as 横, as an absent one does.
+                      const std::optional<int16_t> v = LenientInt16(t);
+                      if (v && *v >= 0 && *v < kWritingDirectionCount) return v;
+                      return std::nullopt;
+                  });
     }
     app.CuttingLine = ReadInt16(store, key::SetCuttingLine);
     app.CuttingLineType = ReadInt16(store, key::SetCuttingLineType);
@@ -227,6 +234,13 @@ void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
     Put(store, key::SetCuttingLineType, QString::number(app.CuttingLineType));
     Put(store, key::SetRuledLine, QString::number(app.RuledLine));
     Put(store, key::SetRuledLineLen, QString::number(app.RuledLineLen));
+}
+
+void SaveDefaultWritingDirections(const App& app, SettingsStore& store) {
+    for (int n = 0; n < kLabelMax; ++n)
+        Put(store, key::PerLabel(key::SetWritingDirection, n),
+            JoinList(app.LabelSettings[n].WritingDirection,
+                     [](int16_t v) { return QString::number(v); }));
 }
 
 void LoadPosCorrect(App& app, SettingsStore& store) {

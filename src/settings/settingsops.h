@@ -42,6 +42,10 @@ inline const QString PrinterName = QStringLiteral("PrinterName");
 const std::array<QString, 7>& PerLabelPrefixes();
 // prefix + label index + ")", for example "SetFontSize(12)".
 QString PerLabel(const QString& prefix, int label);
+// The prefix of the per-label key of the ten items' writing directions (0 横, 1 縦, 2 縦・漢数字),
+// "SetWritingDirection(0)" to "SetWritingDirection(29)". Not one of the first run's 223 keys:
+// only the item settings dialog's default tick box writes it; absent, every item is 横.
+inline const QString SetWritingDirection = QStringLiteral("SetWritingDirection(");
 }  // namespace key
 
 // Every operation reads or writes the store under application "Yorimaru for Win", section "Settings".
@@ -55,6 +59,10 @@ void LoadViewState(App& app, SettingsStore& store);
 void SaveViewState(const App& app, SettingsStore& store);
 void LoadDefaultItemSettings(App& app, SettingsStore& store);
 void SaveDefaultItemSettings(const App& app, SettingsStore& store);
+// LoadDefaultItemSettings also reads the writing directions; they are saved apart, by the
+// default tick box of the item settings dialog only, so that the first run and the INI import
+// write no more keys than they always did.
+void SaveDefaultWritingDirections(const App& app, SettingsStore& store);
 void LoadPosCorrect(App& app, SettingsStore& store);
 void SavePosCorrect(const App& app, SettingsStore& store);
 void LoadAppVersion(App& app, SettingsStore& store);

@@ -15,6 +15,9 @@ TEST(TextForms, RealsAsTheStoreWritesThem) {
         {2.0f / 3.0f, ".6666667", "0.6666667"},             {1234567.8, "1234568", "1234568"},
         {1e10, "10000000000", "10000000000"},               {0.0001, ".0001", "0.0001"},
         {56.7f, "56.7", "56.7"},   {-30, "-30", "-30"},
+        // Whole numbers of up to seven digits are written as they are; longer ones keep seven.
+        {9999999, "9999999", "9999999"},   {12345678, "12345680", "12345680"},
+        {-0.0, "0", "0"},                  {-1234567, "-1234567", "-1234567"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatReal(c.v, false), QLatin1String(c.store)) << c.v;

@@ -279,11 +279,25 @@ TEST_F(ListPrintTest, TextsPastTheirLabelAreListed) {
         << list->item(0)->text().toStdString();
     EXPECT_TRUE(
         list->item(0)->text().endsWith(u"㎜ はみ出します 「"_qs + QString(40, u'長') + u"」"_qs));
-    EXPECT_TRUE(Text("lblOverflow").contains(u"1 件"_qs));
+    EXPECT_TRUE(Text("lblOverflow").startsWith(u"ラベルの右端からはみ出す文字が 1 件"_qs));
     // Taken out of the mapping, the long text is no longer printed, nor listed.
     Item(1)->setCurrentIndex(0);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(Text("lblOverflow"), u"ラベルからはみ出す文字はありません."_qs);
+}
+
+TEST_F(ListPrintTest, AVerticalTextPastTheBottomEdgeIsListed) {
+    for (LabelSetting& s : app.LabelSettings) s.WritingDirection[1] = kVertical;
+    ListPrintDialog& d = Open();
+    // Twelve characters of 12 points down (2880 twips) from 6 mm: past the bottom edge; across
+    // they would fit.
+    Choose(Write("tall.csv", (u"氏名,住所\n高い,"_qs + QString(12, u'高') + u"\n"_qs).toUtf8()));
+    QListWidget* list = Child<QListWidget>(&d, u"lstOverflow"_qs);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(u"レコード 1 (2 行目) 項目２: "_qs))
+        << list->item(0)->text().toStdString();
+    EXPECT_TRUE(Text("lblOverflow").startsWith(u"ラベルの下端からはみ出す文字が 1 件"_qs))
+        << Text("lblOverflow").toStdString();
 }
 
 TEST_F(ListPrintTest, PrintsTheChosenSheetsInOneJobAndRemembersTheChoices) {

@@ -55,3 +55,17 @@ TEST(Cp932, BytesThatAreNoCharacterReadAsReplacementsThatCannotBeWritten) {
     EXPECT_EQ(EncodeCp932(QStringLiteral("山田")), QByteArray("\x8e\x52\x93\x63"));
     EXPECT_EQ(DecodeCp932(QByteArray("\x8e\x52\x93\x63")), QStringLiteral("山田"));
 }
+
+// Lines are decoded one after another into one string: each decoding replaces what it held.
+TEST(Cp932, DecodingIntoAStringReplacesItsText) {
+    QString out = QStringLiteral("前の行の文字がここに残ってはならない");
+    DecodeCp932(QByteArray("\x8e\x52\x93\x63,a\x81"), out);
+    EXPECT_EQ(out, QStringLiteral("山田,a") + QChar(QChar::ReplacementCharacter));
+    DecodeCp932(QByteArray("\x82\xa0\x00"
+                           "b",
+                           4),
+                out);
+    EXPECT_EQ(out, QStringLiteral("あ") + QChar(0) + QStringLiteral("b"));
+    DecodeCp932(QByteArray(), out);
+    EXPECT_TRUE(out.isEmpty());
+}

@@ -97,7 +97,7 @@ TEST_F(RenderTool, AMissingFileFailsWithItsNameAndTheSystemsReason) {
 TEST_F(RenderTool, AFileWithAnotherHeaderIsRefused) {
     QFile f(Out("other.dat"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("yorimaru Ver3.00\r\nsomething\r\n");
+    f.write("yorimaru Ver4.00\r\nsomething\r\n");
     f.close();
     const ToolRun r = Render({QStringLiteral("png"), Out("other.dat"), Out("other.png")});
     EXPECT_EQ(r.exitCode, 1);
@@ -205,6 +205,14 @@ TEST_F(RenderTool, ResaveWritesVersion2) {
     EXPECT_EQ(once.count("\r\n"), 62);
     ASSERT_EQ(Render({QStringLiteral("resave"), Out("v2.dat"), Out("again.dat")}).exitCode, 0);
     EXPECT_EQ(Bytes(Out("again.dat")), once);
+}
+
+TEST_F(RenderTool, ResaveKeepsAVersion3FileAsItIs) {
+    const ToolRun r = Render({QStringLiteral("resave"), Fixture("version3.dat"), Out("v3.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile fixture(Fixture("version3.dat"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Bytes(Out("v3.dat")), fixture.readAll());
 }
 
 TEST_F(RenderTool, AnUnwritableOutputFails) {

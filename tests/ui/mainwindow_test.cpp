@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionMenuItem>
+#include <QActionGroup>
 #include <QTest>
 
 #include <cmath>
@@ -64,16 +64,14 @@ TEST_F(MainFixture, FirstStartShowsTheEmptyA4PaperAt75PerCent) {
 // The zoom items are drawn with a tick, as menu items that are ticked, not with the round bullet
 // of a choice among options; clicking the ticked one again leaves it ticked.
 TEST_F(MainFixture, TheZoomItemsShowATick) {
-    struct MenuProbe : QMenu {
-        using QMenu::initStyleOption;
-    };
     auto w = Open();
     auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuOtherZoom"));
     ASSERT_TRUE(menu);
     for (QAction* a : menu->actions()) {
-        QStyleOptionMenuItem opt;
-        static_cast<MenuProbe*>(menu)->initStyleOption(&opt, a);
-        EXPECT_EQ(opt.checkType, QStyleOptionMenuItem::NonExclusive)
+        // A menu draws the round bullet for a checkable action of an exclusive group, the tick
+        // for any other checkable action.
+        EXPECT_TRUE(a->isCheckable()) << a->objectName().toStdString();
+        EXPECT_TRUE(!a->actionGroup() || !a->actionGroup()->isExclusive())
             << a->objectName().toStdString();
     }
     QAction* ticked = w->findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_1"));

@@ -1,7 +1,7 @@
 // yorimaru-render: turns a label file into the printed page (PDF), the preview picture (PNG),
-// the drawing calls of either (ops), or a version 2 label file (resave). It needs no display,
-// shows no message boxes, writes its errors to stderr and exits 1 on any failure, 2 on a wrong
-// command line.
+// the drawing calls of either (ops), or a label file as the program writes it (resave). It
+// needs no display, shows no message boxes, writes its errors to stderr and exits 1 on any
+// failure, 2 on a wrong command line.
 #include "document/app.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
@@ -55,7 +55,8 @@ const char kUsageText[] =
     "  png     the preview picture at 96 dpi\n"
     "  ops     the drawing calls of the preview (with --print: of the printed page), in twips;\n"
     "          with --list, those of every sheet of the address list, each followed by \"page\"\n"
-    "  resave  reads the file (version 1 or 2) and writes it as version 2\n"
+    "  resave  reads the file (version 1, 2 or 3) and writes it as version 2, or as version 3\n"
+    "          when an item is written vertically\n"
     "  merge   every record of an address list (CSV or tab-separated, UTF-8 or CP932) on the\n"
     "          labels of the design, one printed page per sheet, as one PDF\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"

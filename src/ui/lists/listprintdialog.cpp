@@ -435,8 +435,16 @@ void ListPrintDialog::FillOverflows() {
         lblOverflow->setText(QStringLiteral("ラベルからはみ出す文字はありません."));
         return;
     }
-    lblOverflow->setText(QStringLiteral("ラベルの右端からはみ出す文字が %1 件あります. 短くするか、"
+    const bool vertical = std::any_of(found.begin(), found.end(),
+                                      [](const TextOverflow& o) { return o.vertical; });
+    const bool across = std::any_of(found.begin(), found.end(),
+                                    [](const TextOverflow& o) { return !o.vertical; });
+    const QString edge = !vertical ? QStringLiteral("右端")
+                         : across  ? QStringLiteral("右端か下端")
+                                   : QStringLiteral("下端");
+    lblOverflow->setText(QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります. 短くするか、"
                                         "項目の設定で文字の大きさを小さくしてください:")
+                             .arg(edge)
                              .arg(found.size()));
     const std::span<const ListRow> records = list_.Records();
     for (size_t n = 0; n < found.size() && n < size_t(kOverflowsListed); ++n) {

@@ -42,8 +42,12 @@ namespace yorimaru {
 
 namespace {
 
-constexpr double kWidth = 8145, kHeight = 7635;            // twips, the dialog's frame
-constexpr double kPanelWidth = 6855, kPanelHeight = 5910;  // picItemScroll, twips
+// The writing direction list at the end of each row, and what the dialog and the frames that
+// span it are widened by to make room for it (twips).
+constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
+constexpr double kWiden = kDirectionLeft + kDirectionWidth + 135 - 6855;
+constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
+constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
 constexpr double kButtonWidth = 1230, kButtonHeight = 375, kButtonTop = 7200;
 constexpr int kHelpTopic = 13;
@@ -229,7 +233,7 @@ ItemSettingDialog::~ItemSettingDialog() = default;
 void ItemSettingDialog::BuildControls() {
     fraStyle = new QGroupBox(QStringLiteral(" 用紙 "), this);
     fraStyle->setObjectName(QStringLiteral("fraStyle"));
-    Place(fraStyle, 180, 180, 7710, 735);
+    Place(fraStyle, 180, 180, 7710 + kWiden, 735);
     cmbStyle = new QComboBox(fraStyle);
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
     PlaceNatural(cmbStyle, 270, 270, 7260);
@@ -237,7 +241,7 @@ void ItemSettingDialog::BuildControls() {
 
     fraItemScroll = new QGroupBox(QStringLiteral(" 項目 "), this);
     fraItemScroll->setObjectName(QStringLiteral("fraItemScroll"));
-    Place(fraItemScroll, 180, 990, 7710, 4515);
+    Place(fraItemScroll, 180, 990, 7710 + kWiden, 4515);
     tabItemSettingFrame = new TabStripFrame(fraItemScroll);
     tabItemSettingFrame->setObjectName(QStringLiteral("tabItemSettingFrame"));
     tabItemSetting = tabItemSettingFrame->Tabs();
@@ -247,7 +251,7 @@ void ItemSettingDialog::BuildControls() {
     narrow->setParent(this);
     tabItemSetting->setStyle(narrow);
     tabItemSetting->addTab(QStringLiteral("№1"));  // the first tab, which the dialog always has
-    Place(tabItemSettingFrame, 90, 315, 7485, 4020);
+    Place(tabItemSettingFrame, 90, 315, 7485 + kWiden, 4020);
     tabItemSetting->BeforeChange = [this](int, int) {
         StoreItemRows();
         return true;
@@ -270,7 +274,8 @@ void ItemSettingDialog::BuildControls() {
 
     struct Header { const char16_t* text; double x, y; };
     const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90}, {u"ｻｲｽﾞ", 2565, 90}, {u"ｽﾀｲﾙ", 3060, 90}, {u"色", 4095, 90},
-                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360}, {u"左から", 5310, 360}};
+                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360}, {u"左から", 5310, 360},
+                              {u"縦書き", kDirectionLeft, 90}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -280,7 +285,7 @@ void ItemSettingDialog::BuildControls() {
     }
     for (int k = 0; k < kItemMax - 1; ++k) {
         const double y = 1035 + kRowPitch * k;
-        linItem[k] = new LineControl(picItemScroll, 45, y, 6700, y, Qt::black);
+        linItem[k] = new LineControl(picItemScroll, 45, y, 6700 + kWiden, y, Qt::black);
         linItem[k]->setObjectName(QStringLiteral("linItem_%1").arg(k));
     }
     for (int i = 0; i < kItemMax; ++i) BuildRow(i);
@@ -395,6 +400,17 @@ void ItemSettingDialog::BuildRow(int i) {
     r.cmdCommonItem->setAccessibleName(ItemCaption(i) + QStringLiteral("の設定の複写"));
     Place(r.cmdCommonItem, 6075, y, 645, kRowHeight);
     connect(r.cmdCommonItem, &QPushButton::clicked, this, [this, i] { CopyClicked(i); });
+
+    r.cmbWritingDirection = new QComboBox(picItemScroll);
+    named(r.cmbWritingDirection, "cmbWritingDirection");
+    r.cmbWritingDirection->setAccessibleName(ItemCaption(i) + QStringLiteral("の縦書き"));
+    for (const char16_t* e : {u"横", u"縦", u"縦・漢数字"})
+        r.cmbWritingDirection->addItem(QString::fromUtf16(e));
+    // Its natural height, centred on the row's boxes.
+    const int natural = r.cmbWritingDirection->sizeHint().height();
+    r.cmbWritingDirection->setGeometry(TwipsToPxX(kDirectionLeft),
+                                       TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
+                                       TwipsToPxX(kDirectionWidth), natural);
 }
 
 void ItemSettingDialog::Open() {
@@ -501,6 +517,8 @@ void ItemSettingDialog::ShowItemRows() {
         SetColourBox(i, s.FontColor[i]);
         r.txtUpperLineStartPoi->setText(DecimalText(s.UpperLineStartPoi[i]));
         r.txtLeftLineStartPoi->setText(DecimalText(s.LeftLineStartPoi[i]));
+        itemDirection_[i] = s.WritingDirection[i];
+        SelectEntry(r.cmbWritingDirection, s.WritingDirection[i]);
     }
 }
 
@@ -520,6 +538,9 @@ ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
     v.FontColor = itemColour_[i];
     v.UpperLineStartPoi = ToFloat(NumericValue(r.txtUpperLineStartPoi->text()));
     v.LeftLineStartPoi = ToFloat(NumericValue(r.txtLeftLineStartPoi->text()));
+    // A direction no entry stands for stays as it came until the user picks one.
+    const int direction = r.cmbWritingDirection->currentIndex();
+    v.WritingDirection = direction >= 0 ? int16_t(direction) : itemDirection_[i];
     return v;
 }
 
@@ -555,7 +576,8 @@ void ItemSettingDialog::ApplyRowEnabling(int i) {
     Row& r = rows[i];
     const bool on = r.chkItem->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor,
-                                                      r.txtUpperLineStartPoi, r.txtLeftLineStartPoi})
+                                                      r.txtUpperLineStartPoi, r.txtLeftLineStartPoi,
+                                                      r.cmbWritingDirection})
         w->setEnabled(on);
 }
 
@@ -581,6 +603,7 @@ void ItemSettingDialog::CommitItemSettings() {
         app_.LabelSettings = app_.EditLabelSettings;
         if (chkSettingDefault->isChecked()) {
             SaveDefaultItemSettings(app_, *services_.settings);
+            SaveDefaultWritingDirections(app_, *services_.settings);
             FlushSettings(*services_.settings, *services_.messages, true);
         }
         MarkDataChanged(app_);

@@ -92,6 +92,8 @@ public:
         QLineEdit* txtUpperLineStartPoi = nullptr;
         QLineEdit* txtLeftLineStartPoi = nullptr;
         QPushButton* cmdCommonItem = nullptr;
+        // The writing direction: 横, 縦, 縦・漢数字 (list index = WritingDirection).
+        QComboBox* cmbWritingDirection = nullptr;
     };
 
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
@@ -151,6 +153,7 @@ private:
     // other than 0 and 1, or a colour with bits above the RGB ones.
     std::array<int16_t, kItemMax> itemFlag_{};
     std::array<int32_t, kItemMax> itemColour_{};
+    std::array<int16_t, kItemMax> itemDirection_{};
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
     int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "document/writingdirection.h"
+
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+class QPaintDevice;
+
+namespace yorimaru {
+
+// The text a vertical column shows for an item's text: half-width letters, digits, signs and
+// blanks become their full-width forms (they stand upright in the column) and half-width katakana
+// become full-width katakana. With kVerticalKanjiDigits the digits 0-9 of either width become
+// 〇一二三四五六七八九, and a hyphen or minus sign between two digits becomes －. Any other
+// direction gives the text unchanged.
+QString VerticalColumnText(const QString& text, int direction);
+
+// Glyphs of one font in a vertical column.
+struct VerticalGlyphRun {
+    QRawFont font;          // at the pixel size drawn
+    QList<quint32> glyphs;  // glyph ids of `font`
+    // Baseline origins in pixels: from the column's top-left corner, or for a turned run from
+    // `pivot` in the turned frame.
+    QList<QPointF> positions;
+    // A dash, bracket or long vowel mark for which the font has no vertical form: drawn a quarter
+    // turn clockwise about `pivot` (the centre of its cell, pixels from the column's corner), as
+    // vertical text turns such signs.
+    bool turned = false;
+    QPointF pivot;
+};
+
+// A text shaped top to bottom: the glyphs stand upright, in the font's vertical forms where it
+// has them (OpenType vert, vrt2), each below the one before by its vertical advance.
+struct VerticalColumn {
+    QList<VerticalGlyphRun> runs;  // in text order; more than one where a fallback font served
+    double width = 0;              // one em of the font, pixels
+    double height = 0;             // the sum of the vertical advances, pixels
+};
+
+// Shapes `text` as it stands (no conversion) top to bottom with HarfBuzz, script Japanese,
+// language ja, on the font file of `font` at its pixel size. Characters that font lacks are
+// shaped on the font Qt falls back to for them, where it finds one.
+VerticalColumn ShapeVertical(const QRawFont& font, const QString& text);
+
+// The font Qt uses for `font` on `device` (or the screen), at `pixelSize` pixels, for Japanese
+// text; invalid when there is none.
+QRawFont RawFontFor(const QFont& font, double pixelSize, QPaintDevice* device = nullptr);
+
+}  // namespace yorimaru

@@ -1,0 +1,165 @@
+#include "fixture.h"
+
+#include "ui/widgets/twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace yorimaru;
+using namespace yorimaru::test;
+
+namespace {
+
+struct WritingDirectionTest : SettingsFixture {
+    void SetUp() override { Start(); }
+};
+
+// Picks entry `index` of a row's list as the keyboard does: Home, then Down as often as needed.
+void Pick(QComboBox* list, int index) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int n = 0; n < index; ++n) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), index);
+}
+
+}  // namespace
+
+TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOtherControlsStayPut) {
+    app.LabelSettings[0].WritingDirection = {0, 1, 2};
+    ItemSetting([&](ItemSettingDialog& d) {
+        d.grab().save(QDir::current().filePath(QStringLiteral("itemsetting_directions.png")));
+        const QStringList entries{QStringLiteral("横"), QStringLiteral("縦"),
+                                  QStringLiteral("縦・漢数字")};
+        QLabel* header = nullptr;
+        for (QLabel* l : d.picItemScroll->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("縦書き")) header = l;
+        ASSERT_TRUE(header);
+        for (int i = 0; i < kItemMax; ++i) {
+            QComboBox* list = Child<QComboBox>(&d, QStringLiteral("cmbWritingDirection_%1").arg(i));
+            ASSERT_EQ(list, d.rows[i].cmbWritingDirection);
+            QStringList shown;
+            for (int e = 0; e < list->count(); ++e) shown << list->itemText(e);
+            EXPECT_EQ(shown, entries);
+            EXPECT_EQ(list->currentIndex(), i < 3 ? i : 0) << i;
+            // At the row's end, under its header, its longest entry whole, and inside the part of
+            // the panel that the scroll bar leaves visible.
+            const QRect g = list->geometry();
+            EXPECT_EQ(g.left(), header->x());
+            EXPECT_GT(g.left(), d.rows[i].cmdCommonItem->geometry().right());
+            EXPECT_GE(g.width(), list->sizeHint().width());
+            EXPECT_LT(list->mapTo(d.picItem, QPoint(g.width(), 0)).x(), d.vscItem->x());
+            EXPECT_LE(
+                std::abs(g.center().y() - d.rows[i].txtLeftLineStartPoi->geometry().center().y()),
+                1);
+        }
+        // Every control that was there keeps its place.
+        EXPECT_EQ(d.rows[3].cmdCommonItem->geometry(), TwipsToPx(6075, 630 + 540 * 3, 645, 285));
+        EXPECT_EQ(d.rows[0].txtLeftLineStartPoi->geometry(), TwipsToPx(5310, 630, 420, 285));
+        EXPECT_EQ(d.cmdUpdate->geometry(), TwipsToPx(6795, 7200, 1230, 375));
+        EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
+        EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
+        // Wider only by the list and its margin.
+        EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
+                  TwipsToPxX(8145 + 6765 + 1380 + 135 - 6855));
+        EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
+                  QStringLiteral("項目３の縦書き"));
+        Click(d.cmdCancel);
+    });
+}
+
+TEST_F(WritingDirectionTest, TabGoesFromARowsCopyButtonToItsDirectionAndOnToTheNextRow) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+        d.rows[8].cmdCommonItem->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbWritingDirection);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
+        // The wheel over a list scrolls the rows and leaves its entry alone.
+        const int before = d.vscItem->value();
+        QWidget* list = d.rows[1].cmbWritingDirection;
+        const QPointF at(list->width() / 2.0, list->height() / 2.0);
+        QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        EXPECT_EQ(d.rows[1].cmbWritingDirection->currentIndex(), 0);
+        EXPECT_NE(d.vscItem->value(), before);
+        d.reject();
+    });
+}
+
+TEST_F(WritingDirectionTest, ChosenCommittedMarkedAndFollowingTheRowsPrintFlag) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(1));
+        Pick(d.rows[2].cmbWritingDirection, 2);
+        Pick(d.rows[3].cmbWritingDirection, 1);
+        EXPECT_FALSE(Caption().contains(kModifiedMark));
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(0));  // leaving the label stores and marks it
+        EXPECT_TRUE(Caption().contains(kModifiedMark));
+        EXPECT_EQ(app.EditLabelSettings[1].WritingDirection[2], kVerticalKanjiDigits);
+        EXPECT_EQ(app.LabelSettings[1].WritingDirection[2], kHorizontal);
+        Click(d.rows[5].chkItem);
+        EXPECT_FALSE(d.rows[5].cmbWritingDirection->isEnabled());
+        EXPECT_TRUE(d.rows[4].cmbWritingDirection->isEnabled());
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(app.LabelSettings[1].WritingDirection, (std::array<int16_t, kItemMax>{0, 0, 2, 1}));
+    EXPECT_EQ(app.LabelSettings[0].WritingDirection, (std::array<int16_t, kItemMax>{}));
+}
+
+TEST_F(WritingDirectionTest, ADirectionNoEntryStandsForStaysUntilOneIsPicked) {
+    app.LabelSettings[0].WritingDirection[0] = 7;
+    app.LabelSettings[0].WritingDirection[1] = 7;
+    ItemSetting([&](ItemSettingDialog& d) {
+        EXPECT_EQ(d.rows[0].cmbWritingDirection->currentIndex(), -1);
+        Pick(d.rows[1].cmbWritingDirection, 1);
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(app.LabelSettings[0].WritingDirection[0], 7);
+    EXPECT_EQ(app.LabelSettings[0].WritingDirection[1], kVertical);
+}
+
+TEST_F(WritingDirectionTest, TheDefaultTickBoxStoresThemWithTheOtherDefaults) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        Pick(d.rows[9].cmbWritingDirection, 1);
+        Click(d.cmdUpdate);
+        EXPECT_TRUE(Got(QStringLiteral("SetWritingDirection(0)")).isEmpty());  // not ticked
+        Click(d.chkSettingDefault);
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(Got(QStringLiteral("SetWritingDirection(0)")), QStringLiteral("0,0,0,0,0,0,0,0,0,1"));
+    EXPECT_EQ(Got(QStringLiteral("SetWritingDirection(29)")),
+              QStringLiteral("0,0,0,0,0,0,0,0,0,0"));
+    app.LabelSettings[0].WritingDirection[9] = 0;
+    NewDocument();
+    EXPECT_EQ(app.LabelSettings[0].WritingDirection[9], kVertical);
+}
+
+TEST_F(WritingDirectionTest, TheSettingsCopyTakesTheDirectionToTheOtherLabelsAndItems) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        d.cmbStyle->setCurrentIndex(3);
+        emit d.cmbStyle->activated(3);
+        Pick(d.rows[4].cmbWritingDirection, 2);
+        drivers.push_back(Copying([&](SettingCopyDialog& c) { Click(c.cmdLabelCopy); }));
+        Click(d.rows[4].cmdCommonItem);
+        EXPECT_EQ(app.EditLabelSettings[1].WritingDirection[4], kVerticalKanjiDigits);
+        EXPECT_EQ(app.EditLabelSettings[2].WritingDirection[4], kHorizontal);  // not on the sheet
+
+        Pick(d.rows[6].cmbWritingDirection, 1);
+        drivers.push_back(Copying([&](SettingCopyDialog& c) { Click(c.cmdItemCopy); }));
+        Click(d.rows[6].cmdCommonItem);
+        for (int i = 0; i < kItemMax; ++i)
+            EXPECT_EQ(d.rows[i].cmbWritingDirection->currentIndex(), 1) << i;
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(app.LabelSettings[0].WritingDirection,
+              (std::array<int16_t, kItemMax>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(app.LabelSettings[1].WritingDirection[4], kVerticalKanjiDigits);
+    EXPECT_EQ(app.LabelSettings[1].WritingDirection[5], kHorizontal);
+}
