@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -18,6 +19,21 @@ namespace yorimaru {
 
 namespace {
 constexpr int kDotsPerMetreAt1440 = 56693;  // 1440 dots per inch
+// Qt's text engine keeps widths in 26.6 fixed point, which wraps past 2^25 device pixels (about
+// 140,000 full-width characters at 12 points at 1440 dpi): longer texts are measured in pieces.
+constexpr qsizetype kMeasuredPiece = 4096;
+
+double MeasuredWidth(const QFontMetricsF& metrics, const QString& text) {
+    if (text.size() <= kMeasuredPiece) return metrics.horizontalAdvance(text);
+    double width = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(kMeasuredPiece, text.size() - at);
+        if (at + n < text.size() && text[at + n - 1].isHighSurrogate()) ++n;  // a pair stays whole
+        width += metrics.horizontalAdvance(text.mid(at, n));
+        at += n;
+    }
+    return width;
+}
 }  // namespace
 
 struct TextMeter::Cache {
@@ -83,7 +99,7 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
     Cache::Font& f = cache_->FontFor(fontName, points, style);
     const auto known = f.widths.constFind(text);
     if (known != f.widths.constEnd()) return *known;
-    const double w = f.metrics.horizontalAdvance(text);
+    const double w = MeasuredWidth(f.metrics, text);
     f.widths.insert(text, w);
     return w;
 }

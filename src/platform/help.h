@@ -3,7 +3,8 @@
 namespace yorimaru {
 
 // The program's help: the contents, the keyword index, a topic by its context number
-// (11 item input, 13 item settings, 14 position correction), and closing the help window.
+// (11 item input, 13 item settings, 14 position correction, 15 printing from an address list),
+// and closing the help window.
 class Help {
 public:
     virtual ~Help() = default;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -146,6 +147,60 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     EXPECT_EQ(Item(0)->currentText(), u"1: 列1"_qs);
     EXPECT_EQ(d.Run().plan.RecordAt(0, 0), 0);
     EXPECT_EQ(busy.depth, 0);
+}
+
+// The buttons speak as those of the other dialogs; ﾍﾙﾌﾟ and F1 open the dialog's own help page.
+TEST_F(ListPrintTest, ButtonsAndHelpAsInTheOtherDialogs) {
+    ListPrintDialog& d = Open();
+    EXPECT_EQ(Child<QPushButton>(&d, u"cmdCancel"_qs)->text(), u"ｷｬﾝｾﾙ"_qs);
+    EXPECT_EQ(Child<QPushButton>(&d, u"cmdHelp"_qs)->text(), u"ﾍﾙﾌﾟ"_qs);
+    Click(Child<QPushButton>(&d, u"cmdHelp"_qs));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTest::keyClick(&d, Qt::Key_F1);
+    EXPECT_EQ(help.calls, (std::vector<std::string>{"topic 15", "topic 15"}));
+    EXPECT_TRUE(d.isVisible());
+}
+
+// The encoding found is written into the first entry of the combo box, which grows to show it.
+TEST_F(ListPrintTest, TheEncodingFoundIsShownWhole) {
+    ListPrintDialog& d = Open();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    Choose(Fixture("cp932.csv"));
+    QComboBox* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QComboBox fresh;
+    fresh.setFont(encoding->font());
+    for (int i = 0; i < encoding->count(); ++i) fresh.addItem(encoding->itemText(i));
+    EXPECT_GE(encoding->width(), fresh.sizeHint().width()) << encoding->currentText().toStdString();
+}
+
+// A list that holds no record says so beside its counts.
+TEST_F(ListPrintTest, AListWithoutRecordsSaysSo) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString status;
+    };
+    const Case cases[] = {
+        {"empty.csv", "", u"ファイルは空で、印刷するレコードがありません."_qs},
+        {"headings.csv", "郵便番号,住所,氏名\r\n",
+         u"1 行目の見出しのほかに行がなく、印刷するレコードがありません."_qs},
+    };
+    ListPrintDialog& d = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(Write(c.name, c.bytes));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_TRUE(Text("lblStatus").endsWith(c.status)) << Text("lblStatus").toStdString();
+        EXPECT_FALSE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
+    }
+    // Without headings, the heading row is the one record.
+    Child<QCheckBox>(&d, u"chkHeadings"_qs)->setChecked(false);
+    EXPECT_FALSE(Text("lblStatus").contains(u"レコードがありません"_qs))
+        << Text("lblStatus").toStdString();
 }
 
 TEST_F(ListPrintTest, StartRangeAndPagingThroughThePreview) {

@@ -20,6 +20,15 @@ TEST(TextMeter, FullWidthCharactersAreOneEmAtTwentyTwipsAPoint) {
     EXPECT_EQ(meter.Width(u"x"_qs, u"ＭＳ ゴシック"_qs, 0, 0), 0);
 }
 
+TEST(TextMeter, AHugeFieldIsMeasuredWhole) {
+    // A field of 200,000 full-width characters is 48 million twips at 12 points: more than
+    // the text engine's fixed-point widths hold in one piece.
+    TextMeter meter;
+    const double one = meter.Width(u"東"_qs, u"ＭＳ ゴシック"_qs, 12, 0);
+    const double huge = meter.Width(QString(200000, u'東'), u"ＭＳ ゴシック"_qs, 12, 0);
+    EXPECT_NEAR(huge, 200000 * one, 200000 * one * 0.01);
+}
+
 TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
     // 20 ems of 12 points (4800 twips) from 2 mm in do not fit the 4751 twips of a label;
     // 15 do (3600 + 113).

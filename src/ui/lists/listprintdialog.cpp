@@ -3,6 +3,7 @@
 #include "lists/overflow.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
+#include "platform/help.h"
 #include "platform/messages.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
@@ -24,6 +25,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -45,8 +47,14 @@ const QString kListFilter =
     QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
 // The zooms the preview offers, by index of the main window's zoom menu.
 constexpr std::array<double, 3> kZooms{0.5, 0.75, 1.0};
+constexpr int kHelpTopic = 15;
 // Overflowing texts listed; the rest are counted.
 constexpr int kOverflowsListed = 200;
+
+// The first entry of the encoding box once a list has been read.
+QString AutoEncodingText(const QString& found) {
+    return QStringLiteral("自動判別 (%1)").arg(found);
+}
 
 template <class W>
 W* Named(W* w, const QString& name) {
@@ -87,6 +95,17 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     cmbEncoding = Named(new QComboBox(fraList), QStringLiteral("cmbEncoding"));
     cmbEncoding->addItems({QStringLiteral("自動判別"), ListEncodingName(ListEncoding::Utf8),
                            ListEncodingName(ListEncoding::Cp932)});
+    // Its first entry takes the name of the encoding found: the box is wide enough for the
+    // longest from the start.
+    cmbEncoding->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    int encodingWidth = 0;
+    for (const QString& found : {ListEncodingName(ListEncoding::Utf8) + QStringLiteral(" BOM 付き"),
+                                 ListEncodingName(ListEncoding::Cp932)}) {
+        cmbEncoding->setItemText(0, AutoEncodingText(found));
+        encodingWidth = std::max(encodingWidth, cmbEncoding->sizeHint().width());
+    }
+    cmbEncoding->setItemText(0, QStringLiteral("自動判別"));
+    cmbEncoding->setMinimumWidth(encodingWidth);
     lblEncoding->setBuddy(cmbEncoding);
     lblStatus = Named(new QLabel(fraList), QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
@@ -175,11 +194,14 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     previewBox->addWidget(picSheetScroll, 1);
 
     // --- the buttons
+    cmdHelp = Named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this), QStringLiteral("cmdHelp"));
+    cmdHelp->setAutoDefault(false);
     cmdPrint =
         Named(new QPushButton(QStringLiteral("印刷(&P)..."), this), QStringLiteral("cmdPrint"));
     cmdPrint->setDefault(true);
-    cmdCancel = Named(new QPushButton(QStringLiteral("閉じる"), this), QStringLiteral("cmdCancel"));
+    cmdCancel = Named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), QStringLiteral("cmdCancel"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp);
     buttons->addStretch(1);
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdCancel);
@@ -205,6 +227,7 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     connect(chkHeadings, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
         list_.firstRowHeadings = on;
+        if (haveList_) ShowListStatus();
         FillColumns();
         Replan();
     });
@@ -237,6 +260,11 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     connect(cmdNextSheet, &QPushButton::clicked, this, [this] { ShowSheet(sheet_ + 1); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (services_.help) services_.help->Topic(kHelpTopic);
+    });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
+            &QPushButton::click);
 }
 
 ListPrintDialog::~ListPrintDialog() = default;
@@ -288,14 +316,8 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     haveList_ = true;
     listPath_ = path;
     txtListFile->setText(QDir::toNativeSeparators(path));
-    QString found = ListEncodingName(list_.encoding);
-    if (list_.byteOrderMark) found += QStringLiteral(" BOM 付き");
-    cmbEncoding->setItemText(0, QStringLiteral("自動判別 (%1)").arg(found));
-    lblStatus->setText(QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
-                           .arg(list_.rows.size())
-                           .arg(list_.columnCount)
-                           .arg(found, list_.delimiter == u'\t' ? QStringLiteral("タブ")
-                                                                : QStringLiteral("コンマ")));
+    cmbEncoding->setItemText(0, AutoEncodingText(FoundEncoding()));
+    ShowListStatus();
     FillColumns();
     const ItemMapping m =
         ClampMapping(mapping.value_or(DefaultMapping(list_.columnCount)), list_.columnCount);
@@ -305,6 +327,25 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     filling_ = false;
     Replan();
     return true;
+}
+
+QString ListPrintDialog::FoundEncoding() const {
+    QString found = ListEncodingName(list_.encoding);
+    if (list_.byteOrderMark) found += QStringLiteral(" BOM 付き");
+    return found;
+}
+
+void ListPrintDialog::ShowListStatus() {
+    QString text = QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
+                       .arg(list_.rows.size())
+                       .arg(list_.columnCount)
+                       .arg(FoundEncoding(), list_.delimiter == u'\t' ? QStringLiteral("タブ")
+                                                                      : QStringLiteral("コンマ"));
+    if (list_.rows.empty())
+        text += QStringLiteral("\nファイルは空で、印刷するレコードがありません.");
+    else if (list_.RecordCount() == 0)
+        text += QStringLiteral("\n1 行目の見出しのほかに行がなく、印刷するレコードがありません.");
+    lblStatus->setText(text);
 }
 
 void ListPrintDialog::ChooseFile() {

@@ -65,6 +65,11 @@ private:
     // mapping (`mapping`, or the default one) take it, else `error` says why and nothing changes.
     bool ReadList(const QString& path, std::optional<ItemMapping> mapping, ListError& error);
     void FillColumns();
+    // The encoding the list was read in, as the status line and the combo box name it.
+    QString FoundEncoding() const;
+    // The status line of a list read: its rows, columns, encoding and separator, and why it
+    // prints nothing when it holds no record.
+    void ShowListStatus();
     void Replan();
     void ShowSheet(int sheet);
     void FillOverflows();
@@ -110,6 +115,7 @@ private:
     PaperWidget* picSheet;
     QLabel* lblOverflow;
     QListWidget* lstOverflow;
+    QPushButton* cmdHelp;
     QPushButton* cmdPrint;
     QPushButton* cmdCancel;
 };

@@ -261,11 +261,12 @@ QStringList QtNameFilters(const QString& windowsFilter) {
         const QString description = parts[i].trimmed();
         const QStringList patterns = parts[i + 1].split(patternGap, Qt::SkipEmptyParts);
         if (patterns.isEmpty()) continue;
-        // Qt takes the patterns from the last parentheses of an entry; a description that already
-        // ends with exactly these patterns is the entry itself.
+        // Qt takes the patterns from the last parentheses of an entry, split at blanks only; a
+        // description that already ends with exactly these patterns ("(*.csv;*.tsv)") keeps its
+        // words with the patterns written Qt's way.
         const auto m = lastParentheses.match(description);
         if (m.hasMatch() && m.captured(1).split(patternGap, Qt::SkipEmptyParts) == patterns)
-            filters << description;
+            filters << description.left(m.capturedStart()) + u'(' + patterns.join(u' ') + u')';
         else if (description.isEmpty())
             filters << patterns.join(u' ');
         else

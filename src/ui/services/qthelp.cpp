@@ -74,6 +74,7 @@ QString HelpTopicPage(int contextNumber) {
         case 11: return QStringLiteral("input.html");
         case 13: return QStringLiteral("settings.html");
         case 14: return QStringLiteral("correct.html");
+        case 15: return QStringLiteral("lists.html");
         default: return {};
     }
 }

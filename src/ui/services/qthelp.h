@@ -30,8 +30,8 @@ std::vector<HelpKeyword> ParseHelpKeywords(const QString& text);
 bool HelpKeywordMatches(const QString& keyword, const QString& typed);
 // The same for an index entry: its keyword or its reading matches ("いんさつ" finds 印刷).
 bool HelpKeywordMatches(const HelpKeyword& entry, const QString& typed);
-// The page of a context number: 11 item input, 13 item settings, 14 position correction;
-// an empty text for any other number.
+// The page of a context number: 11 item input, 13 item settings, 14 position correction,
+// 15 printing from an address list; an empty text for any other number.
 QString HelpTopicPage(int contextNumber);
 // Where the help pages are looked for, in this order: "help" beside the executable (the build
 // folder), then "share/yorimaru/help" beside the executable's folder (an installed program).

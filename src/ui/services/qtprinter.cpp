@@ -1,5 +1,6 @@
 #include "ui/services/qtprinter.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -29,8 +30,14 @@ private:
 QtPrinter::QtPrinter(QPrinter& printer) : PagedPrinter(std::make_unique<PrinterPage>(printer)), printer_(printer) {}
 
 void QtPrinter::Abort() {
-    if (PageSurface().Active()) printer_.abort();
+    const bool started = PageSurface().Active();
+    if (started) printer_.abort();
     PagedPrinter::Abort();
+    // Qt's PDF output cannot abort: ending the painter wrote the pages printed so far, which
+    // are not the job the user asked for.
+    if (started && printer_.outputFormat() == QPrinter::PdfFormat &&
+        !printer_.outputFileName().isEmpty())
+        QFile::remove(printer_.outputFileName());
 }
 
 QString PrinterToUse(const QString& remembered, const QStringList& installed,

@@ -11,7 +11,7 @@ namespace yorimaru {
 // The printer of the print command: a QPrinter (the one the printer set-up dialog sets up),
 // drawn at its own resolution from the corner of its printable area. A QPrinter with nowhere to
 // print (no print queue, no output file) fails as the job starts; Abort cancels a job that was
-// started.
+// started, and removes what a job into a file had written.
 class QtPrinter final : public PagedPrinter {
 public:
     explicit QtPrinter(QPrinter& printer);

@@ -64,7 +64,8 @@ TEST(QtNameFilters, WindowsFiltersBecomeQtNameFilters) {
         {QStringLiteral("Data file (*.dat)|*.dat"), {QStringLiteral("Data file (*.dat)")}},
         {QStringLiteral("Data file|*.dat"), {QStringLiteral("Data file (*.dat)")}},
         {QStringLiteral("Label files|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat *.lbl)")}},
-        {QStringLiteral("Label files (*.dat;*.lbl)|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat;*.lbl)")}},
+        // Qt reads the patterns in the parentheses split at blanks only.
+        {QStringLiteral("Label files (*.dat;*.lbl)|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat *.lbl)")}},
         {QStringLiteral("Text (*.txt)|*.txt|All files (*.*)|*.*"),
          {QStringLiteral("Text (*.txt)"), QStringLiteral("All files (*.*)")}},
         // The pattern after the bar is the one that counts.
@@ -534,6 +535,23 @@ TEST_F(FileDialogs, AWildcardNameFiltersTheListInsteadOfBeingChosen) {
         EXPECT_EQ(dialog.FileName, Path(QStringLiteral("a.dat")));
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());  // nothing named "*.*"
     }
+}
+
+// A filter entry of several patterns, described with them as Windows programs write it, lists
+// the files of every pattern.
+TEST_F(FileDialogs, AFilterOfSeveralPatternsListsTheFilesOfEach) {
+    dialog.DialogTitle = QStringLiteral("住所録を開く");
+    dialog.Flags = 2099204;
+    dialog.DefaultExt = QStringLiteral(".csv");
+    dialog.Filter = QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
+    dialog.FileName = Path(QStringLiteral("a.csv"));
+    QStringList shown;
+    test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+        if (auto* model = dlg->findChild<QFileSystemModel*>()) shown = model->nameFilters();
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("*.csv"), QStringLiteral("*.tsv"), QStringLiteral("*.txt")}));
 }
 
 // A name typed without an extension opens that file when it exists; otherwise the label file

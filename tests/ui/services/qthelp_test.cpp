@@ -84,7 +84,8 @@ TEST(HelpKeywords, ContextNumbersAndTheirPages) {
     EXPECT_EQ(HelpTopicPage(11), QStringLiteral("input.html"));
     EXPECT_EQ(HelpTopicPage(13), QStringLiteral("settings.html"));
     EXPECT_EQ(HelpTopicPage(14), QStringLiteral("correct.html"));
-    for (int n : {0, 12, 15, -1}) EXPECT_EQ(HelpTopicPage(n), QString()) << n;
+    EXPECT_EQ(HelpTopicPage(15), QStringLiteral("lists.html"));
+    for (int n : {0, 12, 16, -1}) EXPECT_EQ(HelpTopicPage(n), QString()) << n;
 }
 
 // The pages that come with the program: every keyword, topic and link leads to a page that is
@@ -111,7 +112,7 @@ TEST(HelpPages, EveryKeywordTopicAndLinkLeadsSomewhere) {
         EXPECT_TRUE(leadsSomewhere(k.target)) << k.keyword.toStdString() << " -> " << k.target.toStdString();
         EXPECT_TRUE(seen.insert(k.keyword).second) << "twice: " << k.keyword.toStdString();
     }
-    for (int n : {11, 13, 14}) EXPECT_TRUE(leadsSomewhere(HelpTopicPage(n))) << n;
+    for (int n : {11, 13, 14, 15}) EXPECT_TRUE(leadsSomewhere(HelpTopicPage(n))) << n;
     static const QRegularExpression href(QStringLiteral(R"re(href="([^"]+)")re"));
     for (const QString& page : dir.entryList({QStringLiteral("*.html")})) {
         for (const auto& m : href.globalMatch(ReadText(dir.filePath(page)))) {
@@ -134,6 +135,7 @@ TEST(QtHelp, ContentsAndTopicsShowTheirPages) {
         {11, QStringLiteral("input.html"), QStringLiteral("項目の入力")},
         {13, QStringLiteral("settings.html"), QStringLiteral("項目の設定")},
         {14, QStringLiteral("correct.html"), QStringLiteral("位置の補正")},
+        {15, QStringLiteral("lists.html"), QStringLiteral("住所録から印刷")},
         {12, QStringLiteral("index.html"), QStringLiteral("目次")},
     };
     for (const Case& c : cases) {
@@ -158,8 +160,9 @@ TEST(QtHelp, TheKeywordIndexFiltersAsOneTypesAndOpensThePage) {
 
     // Japanese text arrives from the input method as a whole.
     KeywordBox(help)->setText(QStringLiteral("いんさつ"));  // by reading, as the index is sorted
-    EXPECT_EQ(ShownKeywords(help), (QStringList{QStringLiteral("印刷"), QStringLiteral("試し印刷"),
-                                                QStringLiteral("補正用の試し印刷")}));
+    EXPECT_EQ(ShownKeywords(help),
+              (QStringList{QStringLiteral("印刷"), QStringLiteral("差し込み印刷"), QStringLiteral("住所録から印刷"),
+                           QStringLiteral("試し印刷"), QStringLiteral("補正用の試し印刷")}));
     KeywordBox(help)->setText(QStringLiteral("インジ"));
     EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("印字開始位置")});
     KeywordBox(help)->setText(QStringLiteral("こうもくの"));

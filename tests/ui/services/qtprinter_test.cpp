@@ -5,6 +5,7 @@
 #include "support/fakes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -50,6 +51,22 @@ TEST_F(QtPrinterFixture, ARunWithThreeStagesGivesOnePage) {
     printer.setOutputFileName(Path("again.pdf"));
     ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
     EXPECT_EQ(PdfPages(Path("again.pdf")), 1);
+}
+
+// A run cancelled while it prints into a file leaves no file of the pages printed so far; the
+// printer serves the next run.
+TEST_F(QtPrinterFixture, AnAbortedRunIntoAFileLeavesNoFile) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("cut.pdf"));
+    QtPrinter qt(printer);
+    PrintSheetPage(SheetViewOf(sheet), qt);
+    PrintSheetPage(SheetViewOf(sheet), qt);
+    qt.Abort();
+    EXPECT_FALSE(QFileInfo::exists(Path("cut.pdf")));
+
+    printer.setOutputFileName(Path("next.pdf"));
+    ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_EQ(PdfPages(Path("next.pdf")), 1);
 }
 
 TEST_F(QtPrinterFixture, NowhereToPrintIsAPrinterProblemAndIsForgottenAfterwards) {
