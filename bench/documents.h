@@ -27,7 +27,8 @@ inline App FullDocument(int length, int16_t zoomType) {
     app.MainViewZoomType = zoomType;
     SetViewZoom(app);
     for (int k = 0; k < kLabelMax; ++k)
-        for (int i = 0; i < kItemMax; ++i) app.LabelTexts[k].ItemText[i] = PadItemText(JapaneseText(k, i, length));
+        for (int i = 0; i < kItemMax; ++i)
+            app.LabelTexts[k].ItemText[i] = PadItemText(JapaneseText(k, i, length));
     return app;
 }
 

@@ -29,12 +29,14 @@ long StatusKiB(const char* key) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
 void Report(const char* step) {
-    std::printf("%-44s VmHWM %7ld KiB   VmRSS %7ld KiB\n", step, StatusKiB("VmHWM"), StatusKiB("VmRSS"));
+    std::printf("%-44s VmHWM %7ld KiB   VmRSS %7ld KiB\n", step, StatusKiB("VmHWM"),
+                StatusKiB("VmRSS"));
 }
 
 void Settle() {
@@ -71,8 +73,9 @@ int main(int argc, char** argv) {
     w.ZoomItemClicked(3);
     Settle();
     const QImage& image = w.paper()->Image();
-    std::printf("preview image %d x %d px (%lld KiB), file %lld bytes\n", image.width(), image.height(),
-                static_cast<long long>(image.sizeInBytes() / 1024), static_cast<long long>(file.bytes.size()));
+    std::printf("preview image %d x %d px (%lld KiB), file %lld bytes\n", image.width(),
+                image.height(), static_cast<long long>(image.sizeInBytes() / 1024),
+                static_cast<long long>(file.bytes.size()));
     Report("full document at 200 %");
 
     QTemporaryDir dir;

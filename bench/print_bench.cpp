@@ -3,10 +3,10 @@
 #include "services.h"
 #include "ui/services/qtprinter.h"
 
+#include <benchmark/benchmark.h>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace yorimaru;
 
@@ -29,7 +29,10 @@ void BM_PrintSheetIntoAPdf(benchmark::State& state) {
             break;
         }
     }
-    state.SetLabel(QStringLiteral("%1 dpi, %2 KiB").arg(printer.resolution()).arg(QFileInfo(path).size() / 1024).toStdString());
+    state.SetLabel(QStringLiteral("%1 dpi, %2 KiB")
+                       .arg(printer.resolution())
+                       .arg(QFileInfo(path).size() / 1024)
+                       .toStdString());
 }
 BENCHMARK(BM_PrintSheetIntoAPdf)->Unit(benchmark::kMillisecond);
 

@@ -13,8 +13,10 @@ public:
     MsgAnswer Show(const MessageBox& box) override {
         switch (box.buttons) {
             case MsgButtons::OkCancel:
-            case MsgButtons::Ok: return MsgAnswer::Ok;
-            default: return MsgAnswer::Yes;
+            case MsgButtons::Ok:
+                return MsgAnswer::Ok;
+            default:
+                return MsgAnswer::Yes;
         }
     }
 };

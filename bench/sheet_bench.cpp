@@ -3,8 +3,8 @@
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
 
-#include <QImage>
 #include <benchmark/benchmark.h>
+#include <QImage>
 
 #include <cmath>
 
@@ -26,7 +26,8 @@ void BM_DrawSheetIntoThePreviewImage(benchmark::State& state) {
         paper.End();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetLabel(QStringLiteral("%1 x %2 px").arg(image.width()).arg(image.height()).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 x %2 px").arg(image.width()).arg(image.height()).toStdString());
 }
 BENCHMARK(BM_DrawSheetIntoThePreviewImage)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
 

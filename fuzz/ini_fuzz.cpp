@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ReadIniInto(app, in);
     for (const LabelSetting& s : app.LabelSettings)
         for (int i = 0; i < kItemMax; ++i)
-            if (!std::isfinite(s.FontSize[i]) || !std::isfinite(s.LeftLineStartPoi[i])) std::abort();
+            if (!std::isfinite(s.FontSize[i]) || !std::isfinite(s.LeftLineStartPoi[i]))
+                std::abort();
     return 0;
 }

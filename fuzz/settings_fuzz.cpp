@@ -16,12 +16,13 @@ using namespace yorimaru;
 
 namespace {
 QStringList AllKeys() {
-    QStringList keys{key::AboutAppVersion, key::MainPos,         key::TextEditPos,
-                     key::ItemSettingPos,  key::MainWindowState, key::MainViewZoomType,
-                     key::MainIniSetup,    key::PosCorrect,      key::SetLabelStyle,
-                     key::SetCuttingLine,  key::SetCuttingLineType, key::SetRuledLine,
-                     key::SetRuledLineLen};
-    for (const QString& p : key::PerLabelPrefixes()) keys << key::PerLabel(p, 0) << key::PerLabel(p, 29);
+    QStringList keys{
+        key::AboutAppVersion, key::MainPos,          key::TextEditPos,        key::ItemSettingPos,
+        key::MainWindowState, key::MainViewZoomType, key::MainIniSetup,       key::PosCorrect,
+        key::SetLabelStyle,   key::SetCuttingLine,   key::SetCuttingLineType, key::SetRuledLine,
+        key::SetRuledLineLen};
+    for (const QString& p : key::PerLabelPrefixes())
+        keys << key::PerLabel(p, 0) << key::PerLabel(p, 29);
     return keys;
 }
 }  // namespace
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QStringList keys = AllKeys();
     if (size < 1) return 0;
     const QString& k = keys[data[0] % keys.size()];
-    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString value =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
     MemorySettingsStore store;
     store.Save(kAppName, kSettingsSection, key::AboutAppVersion, kAppVersion);
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (app.LabelCount != 0 && app.LabelCount != 2 && app.LabelCount != 12) std::abort();
     for (const LabelSetting& s : app.LabelSettings)
         for (int i = 0; i < kItemMax; ++i)
-            if (!std::isfinite(s.FontSize[i]) || !std::isfinite(s.UpperLineStartPoi[i])) std::abort();
+            if (!std::isfinite(s.FontSize[i]) || !std::isfinite(s.UpperLineStartPoi[i]))
+                std::abort();
     if (!std::isfinite(app.MainPosLeft) || !std::isfinite(app.MainPosWidth)) std::abort();
     return 0;
 }

@@ -44,12 +44,14 @@ void SetLabelCountFromStyle(App& app, const QString& style) {
 
 void SetViewZoom(App& app) {
     static constexpr double zooms[] = {0.5, 0.75, 1.0, 2.0};
-    if (app.MainViewZoomType >= 0 && app.MainViewZoomType <= 3) app.ViewZoom = zooms[app.MainViewZoomType];
+    if (app.MainViewZoomType >= 0 && app.MainViewZoomType <= 3)
+        app.ViewZoom = zooms[app.MainViewZoomType];
 }
 
 void MarkDataChanged(App& app) {
     app.DataChanged = -1;
-    if (!TrimBlanks(app.Caption()).contains(kModifiedMark)) app.SetCaption(app.Caption() + kModifiedMark);
+    if (!TrimBlanks(app.Caption()).contains(kModifiedMark))
+        app.SetCaption(app.Caption() + kModifiedMark);
 }
 
 void SetUntitledCaption(App& app) { app.SetCaption(QStringLiteral("無題 - ") + kAppName); }

@@ -7,7 +7,8 @@ namespace yorimaru {
 namespace {
 const std::array<QString, 4>& Names() {
     static const std::array<QString, 4> names{QStringLiteral("Regular"), QStringLiteral("Italic"),
-                                              QStringLiteral("Bold"), QStringLiteral("Bold Italic")};
+                                              QStringLiteral("Bold"),
+                                              QStringLiteral("Bold Italic")};
     return names;
 }
 }  // namespace
@@ -24,6 +25,8 @@ int16_t FontStyleCode(const QString& name) {
     return 0;
 }
 
-QString FontStyleNameOf(bool bold, bool italic) { return Names()[(bold ? 2 : 0) + (italic ? 1 : 0)]; }
+QString FontStyleNameOf(bool bold, bool italic) {
+    return Names()[(bold ? 2 : 0) + (italic ? 1 : 0)];
+}
 
 }  // namespace yorimaru

@@ -67,7 +67,8 @@ double LenientNumber(const QString& text) {
     QByteArray t;
     t.reserve(text.size());
     for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
             continue;
         t.append(c.unicode() < 128 ? char(c.unicode()) : '\x7f');
     }
@@ -77,10 +78,16 @@ double LenientNumber(const QString& text) {
     if (i < n && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
     QByteArray num;
     bool any = false;
-    while (i < n && t[i] >= '0' && t[i] <= '9') { num.append(t[i++]); any = true; }
+    while (i < n && t[i] >= '0' && t[i] <= '9') {
+        num.append(t[i++]);
+        any = true;
+    }
     if (i < n && t[i] == '.') {
         num.append(t[i++]);
-        while (i < n && t[i] >= '0' && t[i] <= '9') { num.append(t[i++]); any = true; }
+        while (i < n && t[i] >= '0' && t[i] <= '9') {
+            num.append(t[i++]);
+            any = true;
+        }
     }
     if (!any) return 0;
     if (i < n && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {

@@ -32,10 +32,14 @@ std::optional<float> LenientFloat(const QString& text);
 // (QString) is taken as it is.
 template <typename T>
 std::optional<T> LenientValue(const QString& text) {
-    if constexpr (std::is_same_v<T, int16_t>) return LenientInt16(text);
-    else if constexpr (std::is_same_v<T, int32_t>) return LenientInt32(text);
-    else if constexpr (std::is_same_v<T, float>) return LenientFloat(text);
-    else return text;
+    if constexpr (std::is_same_v<T, int16_t>)
+        return LenientInt16(text);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return LenientInt32(text);
+    else if constexpr (std::is_same_v<T, float>)
+        return LenientFloat(text);
+    else
+        return text;
 }
 
 // Splits a list at its commas, left to right: one comma is appended and each field is the text

@@ -443,9 +443,12 @@ bool ReadSettings(FieldCursor& c, LabelSetting& s) {
         using F = std::decay_t<decltype(field)>;
         if (!ok) return;
         ok = TakeRun(s.*field.member, [&c](typename F::Value& v) {
-            if constexpr (F::kind == ItemFieldKind::Name) return c.Name(v);
-            else if constexpr (F::kind == ItemFieldKind::Real) return c.Real(v);
-            else return c.Integer(v);
+            if constexpr (F::kind == ItemFieldKind::Name)
+                return c.Name(v);
+            else if constexpr (F::kind == ItemFieldKind::Real)
+                return c.Real(v);
+            else
+                return c.Integer(v);
         });
     });
     return ok;
@@ -583,9 +586,10 @@ QString DamagedLinesText(const std::vector<int>& lines) {
                         : QStringLiteral("%1-%2").arg(lines[i]).arg(lines[j]));
         i = j + 1;
     }
-    return QStringLiteral("ファイルの一部が欠けているか、壊れています (行 %1).\n\n"
-                          "読み込めなかった値は、開く前の内容のままです. "
-                          "内容を確かめてから保存してください.")
+    return QStringLiteral(
+               "ファイルの一部が欠けているか、壊れています (行 %1).\n\n"
+               "読み込めなかった値は、開く前の内容のままです. "
+               "内容を確かめてから保存してください.")
         .arg(runs.join(QStringLiteral(", ")));
 }
 

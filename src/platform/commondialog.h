@@ -35,24 +35,24 @@ public:
 
     // --- properties, kept between uses
     QString DialogTitle;
-    int Flags = 0;           // the option flags above that the caller passes
-    QString DefaultExt;      // ".dat"
-    QString Filter;          // "Data file (*.dat)|*.dat": description and pattern pairs
-    QString FileName;        // in: the preset name; out: the chosen full path
-    QString FileTitle;       // out: the chosen file's name without its folder
+    int Flags = 0;       // the option flags above that the caller passes
+    QString DefaultExt;  // ".dat"
+    QString Filter;      // "Data file (*.dat)|*.dat": description and pattern pairs
+    QString FileName;    // in: the preset name; out: the chosen full path
+    QString FileTitle;   // out: the chosen file's name without its folder
     QString FontName;
-    float FontSize = 0;      // points
+    float FontSize = 0;  // points
     bool FontBold = false;
     bool FontItalic = false;
-    int32_t Color = 0;       // Windows RGB, red in the low byte
+    int32_t Color = 0;  // Windows RGB, red in the low byte
     // The print dialog's pages (1-based): the range it offers (Min .. Max) and, in and out, the
     // range chosen (FromPage .. ToPage; all pages unless the user chose fewer).
     int Min = 1, Max = 1;
     int FromPage = 1, ToPage = 1;
-    QString PrinterName;     // out of ShowPrinter: the print queue chosen, empty for a file
+    QString PrinterName;  // out of ShowPrinter: the print queue chosen, empty for a file
 
-    virtual bool ShowOpen() = 0;     // the path must exist
-    virtual bool ShowSave() = 0;     // asks before overwriting; adds DefaultExt to a bare name
+    virtual bool ShowOpen() = 0;  // the path must exist
+    virtual bool ShowSave() = 0;  // asks before overwriting; adds DefaultExt to a bare name
     // With cdlPDPrintSetup the printer set-up, else the print dialog with its page range (Min ..
     // Max, FromPage .. ToPage). Either way the chosen printer is the one the next print run uses.
     virtual bool ShowPrinter() = 0;

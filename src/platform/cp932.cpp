@@ -102,7 +102,8 @@ const std::array<bool, 128>& AsciiKept() {
 }  // namespace
 
 bool Cp932Available() {
-    static const bool ok = QStringEncoder(kCodecName).isValid() && QStringDecoder(kCodecName).isValid();
+    static const bool ok =
+        QStringEncoder(kCodecName).isValid() && QStringDecoder(kCodecName).isValid();
     return ok;
 }
 

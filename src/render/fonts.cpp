@@ -10,7 +10,8 @@ void RegisterFontSubstitutions() {
     const QStringList gothicP{QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
                               QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")};
     const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
-                             QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")};
+                             QStringLiteral("Noto Sans Mono CJK JP"),
+                             QStringLiteral("Noto Sans CJK JP")};
     const QStringList minchoP{QStringLiteral("IPAPMincho"), QStringLiteral("IPA P明朝"),
                               QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho")};
     const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),

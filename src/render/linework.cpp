@@ -13,8 +13,10 @@ constexpr double kCornerRadius = 200;
 // Pen widths given as "a / b": a at 50 % and 75 %, b at 100 % and 200 %; any other zoom index
 // leaves the pen as it is.
 void SetWidthByZoom(const SheetView& v, Surface& s, int narrow, int wide) {
-    if (v.zoomType == 0 || v.zoomType == 1) s.SetDrawWidth(narrow);
-    else if (v.zoomType == 2 || v.zoomType == 3) s.SetDrawWidth(wide);
+    if (v.zoomType == 0 || v.zoomType == 1)
+        s.SetDrawWidth(narrow);
+    else if (v.zoomType == 2 || v.zoomType == 3)
+        s.SetDrawWidth(wide);
 }
 
 void SquareFrame(Surface& s, const LabelRect& r, double i, double z) {
@@ -45,13 +47,32 @@ void DrawRuledFrames(const SheetView& v, Surface& s, double z) {
         const LabelRect r = LabelRectOf(*g, k);
         s.SetDrawStyle(Surface::Solid);
         switch (v.ruledLineLen) {
-            case 0: s.SetDrawWidth(1); SquareFrame(s, r, 50, z); break;
-            case 1: SetWidthByZoom(v, s, 1, 2); SquareFrame(s, r, 75, z); break;
-            case 2: SetWidthByZoom(v, s, 2, 4); SquareFrame(s, r, 100, z); break;
-            case 3: s.SetDrawWidth(1); RoundedFrame(s, r, 50, z); break;
-            case 4: SetWidthByZoom(v, s, 1, 2); RoundedFrame(s, r, 75, z); break;
-            case 5: SetWidthByZoom(v, s, 2, 4); RoundedFrame(s, r, 100, z); break;
-            default: break;
+            case 0:
+                s.SetDrawWidth(1);
+                SquareFrame(s, r, 50, z);
+                break;
+            case 1:
+                SetWidthByZoom(v, s, 1, 2);
+                SquareFrame(s, r, 75, z);
+                break;
+            case 2:
+                SetWidthByZoom(v, s, 2, 4);
+                SquareFrame(s, r, 100, z);
+                break;
+            case 3:
+                s.SetDrawWidth(1);
+                RoundedFrame(s, r, 50, z);
+                break;
+            case 4:
+                SetWidthByZoom(v, s, 1, 2);
+                RoundedFrame(s, r, 75, z);
+                break;
+            case 5:
+                SetWidthByZoom(v, s, 2, 4);
+                RoundedFrame(s, r, 100, z);
+                break;
+            default:
+                break;
         }
     }
     s.SetDrawWidth(1);

@@ -6,9 +6,9 @@ namespace yorimaru {
 
 class Surface;
 
-// The line work of a sheet view, drawn on a surface at a scale (ViewZoom on the preview, 1 on paper):
-// every coordinate, length and radius is multiplied by `scale` just before the drawing call; pen
-// widths are not scaled. The foreground colour is never changed here.
+// The line work of a sheet view, drawn on a surface at a scale (ViewZoom on the preview, 1 on
+// paper): every coordinate, length and radius is multiplied by `scale` just before the drawing
+// call; pen widths are not scaled. The foreground colour is never changed here.
 
 // The ruled frame of kind RuledLineLen (0..5) around every label of the generic A4 style. The pen
 // width of the medium and thick kinds follows the view's zoomType on every surface.

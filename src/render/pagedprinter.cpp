@@ -4,7 +4,8 @@
 
 namespace yorimaru {
 
-PagedPrinter::PagedPrinter(QPagedPaintDevice& device) : page_(std::make_unique<PainterSurface>(device)) {}
+PagedPrinter::PagedPrinter(QPagedPaintDevice& device)
+    : page_(std::make_unique<PainterSurface>(device)) {}
 
 PagedPrinter::PagedPrinter(std::unique_ptr<PainterSurface> page) : page_(std::move(page)) {}
 

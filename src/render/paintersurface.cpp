@@ -26,17 +26,23 @@ bool Near(const QPointF& p) {
 
 Qt::PenStyle QtPenStyle(int style) {
     switch (style) {
-        case Surface::Dash: return Qt::DashLine;
-        case Surface::Dot: return Qt::DotLine;
-        case Surface::DashDot: return Qt::DashDotLine;
-        case Surface::DashDotDot: return Qt::DashDotDotLine;
-        default: return Qt::SolidLine;
+        case Surface::Dash:
+            return Qt::DashLine;
+        case Surface::Dot:
+            return Qt::DotLine;
+        case Surface::DashDot:
+            return Qt::DashDotLine;
+        case Surface::DashDotDot:
+            return Qt::DashDotDotLine;
+        default:
+            return Qt::SolidLine;
     }
 }
 }  // namespace
 
 PainterSurface::PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY)
-    : device_(device), tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
+    : device_(device),
+      tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
       tppY_(twipsPerPixelY > 0 ? twipsPerPixelY : 15) {}
 
 PainterSurface::PainterSurface(QPaintDevice& device) : device_(device), ownResolution_(true) {}
@@ -45,7 +51,9 @@ PainterSurface::~PainterSurface() {
     if (painter_.isActive()) painter_.end();
 }
 
-bool PainterSurface::BeginDevice(QPainter& painter, QPaintDevice& device) { return painter.begin(&device); }
+bool PainterSurface::BeginDevice(QPainter& painter, QPaintDevice& device) {
+    return painter.begin(&device);
+}
 
 bool PainterSurface::Ready() {
     if (failed_) return false;
@@ -155,7 +163,8 @@ void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
     // The pixels whose centres lie in the box, and at least the one nearest its first corner: a
     // box smaller than a pixel (a dot mark) is one pixel wherever it lies, not two or four.
     const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
-    const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1), std::max(tl.y(), int(std::lround(b.y())) - 1));
+    const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1),
+                    std::max(tl.y(), int(std::lround(b.y())) - 1));
     painter_.fillRect(QRect(tl, br), ColorFromRgb(ForeColor()));
 }
 
@@ -163,11 +172,14 @@ void PainterSurface::DrawArc(double cx, double cy, double radius, double start, 
     if (!Ready()) return;
     const QPointF c = ToDevice(cx, cy);
     const double rx = radius / tppX_, ry = radius / tppY_;
-    if (!Near(c) || !(std::abs(rx) < kFarAway) || !std::isfinite(start) || !std::isfinite(end)) return;
+    if (!Near(c) || !(std::abs(rx) < kFarAway) || !std::isfinite(start) || !std::isfinite(end))
+        return;
     constexpr double twoPi = 2 * std::numbers::pi;
     double span = std::fmod(end - start, twoPi);
     if (span <= 0) span += twoPi;  // counter-clockwise from start to end, round through 0
-    auto sixteenths = [](double radians) { return int(std::lround(radians * 180 / std::numbers::pi * 16)); };
+    auto sixteenths = [](double radians) {
+        return int(std::lround(radians * 180 / std::numbers::pi * 16));
+    };
     UsePen();
     painter_.drawArc(
         QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry).translated(PenOffset(), PenOffset()),
@@ -192,7 +204,8 @@ PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double 
 
 double PainterSurface::DrawText(const QString& text) {
     const double points = FontSize();
-    if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100) return 0;
+    if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100)
+        return 0;
     const double pixels = points * 20 / tppY_;
     if (pixels < 0.5) {
         // Under half a device pixel the font system has no size to draw at: it searches every

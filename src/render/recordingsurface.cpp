@@ -70,19 +70,18 @@ void RecordingSurface::DrawArc(double cx, double cy, double radius, double start
 }
 
 double RecordingSurface::DrawText(const QString& text) {
-    ops_.append(Numbers("text", {CurrentX(), CurrentY(), FontSize()}) +
-                QStringLiteral(" %1 %2 %3 ").arg(int(FontBold())).arg(int(FontItalic())).arg(ForeColor()) +
-                QuoteText(FontName()) + u' ' + QuoteText(text));
+    ops_.append(
+        Numbers("text", {CurrentX(), CurrentY(), FontSize()}) +
+        QStringLiteral(" %1 %2 %3 ").arg(int(FontBold())).arg(int(FontItalic())).arg(ForeColor()) +
+        QuoteText(FontName()) + u' ' + QuoteText(text));
     return FontSize() * 20;
 }
 
 double RecordingSurface::DrawVerticalText(const QString& text, int direction) {
-    ops_.append(Numbers("vtext", {CurrentX(), CurrentY(), FontSize()}) +
-                QStringLiteral(" %1 %2 %3 ")
-                    .arg(int(FontBold()))
-                    .arg(int(FontItalic()))
-                    .arg(ForeColor()) +
-                QuoteText(FontName()) + QStringLiteral(" %1 ").arg(direction) + QuoteText(text));
+    ops_.append(
+        Numbers("vtext", {CurrentX(), CurrentY(), FontSize()}) +
+        QStringLiteral(" %1 %2 %3 ").arg(int(FontBold())).arg(int(FontItalic())).arg(ForeColor()) +
+        QuoteText(FontName()) + QStringLiteral(" %1 ").arg(direction) + QuoteText(text));
     return FontSize() * 20;
 }
 

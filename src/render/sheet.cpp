@@ -46,11 +46,24 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
 
 void ApplyFontStyle(Surface& s, int code) {
     switch (code) {
-        case 0: s.SetFontBold(false); s.SetFontItalic(false); break;
-        case 1: s.SetFontBold(false); s.SetFontItalic(true); break;
-        case 2: s.SetFontBold(true); s.SetFontItalic(false); break;
-        case 3: s.SetFontBold(true); s.SetFontItalic(true); break;
-        default: break;
+        case 0:
+            s.SetFontBold(false);
+            s.SetFontItalic(false);
+            break;
+        case 1:
+            s.SetFontBold(false);
+            s.SetFontItalic(true);
+            break;
+        case 2:
+            s.SetFontBold(true);
+            s.SetFontItalic(false);
+            break;
+        case 3:
+            s.SetFontBold(true);
+            s.SetFontItalic(true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -72,8 +85,10 @@ void DrawSheet(const SheetView& view, Surface& paper) {
     const double z = view.zoom;
     const bool generic = view.style->kind == SheetKind::Generic;
     if (view.ruledLine == 0) {
-        if (generic) DrawRuledFrames(view, paper, z);
-        else DrawLabelOutlines(view, paper, z);
+        if (generic)
+            DrawRuledFrames(view, paper, z);
+        else
+            DrawLabelOutlines(view, paper, z);
     }
     if (view.cuttingLine == 0 && generic) DrawCuttingLines(view, paper, z);
     DrawLabelItems(view, paper, z);

@@ -133,7 +133,6 @@ private:
     bool done_ = false;
 };
 
-
 // "MainPos", "TextEditPos" and "PosCorrect": each field is stored as soon as it is taken, so a line
 // that is short, or whose number does not fit, leaves the fields before it stored.
 template <typename T, typename Read>

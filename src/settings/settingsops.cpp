@@ -14,7 +14,9 @@ namespace key {
 const std::array<QString, kItemFieldCount>& PerLabelPrefixes() {
     static const std::array<QString, kItemFieldCount> p = [] {
         std::array<QString, kItemFieldCount> out;
-        ForEachItemField([&out](const auto& f) { out[f.index] = QString::fromUtf16(f.storeKey) + QLatin1Char('('); });
+        ForEachItemField([&out](const auto& f) {
+            out[f.index] = QString::fromUtf16(f.storeKey) + QLatin1Char('(');
+        });
         return out;
     }();
     return p;
@@ -26,7 +28,9 @@ QString PerLabel(const QString& prefix, int label) {
 
 namespace {
 
-QString Get(SettingsStore& store, const QString& k) { return store.Get(kAppName, kSettingsSection, k); }
+QString Get(SettingsStore& store, const QString& k) {
+    return store.Get(kAppName, kSettingsSection, k);
+}
 void Put(SettingsStore& store, const QString& k, const QString& v) {
     store.Save(kAppName, kSettingsSection, k, v);
 }
@@ -109,7 +113,8 @@ void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
 
 void SaveMainPos(const App& app, SettingsStore& store) {
     Put(store, key::MainPos,
-        JoinList(std::array<double, 4>{app.MainPosLeft, app.MainPosTop, app.MainPosHeight, app.MainPosWidth},
+        JoinList(std::array<double, 4>{app.MainPosLeft, app.MainPosTop, app.MainPosHeight,
+                                       app.MainPosWidth},
                  Real));
 }
 
@@ -124,7 +129,8 @@ void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen) 
 }
 
 void SaveTextEditPos(const App& app, SettingsStore& store) {
-    Put(store, key::TextEditPos, JoinList(std::array<double, 2>{app.TextEditPosLeft, app.TextEditPosTop}, Real));
+    Put(store, key::TextEditPos,
+        JoinList(std::array<double, 2>{app.TextEditPosLeft, app.TextEditPosTop}, Real));
 }
 
 void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
@@ -200,7 +206,8 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
         LabelSetting& s = app.LabelSettings[n];
         ForEachItemField([&](const auto& f) {
             using T = typename std::decay_t<decltype(f)>::Value;
-            LoadField(store, key::PerLabel(p[f.index], n), s.*f.member, builtIn.*f.member, LenientValue<T>);
+            LoadField(store, key::PerLabel(p[f.index], n), s.*f.member, builtIn.*f.member,
+                      LenientValue<T>);
         });
         LoadField(store, key::PerLabel(key::SetWritingDirection, n), s.WritingDirection,
                   builtIn.WritingDirection, [](const QString& t) -> std::optional<int16_t> {
@@ -225,9 +232,12 @@ void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
         ForEachItemField([&](const auto& f) {
             using F = std::decay_t<decltype(f)>;
             const QString& k = p[f.index];
-            if constexpr (F::kind == ItemFieldKind::Name) Put(store, key::PerLabel(k, n), JoinList(s.*f.member, TrimBlanks));
-            else if constexpr (F::kind == ItemFieldKind::Real) Put(store, key::PerLabel(k, n), JoinList(s.*f.member, Real));
-            else Put(store, key::PerLabel(k, n), JoinList(s.*f.member, integer));
+            if constexpr (F::kind == ItemFieldKind::Name)
+                Put(store, key::PerLabel(k, n), JoinList(s.*f.member, TrimBlanks));
+            else if constexpr (F::kind == ItemFieldKind::Real)
+                Put(store, key::PerLabel(k, n), JoinList(s.*f.member, Real));
+            else
+                Put(store, key::PerLabel(k, n), JoinList(s.*f.member, integer));
         });
     }
     Put(store, key::SetCuttingLine, QString::number(app.CuttingLine));
@@ -260,10 +270,13 @@ void SavePrinterName(SettingsStore& store, const QString& name) {
 }
 
 void SavePosCorrect(const App& app, SettingsStore& store) {
-    Put(store, key::PosCorrect, QString::number(app.PosCorrectX) + QLatin1Char(',') + QString::number(app.PosCorrectY));
+    Put(store, key::PosCorrect,
+        QString::number(app.PosCorrectX) + QLatin1Char(',') + QString::number(app.PosCorrectY));
 }
 
-void LoadAppVersion(App& app, SettingsStore& store) { app.AboutAppVersion = TrimBlanks(Get(store, key::AboutAppVersion)); }
+void LoadAppVersion(App& app, SettingsStore& store) {
+    app.AboutAppVersion = TrimBlanks(Get(store, key::AboutAppVersion));
+}
 
 void SaveAppVersion(const App& app, SettingsStore& store) {
     Put(store, key::AboutAppVersion, TrimBlanks(app.AboutAppVersion));
@@ -280,7 +293,8 @@ void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const Sc
     }
 }
 
-void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen) {
+void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy,
+                           const ScreenTwips& screen) {
     BusyScope scope(busy);
     SetBuiltInMainPos(app, screen);
     SetBuiltInTextEditPos(app, screen);

@@ -48,7 +48,8 @@ QString PerLabel(const QString& prefix, int label);
 inline const QString SetWritingDirection = QStringLiteral("SetWritingDirection(");
 }  // namespace key
 
-// Every operation reads or writes the store under application "Yorimaru for Win", section "Settings".
+// Every operation reads or writes the store under application "Yorimaru for Win", section
+// "Settings".
 void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen);
 void SaveMainPos(const App& app, SettingsStore& store);
 void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen);
@@ -75,7 +76,8 @@ void SaveAppVersion(const App& app, SettingsStore& store);
 // text is replaced by "Ver 2.01" and nothing else is written.
 void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
 // Sets every stored value to its built-in default and writes all 223 keys.
-void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen);
+void WriteFirstRunDefaults(App& app, SettingsStore& store, BusyPointer& busy,
+                           const ScreenTwips& screen);
 // Every stored value into memory, in the order of start-up: the window places, the view state,
 // the default item settings, the position correction and the version.
 void LoadAllSettings(App& app, SettingsStore& store, const ScreenTwips& screen);

@@ -23,7 +23,8 @@ QString MemorySettingsStore::Get(const QString& a, const QString& s, const QStri
     return values_.value(FullKey(a, s, k));
 }
 
-void MemorySettingsStore::Save(const QString& a, const QString& s, const QString& k, const QString& v) {
+void MemorySettingsStore::Save(const QString& a, const QString& s, const QString& k,
+                               const QString& v) {
     values_.insert(FullKey(a, s, k), v);
     ++saves_;
 }

@@ -6,7 +6,11 @@
 using namespace yorimaru;
 
 TEST(SheetStyles, ExactNamesGiveTheirLabelCount) {
-    struct Case { QString name; int16_t before; int16_t after; };
+    struct Case {
+        QString name;
+        int16_t before;
+        int16_t after;
+    };
     const Case cases[] = {
         {QStringLiteral("汎用  Ａ４-全面タック用 宛名ラベル"), 0, 12},
         {QStringLiteral("ヒサゴ社製品    ＧＢ８６１     (Ａ４タック１２面)"), 2, 12},
@@ -28,7 +32,8 @@ TEST(SheetStyles, ExactNamesGiveTheirLabelCount) {
 }
 
 TEST(ItemText, StoredTrimmedAndPaddedTo60) {
-    EXPECT_EQ(PadItemText(QStringLiteral("  山田 太郎  ")), QStringLiteral("山田 太郎").leftJustified(60, u' '));
+    EXPECT_EQ(PadItemText(QStringLiteral("  山田 太郎  ")),
+              QStringLiteral("山田 太郎").leftJustified(60, u' '));
     const QString sixty(60, u'あ');
     EXPECT_EQ(PadItemText(sixty), sixty);
     EXPECT_EQ(PadItemText(sixty + u'い'), sixty);

@@ -8,16 +8,29 @@
 using namespace yorimaru;
 
 TEST(TextForms, RealsAsTheStoreWritesThem) {
-    struct Case { double v; const char* store; const char* file; };
+    struct Case {
+        double v;
+        const char* store;
+        const char* file;
+    };
     const Case cases[] = {
-        {102.5, "102.5", "102.5"}, {12, "12", "12"},       {0.5, ".5", "0.5"},
-        {-0.5, "-.5", "-0.5"},     {10.5f, "10.5", "10.5"}, {0, "0", "0"},
-        {2.0f / 3.0f, ".6666667", "0.6666667"},             {1234567.8, "1234568", "1234568"},
-        {1e10, "10000000000", "10000000000"},               {0.0001, ".0001", "0.0001"},
-        {56.7f, "56.7", "56.7"},   {-30, "-30", "-30"},
+        {102.5, "102.5", "102.5"},
+        {12, "12", "12"},
+        {0.5, ".5", "0.5"},
+        {-0.5, "-.5", "-0.5"},
+        {10.5f, "10.5", "10.5"},
+        {0, "0", "0"},
+        {2.0f / 3.0f, ".6666667", "0.6666667"},
+        {1234567.8, "1234568", "1234568"},
+        {1e10, "10000000000", "10000000000"},
+        {0.0001, ".0001", "0.0001"},
+        {56.7f, "56.7", "56.7"},
+        {-30, "-30", "-30"},
         // Whole numbers of up to seven digits are written as they are; longer ones keep seven.
-        {9999999, "9999999", "9999999"},   {12345678, "12345680", "12345680"},
-        {-0.0, "0", "0"},                  {-1234567, "-1234567", "-1234567"},
+        {9999999, "9999999", "9999999"},
+        {12345678, "12345680", "12345680"},
+        {-0.0, "0", "0"},
+        {-1234567, "-1234567", "-1234567"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatReal(c.v, false), QLatin1String(c.store)) << c.v;
@@ -26,13 +39,30 @@ TEST(TextForms, RealsAsTheStoreWritesThem) {
 }
 
 TEST(TextForms, LenientReading) {
-    struct Case { const char* text; double number; std::optional<int16_t> integer; };
+    struct Case {
+        const char* text;
+        double number;
+        std::optional<int16_t> integer;
+    };
     const Case cases[] = {
-        {"12", 12, 12},       {"10.5", 10.5, 10},   {".5", 0.5, 0},      {"-.5", -0.5, 0},
-        {"1.5", 1.5, 2},      {"2.5", 2.5, 2},      {"-2.5", -2.5, -2},  {" 1 2 ", 12, 12},
-        {"3abc", 3, 3},       {"abc", 0, 0},        {"", 0, 0},          {"- 7", -7, -7},
-        {"32767", 32767, 32767}, {"32768", 32768, std::nullopt}, {"-32769", -32769, std::nullopt},
-        {"1e3", 1000, 1000},  {"1e", 1, 1},         {"+4", 4, 4},
+        {"12", 12, 12},
+        {"10.5", 10.5, 10},
+        {".5", 0.5, 0},
+        {"-.5", -0.5, 0},
+        {"1.5", 1.5, 2},
+        {"2.5", 2.5, 2},
+        {"-2.5", -2.5, -2},
+        {" 1 2 ", 12, 12},
+        {"3abc", 3, 3},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"- 7", -7, -7},
+        {"32767", 32767, 32767},
+        {"32768", 32768, std::nullopt},
+        {"-32769", -32769, std::nullopt},
+        {"1e3", 1000, 1000},
+        {"1e", 1, 1},
+        {"+4", 4, 4},
     };
     for (const Case& c : cases) {
         const QString t = QString::fromLatin1(c.text);
@@ -45,7 +75,8 @@ TEST(TextForms, LenientReading) {
 }
 
 TEST(TextForms, ListSplitLeftToRight) {
-    EXPECT_EQ(SplitList(QStringLiteral("1,0,1")), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_EQ(SplitList(QStringLiteral("1,0,1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")}));
     EXPECT_EQ(SplitList(QString()), QStringList{QString()});
     EXPECT_EQ(SplitList(QStringLiteral("a,")), (QStringList{QStringLiteral("a"), QString()}));
     EXPECT_EQ(SplitList(QStringLiteral(",,")).size(), 3);

@@ -14,6 +14,7 @@
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -22,7 +23,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 using namespace yorimaru::test;
@@ -85,7 +85,8 @@ protected:
 // page keeps its calls; the end of the page and of the document are the lines "page" and "end".
 class RecordedPdfPrinter final : public PagedPrinter {
 public:
-    explicit RecordedPdfPrinter(QPrinter& printer) : PagedPrinter(std::make_unique<RecordedPdfPage>(printer)) {}
+    explicit RecordedPdfPrinter(QPrinter& printer)
+        : PagedPrinter(std::make_unique<RecordedPdfPage>(printer)) {}
     void NewPage() override {
         Page().log.Record(QStringLiteral("page"));
         PagedPrinter::NewPage();
@@ -101,7 +102,8 @@ public:
 int PdfPages(const QString& path) {
     const QByteArray pdf = FileBytes(path);
     if (!pdf.startsWith("%PDF-")) return -1;
-    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    return int(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
 }
 
 // Types into a box as the user does: ASCII on the keys, Japanese through the input method, which
@@ -200,8 +202,9 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
     messages.script = {MsgAnswer::Ok};
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], (MessageBox{QStringLiteral("印刷を開始します、よろしいですか？"), MsgButtons::OkCancel,
-                                             MsgIcon::Question, 0, QStringLiteral("Yorimaru for Win")}));
+    EXPECT_EQ(messages.shown[0], (MessageBox{QStringLiteral("印刷を開始します、よろしいですか？"),
+                                             MsgButtons::OkCancel, MsgIcon::Question, 0,
+                                             QStringLiteral("Yorimaru for Win")}));
     EXPECT_EQ(PdfPages(pdfPath), 1);
 
     // The page at scale 1: every item of label 0 starts at 100 + 0 x 4751 + 2 mm x 56.7 across and
@@ -209,13 +212,16 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
     const QStringList ops = printer.Ops();
     QStringList printedTexts;
     for (const QString& op : ops)
-        if (op.startsWith(QLatin1String("text ")) && !op.endsWith(QLatin1String(" \"\""))) printedTexts << op;
-    EXPECT_EQ(printedTexts, (QStringList{
-                                QStringLiteral("text 213.4 213.4 12 0 1 0 \"ＭＳ Ｐゴシック\" \"山田 太郎 様\""),
-                                QStringLiteral("text 213.4 440.2 12 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\""),
-                            }));
+        if (op.startsWith(QLatin1String("text ")) && !op.endsWith(QLatin1String(" \"\"")))
+            printedTexts << op;
+    EXPECT_EQ(printedTexts,
+              (QStringList{
+                  QStringLiteral("text 213.4 213.4 12 0 1 0 \"ＭＳ Ｐゴシック\" \"山田 太郎 様\""),
+                  QStringLiteral("text 213.4 440.2 12 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\""),
+              }));
     // The last label of the sheet, 11 in column 1 of row 5, ends with its empty item 9 at 38 mm.
-    EXPECT_TRUE(ops.contains(QStringLiteral("text 4964.4 14244.6 12 0 1 0 \"ＭＳ Ｐゴシック\" \"\"")))
+    EXPECT_TRUE(
+        ops.contains(QStringLiteral("text 4964.4 14244.6 12 0 1 0 \"ＭＳ Ｐゴシック\" \"\"")))
         << ops.filter(QStringLiteral("text 4964.4")).join(u'\n').toStdString();
     // Before the items, the frames stage draws the 12 thin frames and the cutting stage the 21
     // dot marks at the corners; nothing is drawn after the items.
@@ -227,10 +233,13 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
     EXPECT_EQ(frames.first(), QStringLiteral("box 150 150 4801 2448"));
     EXPECT_EQ(frames.last(), QStringLiteral("box 4901 12140 9552 14438"));
     EXPECT_EQ(before.filter(QRegularExpression(QStringLiteral("^fill "))).size(), 21);
-    EXPECT_TRUE(ops.mid(itemsAt).filter(QRegularExpression(QStringLiteral("^(line|box|fill|arc) "))).isEmpty());
+    EXPECT_TRUE(ops.mid(itemsAt)
+                    .filter(QRegularExpression(QStringLiteral("^(line|box|fill|arc) ")))
+                    .isEmpty());
     EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
     ASSERT_GE(ops.size(), 2);
-    EXPECT_EQ(ops.mid(ops.size() - 2), (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
+    EXPECT_EQ(ops.mid(ops.size() - 2),
+              (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
     EXPECT_EQ(w.focusWidget(), w.paper());
     EXPECT_EQ(app.DataChanged, -1);  // printing changes nothing
 
@@ -247,9 +256,10 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
     // eight empty items; every line ends with CR LF.
     QList<QByteArray> expected = SplitCrLf(FixtureBytes("worked_example.dat"));
     ASSERT_EQ(expected.size(), 62);
-    expected[1] = QByteArray("\x8e\x52\x93\x63\x20\x91\xbe\x98\x59\x20\x97\x6c"  // 山田 太郎 様
-                             ",\x81\xa7"                                          // 〒
-                             "100-0001,,,,,,,,");
+    expected[1] = QByteArray(
+        "\x8e\x52\x93\x63\x20\x91\xbe\x98\x59\x20\x97\x6c"  // 山田 太郎 様
+        ",\x81\xa7"                                         // 〒
+        "100-0001,,,,,,,,");
     EXPECT_EQ(FileBytes(datPath), JoinCrLf(expected));
     EXPECT_EQ(busy.depth, 0);
 }

@@ -272,11 +272,11 @@ TEST_F(FileCommands, APipeChosenInTheOpenDialogIsRefusedAsAFileThatCannotBeOpene
     Dialog().script.push_back(ScriptedCommonDialog::ChooseFile(path));
     Trigger("mnuFileOpen");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0],
-              (MessageBox{QDir::toNativeSeparators(path) +
-                              QStringLiteral("\n\n通常のファイルではないため、開くことができません."),
-                          MsgButtons::Ok, MsgIcon::Critical, 0,
-                          QStringLiteral("Yorimaru for Win")}));
+    EXPECT_EQ(
+        messages.shown[0],
+        (MessageBox{QDir::toNativeSeparators(path) +
+                        QStringLiteral("\n\n通常のファイルではないため、開くことができません."),
+                    MsgButtons::Ok, MsgIcon::Critical, 0, QStringLiteral("Yorimaru for Win")}));
     EXPECT_EQ(w->windowTitle(), kUntitled);
     EXPECT_EQ(app.DataChanged, 0);
 }

@@ -33,7 +33,8 @@ TEST_F(TextEditFixture, CopyOpensTheCopyDialogForItsItemCentredOverTheInputDialo
         EXPECT_EQ(app.TextCopyItemIndex, 6);
         EXPECT_EQ(busy.depth, 0);  // the normal pointer is back before the dialog shows
         EXPECT_EQ(CopyDialogButton(d, "cmdItemCopy")->text(), QStringLiteral("他の項目に複写する"));
-        EXPECT_EQ(CopyDialogButton(d, "cmdLabelCopy")->text(), QStringLiteral("他のラベルに複写する"));
+        EXPECT_EQ(CopyDialogButton(d, "cmdLabelCopy")->text(),
+                  QStringLiteral("他のラベルに複写する"));
         EXPECT_EQ(CopyDialogButton(d, "cmdCancel")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
         const QRect owner = dialog->frameGeometry();
         EXPECT_NEAR(d.frameGeometry().center().x(), owner.center().x(), 1);
@@ -73,10 +74,11 @@ TEST_F(TextEditFixture, CopyToTheOtherItemsAsksFillsTheTenBoxesAndReports) {
     };
     Click(CopyButton(2));
 
-    const MessageBox question{QStringLiteral("項目 3 に入力されているデータを、他の項目に複写します、よろしいですか？"),
-                              MsgButtons::OkCancel, MsgIcon::Question, 0, kTitle};
-    const MessageBox report{QStringLiteral("項目 3 のデータを、他の項目に複写しました."), MsgButtons::Ok,
-                            MsgIcon::Exclamation, 0, kTitle};
+    const MessageBox question{
+        QStringLiteral("項目 3 に入力されているデータを、他の項目に複写します、よろしいですか？"),
+        MsgButtons::OkCancel, MsgIcon::Question, 0, kTitle};
+    const MessageBox report{QStringLiteral("項目 3 のデータを、他の項目に複写しました."),
+                            MsgButtons::Ok, MsgIcon::Exclamation, 0, kTitle};
     EXPECT_EQ(messages.shown, (std::vector<MessageBox>{question, question, report}));
     for (int i = 0; i < kItemMax; ++i) {
         EXPECT_EQ(Working(3, i), Padded(u"東京都")) << i;
@@ -87,7 +89,10 @@ TEST_F(TextEditFixture, CopyToTheOtherItemsAsksFillsTheTenBoxesAndReports) {
 }
 
 TEST_F(TextEditFixture, CopyToTheOtherLabelsTouchesTheLabelsOfTheSheetOnly) {
-    struct Case { int style; int labels; };
+    struct Case {
+        int style;
+        int labels;
+    };
     for (const Case c : {Case{3, 2}, Case{0, 12}}) {
         SCOPED_TRACE(c.style);
         UseStyle(c.style);
@@ -98,14 +103,20 @@ TEST_F(TextEditFixture, CopyToTheOtherLabelsTouchesTheLabelsOfTheSheetOnly) {
         messages.shown.clear();
         Open();
         Type(9, QStringLiteral("〒100"));
-        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) { Click(CopyDialogButton(d, "cmdLabelCopy")); };
+        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+            Click(CopyDialogButton(d, "cmdLabelCopy"));
+        };
         Click(CopyButton(9));
         ASSERT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(messages.shown[0],
-                  (MessageBox{QStringLiteral("項目 10 に入力されているデータを、他のラベルに複写します、よろしいですか？"),
-                              MsgButtons::OkCancel, MsgIcon::Question, 0, kTitle}));
-        EXPECT_EQ(messages.shown[1], (MessageBox{QStringLiteral("項目 10 のデータを、他のラベルに複写しました."),
-                                                 MsgButtons::Ok, MsgIcon::Exclamation, 0, kTitle}));
+        EXPECT_EQ(
+            messages.shown[0],
+            (MessageBox{
+                QStringLiteral(
+                    "項目 10 に入力されているデータを、他のラベルに複写します、よろしいですか？"),
+                MsgButtons::OkCancel, MsgIcon::Question, 0, kTitle}));
+        EXPECT_EQ(messages.shown[1],
+                  (MessageBox{QStringLiteral("項目 10 のデータを、他のラベルに複写しました."),
+                              MsgButtons::Ok, MsgIcon::Exclamation, 0, kTitle}));
         for (int l = 0; l < kLabelMax; ++l) {
             EXPECT_EQ(Working(l, 9), l < c.labels ? Padded(u"〒100") : Padded(u"keep")) << l;
             EXPECT_EQ(Working(l, 8), Padded(u"other item")) << l;
@@ -120,7 +131,9 @@ TEST_F(TextEditFixture, CopyToTheOtherLabelsTouchesTheLabelsOfTheSheetOnly) {
 TEST_F(TextEditFixture, ACommitAfterACopyToOtherLabelsMarksTheDocument) {
     Committed(0, 0) = Padded(u"佐藤");
     Open();
-    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) { Click(CopyDialogButton(d, "cmdLabelCopy")); };
+    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+        Click(CopyDialogButton(d, "cmdLabelCopy"));
+    };
     Click(CopyButton(0));
     EXPECT_EQ(app.DataChanged, 0);  // nothing of the shown label differs
     Click(Button("cmdDecision"));
@@ -133,7 +146,9 @@ TEST_F(TextEditFixture, ACommitAfterACopyToOtherLabelsMarksTheDocument) {
 TEST_F(TextEditFixture, CancelOfTheInputDialogDropsACopy) {
     Open();
     Type(4, QStringLiteral("x"));
-    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) { Click(CopyDialogButton(d, "cmdLabelCopy")); };
+    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+        Click(CopyDialogButton(d, "cmdLabelCopy"));
+    };
     Click(CopyButton(4));
     Click(Button("cmdCancel"));
     for (int l = 0; l < kLabelMax; ++l) EXPECT_EQ(Committed(l, 4), Padded(u"")) << l;

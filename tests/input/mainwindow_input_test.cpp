@@ -9,12 +9,12 @@
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/twips.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -96,7 +96,8 @@ TEST_F(InputMenuFixture, ReopeningStartsOnTheFirstTabAtTheRememberedPlace) {
             d.show();
             ASSERT_TRUE(Tabs(d)->RequestChange(4));
             d.ShowItemCopyModally = [](ItemCopyDialog&) {};
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCommonItem_8")), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCommonItem_8")),
+                              Qt::LeftButton);
             EXPECT_EQ(app.TextCopyItemIndex, 8);
             d.move(140, 90);
             Click(d, "cmdCancel");
@@ -124,9 +125,11 @@ TEST_F(InputMenuFixture, ACopyToAllLabelsConfirmedMarksTheDocument) {
     app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("差出人"));
     w->ShowTextEditModally = [&](TextEditDialog& d) {
         d.ShowItemCopyModally = [](ItemCopyDialog& c) {
-            QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("cmdLabelCopy")), Qt::LeftButton);
+            QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("cmdLabelCopy")),
+                              Qt::LeftButton);
         };
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCommonItem_0")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCommonItem_0")),
+                          Qt::LeftButton);
         Click(d, "cmdDecision");
     };
     w->InputGrid();

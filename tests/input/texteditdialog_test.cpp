@@ -21,7 +21,10 @@ QString Padded(const char16_t* s) { return PadItemText(QString::fromUtf16(s)); }
 }  // namespace
 
 TEST_F(TextEditFixture, OpeningTakesTheTrimmedTextsAndBuildsOneTabPerLabel) {
-    struct Case { int style; int tabs; };
+    struct Case {
+        int style;
+        int tabs;
+    };
     for (const Case c : {Case{0, 12}, Case{3, 2}, Case{1, 12}}) {
         SCOPED_TRACE(c.style);
         UseStyle(c.style);
@@ -65,7 +68,7 @@ TEST_F(TextEditFixture, TextsTypedOnTwoTabsAreCommittedTrimmedByDecide) {
     EXPECT_EQ(app.TextEditLabelIndex, 1);
     EXPECT_EQ(Box(0)->text(), QString());
     EXPECT_EQ(Committed(0, 0), Padded(u""));  // only in the working copy so far
-    Type(1, QStringLiteral("鈴木，花子"));      // a full-width comma is text
+    Type(1, QStringLiteral("鈴木，花子"));    // a full-width comma is text
     ASSERT_TRUE(Tabs()->RequestChange(0));
     EXPECT_EQ(Box(0)->text(), QStringLiteral("山田 太郎"));
     Click(Button("cmdDecision"));
@@ -84,7 +87,10 @@ TEST_F(TextEditFixture, TextsTypedOnTwoTabsAreCommittedTrimmedByDecide) {
 // Each action that takes the boxes into the working copy refuses a comma and a character that a
 // label file cannot hold, in item 5, before anything is stored.
 TEST_F(TextEditFixture, AForbiddenCharacterInItem5RefusesEveryActionAndStoresNothing) {
-    struct Text { const char16_t* typed; const char16_t* message; };
+    struct Text {
+        const char16_t* typed;
+        const char16_t* message;
+    };
     const Text texts[] = {
         {u"東京都,港区", u"項目に\",\"の記号を入力することはできません"},
         {u"서울", u"項目に\"서\"の文字を入力することはできません"},
@@ -94,7 +100,8 @@ TEST_F(TextEditFixture, AForbiddenCharacterInItem5RefusesEveryActionAndStoresNot
     const char* actions[] = {"tab", "cmdUpdate", "cmdDecision", "cmdCommonItem_0"};
     for (const Text& t : texts) {
         for (const char* action : actions) {
-            SCOPED_TRACE(testing::Message() << action << " " << QString::fromUtf16(t.typed).toStdString());
+            SCOPED_TRACE(testing::Message()
+                         << action << " " << QString::fromUtf16(t.typed).toStdString());
             messages.shown.clear();
             app.DataChanged = 0;
             SetUntitledCaption(app);
@@ -110,8 +117,9 @@ TEST_F(TextEditFixture, AForbiddenCharacterInItem5RefusesEveryActionAndStoresNot
                 Click(dialog->findChild<QPushButton*>(QLatin1String(action)));
 
             ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown[0], (MessageBox{QString::fromUtf16(t.message), MsgButtons::Ok, MsgIcon::None,
-                                                     0, QStringLiteral("Yorimaru for Win")}));
+            EXPECT_EQ(messages.shown[0],
+                      (MessageBox{QString::fromUtf16(t.message), MsgButtons::Ok, MsgIcon::None, 0,
+                                  QStringLiteral("Yorimaru for Win")}));
             EXPECT_EQ(dialog->focusWidget(), Box(4));
             EXPECT_EQ(Box(4)->text(), QString::fromUtf16(t.typed));
             for (int i = 0; i < 4; ++i) EXPECT_EQ(Working(0, i), Padded(u"")) << i;
@@ -172,10 +180,18 @@ TEST_F(TextEditFixture, EveryWayOfClosingRemembersThePlace) {
         EXPECT_EQ(dialog->pos(), QPoint(TwipsToPxX(1500), TwipsToPxY(1200)));
         dialog->move(130 + way, 70 + way);
         switch (way) {
-            case 0: Click(Button("cmdCancel")); break;
-            case 1: dialog->close(); break;  // the close box
-            case 2: QTest::keyClick(Box(0), Qt::Key_Escape); break;
-            case 3: Click(Button("cmdDecision")); break;
+            case 0:
+                Click(Button("cmdCancel"));
+                break;
+            case 1:
+                dialog->close();
+                break;  // the close box
+            case 2:
+                QTest::keyClick(Box(0), Qt::Key_Escape);
+                break;
+            case 3:
+                Click(Button("cmdDecision"));
+                break;
         }
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_FLOAT_EQ(app.TextEditPosLeft, float((130 + way) * tx));

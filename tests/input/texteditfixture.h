@@ -8,12 +8,12 @@
 #include "ui/input/texteditdialog.h"
 #include "ui/widgets/tabstrip.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 

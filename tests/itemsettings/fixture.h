@@ -14,6 +14,7 @@
 #include "ui/widgets/spinbutton.h"
 #include "ui/widgets/tabstrip.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -103,7 +103,9 @@ T* Child(QObject* parent, const QString& name) {
     return c;
 }
 
-inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+inline void Click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
 
 // Replaces a box's text as a user does: select all, then type.
 inline void TypeInto(QLineEdit* box, const QString& text) {

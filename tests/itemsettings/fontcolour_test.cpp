@@ -8,7 +8,8 @@ namespace {
 struct FontColourTest : SettingsFixture {
     void SetUp() override { Start(); }
 
-    static ScriptedCommonDialog::Answer Font(const QString& name, float size, bool bold, bool italic) {
+    static ScriptedCommonDialog::Answer Font(const QString& name, float size, bool bold,
+                                             bool italic) {
         return [=](CommonDialog& d) {
             d.FontName = name;
             d.FontSize = size;
@@ -17,9 +18,12 @@ struct FontColourTest : SettingsFixture {
             return true;
         };
     }
-    static ScriptedCommonDialog::Answer Keep() { return [](CommonDialog&) { return true; }; }
+    static ScriptedCommonDialog::Answer Keep() {
+        return [](CommonDialog&) { return true; };
+    }
     static QStringList Boxes(const ItemSettingDialog::Row& r) {
-        return {r.lblFontName->text(), r.lblFontSize->text(), r.lblFontStyle->text(), r.picFontColor->background().name()};
+        return {r.lblFontName->text(), r.lblFontSize->text(), r.lblFontStyle->text(),
+                r.picFontColor->background().name()};
     }
 };
 
@@ -54,7 +58,8 @@ TEST_F(FontColourTest, EachFontBoxOpensTheSameDialogWithTheRowsPresets) {
 
 TEST_F(FontColourTest, AChosenFontIsShownAndCommitted) {
     ItemSetting([&](ItemSettingDialog& d) {
-        ItemDialogObject().script.push_back(Font(QStringLiteral("ＭＳ ゴシック"), 10.5f, true, false));
+        ItemDialogObject().script.push_back(
+            Font(QStringLiteral("ＭＳ ゴシック"), 10.5f, true, false));
         Click(d.rows[4].lblFontName);
         EXPECT_EQ(d.rows[4].lblFontName->text(), QStringLiteral("ＭＳ ゴシック"));
         EXPECT_EQ(d.rows[4].lblFontSize->text(), QStringLiteral("10.5"));
@@ -131,7 +136,8 @@ TEST_F(FontColourTest, TheColourDialogStartsFromTheRowsColour) {
 TEST_F(FontColourTest, AnUnprintedRowOpensNoDialog) {
     ItemSetting([&](ItemSettingDialog& d) {
         Click(d.rows[5].chkItem);
-        for (ClickLabel* box : {d.rows[5].lblFontName, d.rows[5].lblFontSize, d.rows[5].lblFontStyle, d.rows[5].picFontColor})
+        for (ClickLabel* box : {d.rows[5].lblFontName, d.rows[5].lblFontSize,
+                                d.rows[5].lblFontStyle, d.rows[5].picFontColor})
             Click(box);
         EXPECT_TRUE(ItemDialogObject().uses.empty());
         Click(d.cmdCancel);

@@ -42,9 +42,11 @@ TEST_F(ItemSettingTest, TheMenuItemsComeBeforeTheZoomMenu) {
     EXPECT_EQ(actions[1]->objectName(), QStringLiteral("mnuOtherCorrect"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("位置の補正(&C)..."));
     EXPECT_EQ(actions[2], zoom->menuAction());
-    drivers.push_back([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmItemSetting")); });
+    drivers.push_back(
+        [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmItemSetting")); });
     actions[0]->trigger();
-    drivers.push_back([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmPosCorrect")); });
+    drivers.push_back(
+        [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmPosCorrect")); });
     actions[1]->trigger();
     EXPECT_EQ(shownModal, 2);
 }
@@ -64,13 +66,17 @@ TEST_F(ItemSettingTest, OpensOnLabelOneWithTheDocumentsSettingsAndLists) {
         ASSERT_EQ(d.cmbStyle->count(), 4);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(d.cmbStyle->itemText(k), StyleName(k));
         EXPECT_EQ(d.cmbStyle->currentIndex(), 0);
-        const QStringList cutting{QStringLiteral("\"＋\"を各ｺｰﾅｰに印刷する"), QStringLiteral("\"・\"を各ｺｰﾅｰに印刷する"),
-                                  QStringLiteral("実線を印刷する"), QStringLiteral("鎖線を印刷する"),
-                                  QStringLiteral("点線を印刷する"), QStringLiteral("一点鎖線を印刷する"),
-                                  QStringLiteral("二点鎖線を印刷する")};
-        const QStringList ruled{QStringLiteral("細線を印刷する"), QStringLiteral("中線を印刷する"),
-                                QStringLiteral("太線を印刷する"), QStringLiteral("細線を印刷する(角を丸める)"),
-                                QStringLiteral("中線を印刷する(角を丸める)"), QStringLiteral("太線を印刷する(角を丸める)")};
+        const QStringList cutting{
+            QStringLiteral("\"＋\"を各ｺｰﾅｰに印刷する"), QStringLiteral("\"・\"を各ｺｰﾅｰに印刷する"),
+            QStringLiteral("実線を印刷する"),           QStringLiteral("鎖線を印刷する"),
+            QStringLiteral("点線を印刷する"),           QStringLiteral("一点鎖線を印刷する"),
+            QStringLiteral("二点鎖線を印刷する")};
+        const QStringList ruled{QStringLiteral("細線を印刷する"),
+                                QStringLiteral("中線を印刷する"),
+                                QStringLiteral("太線を印刷する"),
+                                QStringLiteral("細線を印刷する(角を丸める)"),
+                                QStringLiteral("中線を印刷する(角を丸める)"),
+                                QStringLiteral("太線を印刷する(角を丸める)")};
         QStringList got;
         for (int k = 0; k < d.cmbCuttingLine->count(); ++k) got << d.cmbCuttingLine->itemText(k);
         EXPECT_EQ(got, cutting);
@@ -86,9 +92,11 @@ TEST_F(ItemSettingTest, OpensOnLabelOneWithTheDocumentsSettingsAndLists) {
 
         ASSERT_EQ(d.tabItemSetting->count(), 12);
         EXPECT_EQ(d.tabItemSetting->tabText(0), QStringLiteral("№1"));
-        EXPECT_EQ(d.tabItemSetting->tabToolTip(0), QStringLiteral("1枚目のラベルの編集を行ないます."));
+        EXPECT_EQ(d.tabItemSetting->tabToolTip(0),
+                  QStringLiteral("1枚目のラベルの編集を行ないます."));
         EXPECT_EQ(d.tabItemSetting->tabText(11), QStringLiteral("№ 12"));
-        EXPECT_EQ(d.tabItemSetting->tabToolTip(11), QStringLiteral(" 12枚目のラベルの編集を行ないます."));
+        EXPECT_EQ(d.tabItemSetting->tabToolTip(11),
+                  QStringLiteral(" 12枚目のラベルの編集を行ないます."));
         EXPECT_EQ(d.tabItemSetting->currentIndex(), 0);
 
         const auto& r = d.rows[2];
@@ -157,7 +165,8 @@ TEST_F(ItemSettingTest, TheTwoLabelStyleGivesTwoTabsAndKeepsTheOtherLabels) {
         ASSERT_TRUE(d.tabItemSetting->RequestChange(7));
         ChooseStyle(d, 3);
         EXPECT_EQ(TabTexts(d), (QStringList{QStringLiteral("№1"), QStringLiteral("№ 2")}));
-        EXPECT_EQ(d.tabItemSetting->tabToolTip(1), QStringLiteral(" 2枚目のラベルの編集を行ないます."));
+        EXPECT_EQ(d.tabItemSetting->tabToolTip(1),
+                  QStringLiteral(" 2枚目のラベルの編集を行ないます."));
         EXPECT_EQ(d.tabItemSetting->currentIndex(), 0);
         EXPECT_EQ(d.ItemSettingLabelIndex(), 0);
         EXPECT_EQ(d.ItemSettingLabelCount(), 2);
@@ -283,9 +292,9 @@ TEST_F(ItemSettingTest, ADisabledLineListStillCommitsItsIndex) {
 TEST_F(ItemSettingTest, AnUntickedRowKeepsItsValuesAndIsCommittedUnprinted) {
     ItemSetting([&](ItemSettingDialog& d) {
         Click(d.rows[6].chkItem);
-        for (QWidget* w : std::initializer_list<QWidget*>{d.rows[6].lblFontName, d.rows[6].lblFontSize,
-                                                          d.rows[6].lblFontStyle, d.rows[6].picFontColor,
-                                                          Upper(d, 6), Left(d, 6)})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 d.rows[6].lblFontName, d.rows[6].lblFontSize, d.rows[6].lblFontStyle,
+                 d.rows[6].picFontColor, Upper(d, 6), Left(d, 6)})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_TRUE(d.rows[6].chkItem->isEnabled());
         EXPECT_TRUE(d.rows[6].cmdCommonItem->isEnabled());
@@ -306,7 +315,8 @@ TEST_F(ItemSettingTest, TickedDefaultMakesTheNextNewDocumentUseTheseSettings) {
         Click(d.cmdDecision);
     });
     EXPECT_EQ(Got(key::SetLabelStyle), StyleName(1));
-    EXPECT_EQ(Got(key::PerLabel(QStringLiteral("SetLeftLineStartPoi("), 11)), QStringLiteral("2,2,2,2,2,2,2,2,2,44"));
+    EXPECT_EQ(Got(key::PerLabel(QStringLiteral("SetLeftLineStartPoi("), 11)),
+              QStringLiteral("2,2,2,2,2,2,2,2,2,44"));
     EXPECT_EQ(Got(key::SetRuledLine), QStringLiteral("1"));
     const LabelSettingArray committed = app.LabelSettings;
     app.LabelStyle.clear();
@@ -375,7 +385,8 @@ TEST_F(ItemSettingTest, APlaceOffEveryScreenOpensOnThePrimaryScreen) {
     app.ItemSettingPosLeft = -900000;
     app.ItemSettingPosTop = 4000000;
     ItemSetting([&](ItemSettingDialog& d) {
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d.geometry().center()));
+        EXPECT_TRUE(
+            QGuiApplication::primaryScreen()->availableGeometry().contains(d.geometry().center()));
         Click(d.cmdCancel);
     });
 }
@@ -440,7 +451,8 @@ TEST_F(ItemSettingTest, ValuesOutsideTheListsAreShownAndKeptUnlessChanged) {
 }
 
 TEST(FontStyle, NamesAndCodes) {
-    const std::pair<int, const char*> named[] = {{0, "Regular"}, {1, "Italic"}, {2, "Bold"}, {3, "Bold Italic"}};
+    const std::pair<int, const char*> named[] = {
+        {0, "Regular"}, {1, "Italic"}, {2, "Bold"}, {3, "Bold Italic"}};
     for (const auto& [code, name] : named) {
         EXPECT_EQ(FontStyleName(code), QLatin1String(name));
         EXPECT_EQ(FontStyleCode(QLatin1String(name)), code);
@@ -453,8 +465,9 @@ TEST(FontStyle, NamesAndCodes) {
 }
 
 TEST(DecimalText, ShortestTextThatReadsBackTheSame) {
-    const std::pair<float, const char*> cases[] = {{12, "12"}, {10.5f, "10.5"}, {0.5f, "0.5"}, {-3, "-3"},
-                                                   {0, "0"},   {-0.0f, "0"},   {10.1f, "10.1"}, {999, "999"}};
+    const std::pair<float, const char*> cases[] = {{12, "12"},      {10.5f, "10.5"}, {0.5f, "0.5"},
+                                                   {-3, "-3"},      {0, "0"},        {-0.0f, "0"},
+                                                   {10.1f, "10.1"}, {999, "999"}};
     for (const auto& [v, text] : cases) EXPECT_EQ(DecimalText(v), QLatin1String(text)) << text;
     for (float v : {10.1f, 1.0f / 3, 7.2f, 123456.7f, 0.001f})
         EXPECT_EQ(float(NumericValue(DecimalText(v))), v) << v;

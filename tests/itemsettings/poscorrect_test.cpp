@@ -20,9 +20,15 @@ struct PosCorrectTest : SettingsFixture {
     }
     static QLineEdit* X(QDialog& d) { return Child<QLineEdit>(&d, QStringLiteral("txtXPos")); }
     static QLineEdit* Y(QDialog& d) { return Child<QLineEdit>(&d, QStringLiteral("txtYPos")); }
-    static SpinButton* SpinX(QDialog& d) { return Child<SpinButton>(&d, QStringLiteral("SpnXPos")); }
-    static SpinButton* SpinY(QDialog& d) { return Child<SpinButton>(&d, QStringLiteral("SpnYPos")); }
-    static QPoint Paper(QDialog& d) { return Child<QWidget>(&d, QStringLiteral("ShpPaper"))->pos(); }
+    static SpinButton* SpinX(QDialog& d) {
+        return Child<SpinButton>(&d, QStringLiteral("SpnXPos"));
+    }
+    static SpinButton* SpinY(QDialog& d) {
+        return Child<SpinButton>(&d, QStringLiteral("SpnYPos"));
+    }
+    static QPoint Paper(QDialog& d) {
+        return Child<QWidget>(&d, QStringLiteral("ShpPaper"))->pos();
+    }
     // ShpPaper's place for a correction: 1000 twips plus two pixels per millimetre.
     static QPoint PaperFor(int x, int y) {
         const double px = TwipsPerPixelX(), py = TwipsPerPixelY();
@@ -41,7 +47,8 @@ TEST_F(PosCorrectTest, OpensWithTheDocumentsValuesCentredOverTheMainWindow) {
         EXPECT_EQ(Y(d)->text(), QStringLiteral("7"));
         EXPECT_EQ(Paper(d), PaperFor(-3, 7));
         EXPECT_FALSE(Child<QCheckBox>(&d, QStringLiteral("chkCorrectDefault"))->isChecked());
-        EXPECT_LE((d.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 2);
+        EXPECT_LE((d.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(),
+                  2);
         EXPECT_EQ(busy.depth, 0);
         Click(Child<QPushButton>(&d, QStringLiteral("cmdHelp")));
         Click(Child<QPushButton>(&d, QStringLiteral("cmdCancel")));
@@ -55,8 +62,8 @@ TEST_F(PosCorrectTest, ArrowsMoveOneMillimetreAndOnlyBeepAtTheLimits) {
     app.PosCorrectX = 30;
     app.PosCorrectY = -30;
     Run([&](PosCorrectDialog& d) {
-        Click(SpinX(d)->upArrow());    // right, already 30
-        Click(SpinY(d)->upArrow());    // up, already -30
+        Click(SpinX(d)->upArrow());  // right, already 30
+        Click(SpinY(d)->upArrow());  // up, already -30
         EXPECT_EQ(beeps, 2);
         EXPECT_EQ(X(d)->text(), QStringLiteral("30"));
         EXPECT_EQ(Y(d)->text(), QStringLiteral("-30"));
@@ -182,7 +189,8 @@ TEST_F(PosCorrectTest, FromTheItemSettingsItIsCentredOverTheMainWindowAndModalOv
     app.ItemSettingPosTop = 0;
     drivers.push_back(Correcting([&](PosCorrectDialog& d) {
         EXPECT_EQ(d.parentWidget()->objectName(), QStringLiteral("frmItemSetting"));
-        EXPECT_LE((d.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 2);
+        EXPECT_LE((d.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(),
+                  2);
         Click(SpinX(d)->downArrow());
         Click(Child<QPushButton>(&d, QStringLiteral("cmdDecision")));
     }));

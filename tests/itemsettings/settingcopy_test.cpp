@@ -8,11 +8,16 @@ namespace {
 struct SettingCopyTest : SettingsFixture {
     void SetUp() override { Start(); }
     MessageBox Question(int n, const char16_t* where) const {
-        return {QStringLiteral("項目 %1 に入力されている設定情報を、%2に複写します、よろしいですか？").arg(n).arg(QString::fromUtf16(where)),
-                MsgButtons::OkCancel, MsgIcon::Question, 0, kAppName};
+        return {
+            QStringLiteral("項目 %1 に入力されている設定情報を、%2に複写します、よろしいですか？")
+                .arg(n)
+                .arg(QString::fromUtf16(where)),
+            MsgButtons::OkCancel, MsgIcon::Question, 0, kAppName};
     }
     MessageBox Report(int n, const char16_t* where) const {
-        return {QStringLiteral("項目 %1 の設定情報を、%2に複写しました.").arg(n).arg(QString::fromUtf16(where)),
+        return {QStringLiteral("項目 %1 の設定情報を、%2に複写しました.")
+                    .arg(n)
+                    .arg(QString::fromUtf16(where)),
                 MsgButtons::Ok, MsgIcon::Exclamation, 0, kAppName};
     }
 };
@@ -27,7 +32,8 @@ TEST_F(SettingCopyTest, ToTheOtherLabelsOfTheTwoLabelStyleOnly) {
             EXPECT_EQ(c.windowTitle(), QStringLiteral("複写先の指定"));
             EXPECT_EQ(c.SettingCopyItemIndex(), 4);
             EXPECT_EQ(c.parentWidget(), &d);
-            EXPECT_LE((c.frameGeometry().center() - d.frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_LE((c.frameGeometry().center() - d.frameGeometry().center()).manhattanLength(),
+                      2);
             EXPECT_EQ(busy.depth, 0);
             Click(c.cmdLabelCopy);
             EXPECT_EQ(c.result(), QDialog::Accepted);
@@ -39,7 +45,8 @@ TEST_F(SettingCopyTest, ToTheOtherLabelsOfTheTwoLabelStyleOnly) {
         EXPECT_EQ(app.EditLabelSettings[0].UpperLineStartPoi[3], 14);
         Click(d.cmdDecision);
     });
-    EXPECT_EQ(messages.shown, (std::vector<MessageBox>{Question(5, u"他のラベル"), Report(5, u"他のラベル")}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<MessageBox>{Question(5, u"他のラベル"), Report(5, u"他のラベル")}));
     EXPECT_EQ(app.LabelSettings[1].UpperLineStartPoi[4], 55);
     EXPECT_EQ(app.LabelSettings[2].UpperLineStartPoi[4], 18);
     EXPECT_EQ(app.LabelSettings[29].UpperLineStartPoi[4], 18);
@@ -57,13 +64,15 @@ TEST_F(SettingCopyTest, AnUnprintedSourceMakesEveryItemOfTheLabelUnprinted) {
             EXPECT_FALSE(r.lblFontName->isEnabled()) << i;
             EXPECT_FALSE(r.txtLeftLineStartPoi->isEnabled()) << i;
             EXPECT_TRUE(r.cmdCommonItem->isEnabled()) << i;
-            EXPECT_EQ(r.txtUpperLineStartPoi->text(), QStringLiteral("6")) << i;  // item 2's position
+            EXPECT_EQ(r.txtUpperLineStartPoi->text(), QStringLiteral("6"))
+                << i;  // item 2's position
             EXPECT_EQ(app.EditLabelSettings[2].Item[i], 0);
         }
         EXPECT_EQ(app.EditLabelSettings[3].Item[0], 1);
         Click(d.cmdCancel);
     });
-    EXPECT_EQ(messages.shown, (std::vector<MessageBox>{Question(2, u"他の項目"), Report(2, u"他の項目")}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<MessageBox>{Question(2, u"他の項目"), Report(2, u"他の項目")}));
     // The copies went into the working copy only; the cancel dropped them.
     for (int i = 0; i < kItemMax; ++i) EXPECT_EQ(app.LabelSettings[2].Item[i], 1);
 }
@@ -99,7 +108,8 @@ TEST_F(SettingCopyTest, TheTenthRowIsItemTenAndAnEmptyStyleCopiesAsRegular) {
     ItemSetting([&](ItemSettingDialog& d) {
         drivers.push_back(Copying([&](SettingCopyDialog& c) { Click(c.cmdItemCopy); }));
         Click(d.rows[9].cmdCommonItem);
-        for (int i = 0; i < kItemMax; ++i) EXPECT_EQ(d.rows[i].lblFontStyle->text(), QStringLiteral("Regular")) << i;
+        for (int i = 0; i < kItemMax; ++i)
+            EXPECT_EQ(d.rows[i].lblFontStyle->text(), QStringLiteral("Regular")) << i;
         Click(d.cmdDecision);
     });
     ASSERT_EQ(messages.shown.size(), 2u);

@@ -4,9 +4,9 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -27,10 +27,14 @@ TEST(HelpMenu, ContentsAndKeywordSearchThenTheFocusIsOnThePaper) {
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("mnuHelpCommand"), QStringLiteral("mnuHelpSerh"),
                                   QStringLiteral("mnuHelpLine1"), QStringLiteral("mnuHelpAbout")}));
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("目次(&C)"), QStringLiteral("キーワードで検索(&S)..."), QString(),
-                                     QStringLiteral("バージョン情報(&A)...")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("目次(&C)"), QStringLiteral("キーワードで検索(&S)..."),
+                           QString(), QStringLiteral("バージョン情報(&A)...")}));
 
-    struct Case { const char* action; std::string call; };
+    struct Case {
+        const char* action;
+        std::string call;
+    };
     const Case cases[] = {{"mnuHelpCommand", "contents"}, {"mnuHelpSerh", "search"}};
     for (const Case& c : cases) {
         help.calls.clear();

@@ -1,5 +1,5 @@
-#include "documents.h"
 #include "render/linework.h"
+#include "documents.h"
 #include "render/recordingsurface.h"
 #include "render/sheetgeometry.h"
 
@@ -35,7 +35,11 @@ QString N(double v) { return FormatTwips(v); }
 }  // namespace
 
 TEST(SheetGeometry, LabelRectanglesOfEveryStyle) {
-    struct Case { int style; int k; double left, top, right, bottom; };
+    struct Case {
+        int style;
+        int k;
+        double left, top, right, bottom;
+    };
     const Case cases[] = {
         {0, 0, 100, 100, 4851, 2498},      {0, 1, 4851, 100, 9602, 2498},
         {0, 11, 4851, 12090, 9602, 14488}, {1, 0, 1151, 1151, 5902, 3549},
@@ -72,7 +76,8 @@ TEST(CuttingLines, PlusMarksAtThe21CornersRowByRow) {
 TEST(CuttingLines, DotMarksAreFiveTwipSquaresAtTheCorners) {
     QStringList expected{QStringLiteral("style 0")};
     for (double y : kGridY)
-        for (double x : kGridX) expected << QStringLiteral("fill %1 %2 %3 %4").arg(N(x), N(y), N(x + 5), N(y + 5));
+        for (double x : kGridX)
+            expected << QStringLiteral("fill %1 %2 %3 %4").arg(N(x), N(y), N(x + 5), N(y + 5));
     expected << QStringLiteral("style 0");
     EXPECT_EQ(Cutting(1), expected);
     // At 50 % a dot is 2.5 twips across and still drawn.
@@ -114,14 +119,14 @@ TEST(RuledFrames, RoundedFrameSegmentsEndWhereTheArcsBegin) {
     const QStringList first{
         QStringLiteral("style 0"),
         QStringLiteral("width 1"),
-        QStringLiteral("line 350 150 4601 150"),    // top, from left + 250
-        QStringLiteral("line 350 2448 4601 2448"),  // bottom
-        QStringLiteral("line 150 350 150 2248"),    // left
-        QStringLiteral("line 4801 350 4801 2248"),  // right
+        QStringLiteral("line 350 150 4601 150"),       // top, from left + 250
+        QStringLiteral("line 350 2448 4601 2448"),     // bottom
+        QStringLiteral("line 150 350 150 2248"),       // left
+        QStringLiteral("line 4801 350 4801 2248"),     // right
         QStringLiteral("arc 350 350 200 1.57 3.14"),   // top-left, centred at left + 250, top + 250
         QStringLiteral("arc 4601 350 200 0 1.57"),     // top-right
         QStringLiteral("arc 350 2248 200 3.14 4.71"),  // bottom-left
-        QStringLiteral("arc 4601 2248 200 4.71 6.28"), // bottom-right
+        QStringLiteral("arc 4601 2248 200 4.71 6.28"),  // bottom-right
     };
     EXPECT_EQ(ops.mid(0, 10), first);
     // Label 3: column 1, row 1; the thick rounded kind is inset by 100.
@@ -129,22 +134,30 @@ TEST(RuledFrames, RoundedFrameSegmentsEndWhereTheArcsBegin) {
 }
 
 TEST(RuledFrames, PenWidthFollowsThePreviewZoom) {
-    struct Case { int kind; int zoom; QString width; };
+    struct Case {
+        int kind;
+        int zoom;
+        QString width;
+    };
     const Case cases[] = {
-        {2, 0, QStringLiteral("width 2")}, {2, 1, QStringLiteral("width 2")}, {2, 2, QStringLiteral("width 4")},
-        {2, 3, QStringLiteral("width 4")}, {5, 0, QStringLiteral("width 2")}, {5, 3, QStringLiteral("width 4")},
-        {1, 0, QStringLiteral("width 1")}, {1, 3, QStringLiteral("width 2")}, {4, 1, QStringLiteral("width 1")},
-        {4, 2, QStringLiteral("width 2")}, {0, 3, QStringLiteral("width 1")}, {3, 0, QStringLiteral("width 1")},
+        {2, 0, QStringLiteral("width 2")}, {2, 1, QStringLiteral("width 2")},
+        {2, 2, QStringLiteral("width 4")}, {2, 3, QStringLiteral("width 4")},
+        {5, 0, QStringLiteral("width 2")}, {5, 3, QStringLiteral("width 4")},
+        {1, 0, QStringLiteral("width 1")}, {1, 3, QStringLiteral("width 2")},
+        {4, 1, QStringLiteral("width 1")}, {4, 2, QStringLiteral("width 2")},
+        {0, 3, QStringLiteral("width 1")}, {3, 0, QStringLiteral("width 1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " zoom " << c.zoom);
-        const QStringList widths = test::OpsStarting(Frames(c.kind, c.zoom), QStringLiteral("width"));
+        const QStringList widths =
+            test::OpsStarting(Frames(c.kind, c.zoom), QStringLiteral("width"));
         ASSERT_EQ(widths.size(), 13);
         for (int k = 0; k < 12; ++k) EXPECT_EQ(widths[k], c.width);
         EXPECT_EQ(widths[12], QStringLiteral("width 1"));
     }
     // A zoom index outside 0..3 leaves the pen as it was: only the closing width 1.
-    EXPECT_EQ(test::OpsStarting(Frames(2, 9), QStringLiteral("width")), QStringList{QStringLiteral("width 1")});
+    EXPECT_EQ(test::OpsStarting(Frames(2, 9), QStringLiteral("width")),
+              QStringList{QStringLiteral("width 1")});
 }
 
 TEST(RuledFrames, AnUnknownKindDrawsNoFrame) {

@@ -1,12 +1,12 @@
-#include "documents.h"
 #include "render/paintersurface.h"
+#include "documents.h"
 #include "render/sheet.h"
 #include "support/fakes.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 using yorimaru::test::BlankDocument;
@@ -47,11 +47,14 @@ Ink InkIn(const QImage& img, QRect r = {}) {
 TEST(PreviewPicture, JapaneseTextInkOnlyWhereTheDocumentPutsIt) {
     // The Windows font names of documents show through the installed Japanese fonts.
     const QString family = QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family();
-    EXPECT_TRUE(family.contains(QLatin1String("IPA")) || family.contains(QLatin1String("Noto"))) << family.toStdString();
+    EXPECT_TRUE(family.contains(QLatin1String("IPA")) || family.contains(QLatin1String("Noto")))
+        << family.toStdString();
 
     App app = BlankDocument(0, 2);
-    PutItem(app, 0, 0, QStringLiteral("山田太郎 様"), 2, 2, 12, 2, 0, QStringLiteral("ＭＳ Ｐゴシック"));
-    PutItem(app, 3, 1, QStringLiteral("〒１００－０００１　東京都"), 10, 5, 10.5f, 0, 0x800000, QStringLiteral("ＭＳ 明朝"));
+    PutItem(app, 0, 0, QStringLiteral("山田太郎 様"), 2, 2, 12, 2, 0,
+            QStringLiteral("ＭＳ Ｐゴシック"));
+    PutItem(app, 3, 1, QStringLiteral("〒１００－０００１　東京都"), 10, 5, 10.5f, 0, 0x800000,
+            QStringLiteral("ＭＳ 明朝"));
     QImage img = White(qRound(11907 / kTpp), qRound(16840 / kTpp));
     {
         PainterSurface paper(img, kTpp, kTpp);
@@ -88,7 +91,8 @@ TEST(PreviewPicture, ASheetWithFramesAndMarks) {
     app.RuledLineLen = 5;
     app.CuttingLine = 0;
     app.CuttingLineType = 0;
-    for (int k = 0; k < 12; ++k) PutItem(app, k, 0, QStringLiteral("№%1 宛名ラベル").arg(k + 1), 3, 4);
+    for (int k = 0; k < 12; ++k)
+        PutItem(app, k, 0, QStringLiteral("№%1 宛名ラベル").arg(k + 1), 3, 4);
     QImage img = White(qRound(11907 / kTpp), qRound(16840 / kTpp));
     {
         PainterSurface paper(img, kTpp, kTpp);
@@ -267,7 +271,8 @@ TEST(PreviewPicture, EveryDotMarkIsOnePixelAtTheSmallerZooms) {
         App app = BlankDocument(0, zoom);
         app.CuttingLine = 0;
         app.CuttingLineType = 1;
-        QImage img = White(qRound(11907 * app.ViewZoom / kTpp), qRound(16840 * app.ViewZoom / kTpp));
+        QImage img =
+            White(qRound(11907 * app.ViewZoom / kTpp), qRound(16840 * app.ViewZoom / kTpp));
         {
             PainterSurface paper(img, kTpp, kTpp);
             DrawSheet(SheetViewOf(app), paper);

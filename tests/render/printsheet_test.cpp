@@ -1,5 +1,5 @@
-#include "documents.h"
 #include "render/printsheet.h"
+#include "documents.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
 #include "support/scriptedprinter.h"
@@ -26,7 +26,8 @@ App FullDocument(int style) {
     App app = BlankDocument(style, 2);
     for (int k = 0; k < kLabelMax; ++k)
         for (int i = 0; i < kItemMax; ++i)
-            PutItem(app, k, i, QStringLiteral("%1-%2").arg(k).arg(i), float(2 + 4 * i), 2.5f, 10.5f);
+            PutItem(app, k, i, QStringLiteral("%1-%2").arg(k).arg(i), float(2 + 4 * i), 2.5f,
+                    10.5f);
     return app;
 }
 
@@ -57,16 +58,19 @@ TEST_F(PrintFixture, GenericSheetWithLinesIsThreeStagesOnOnePage) {
     // The first stage starts the page before any line; the others begin where the last line ended.
     EXPECT_EQ(ops[0], kEmptyStageLine);
     EXPECT_EQ(ops[1], QStringLiteral("style 0"));
-    const qsizetype cutting = ops.indexOf(QStringLiteral("text 9552 14438 9 0 0 0 \"ＭＳ Ｐゴシック\" \"\""));
+    const qsizetype cutting =
+        ops.indexOf(QStringLiteral("text 9552 14438 9 0 0 0 \"ＭＳ Ｐゴシック\" \"\""));
     ASSERT_GT(cutting, 0);
     EXPECT_EQ(ops[cutting + 1], QStringLiteral("style 0"));
     EXPECT_EQ(ops[cutting + 2], QStringLiteral("line 100 100 9602 100"));
-    const qsizetype items = ops.indexOf(QStringLiteral("text 9602 14488 9 0 0 0 \"ＭＳ Ｐゴシック\" \"\""));
+    const qsizetype items =
+        ops.indexOf(QStringLiteral("text 9602 14488 9 0 0 0 \"ＭＳ Ｐゴシック\" \"\""));
     EXPECT_GT(items, cutting);
     EXPECT_EQ(TextPlaces(ops).size(), 120u);
     EXPECT_EQ(ops.count(QStringLiteral("page")), 1);
     EXPECT_EQ(ops.count(QStringLiteral("end")), 1);
-    EXPECT_EQ(ops.mid(ops.size() - 2), (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
+    EXPECT_EQ(ops.mid(ops.size() - 2),
+              (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
 }
 
 TEST_F(PrintFixture, PreCutStylesPrintOnlyTheItemsStage) {
@@ -83,7 +87,8 @@ TEST_F(PrintFixture, PreCutStylesPrintOnlyTheItemsStage) {
         EXPECT_TRUE(OpsStarting(p.Ops(), QStringLiteral("arc")).empty());
         EXPECT_TRUE(OpsStarting(p.Ops(), QStringLiteral("fill")).empty());
         EXPECT_EQ(TextPlaces(p.Ops()).size(), style == 3 ? 20u : 120u);
-        EXPECT_EQ(p.Ops().mid(p.Ops().size() - 2), (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
+        EXPECT_EQ(p.Ops().mid(p.Ops().size() - 2),
+                  (QStringList{QStringLiteral("page"), QStringLiteral("end")}));
     }
 }
 
@@ -111,11 +116,13 @@ TEST_F(PrintFixture, TheCorrectionMovesPreCutTextsOnlyAndNeverThePreview) {
     app.PosCorrectX = 2;
     app.PosCorrectY = -1;
     EXPECT_TRUE(Print(app));
-    EXPECT_TRUE(printer.Ops().contains(QStringLiteral("text 6372.15 1207.7 10.5 0 0 0 \"ＭＳ ゴシック\" \"1-0\"")));
+    EXPECT_TRUE(printer.Ops().contains(
+        QStringLiteral("text 6372.15 1207.7 10.5 0 0 0 \"ＭＳ ゴシック\" \"1-0\"")));
 }
 
 TEST_F(PrintFixture, PrintedFramesTakeTheirWidthFromThePreviewZoom) {
-    for (auto [zoom, width] : {std::pair{0, QStringLiteral("width 2")}, std::pair{3, QStringLiteral("width 4")}}) {
+    for (auto [zoom, width] :
+         {std::pair{0, QStringLiteral("width 2")}, std::pair{3, QStringLiteral("width 4")}}) {
         App app = FullDocument(0);
         app.MainViewZoomType = int16_t(zoom);
         SetViewZoom(app);
@@ -127,7 +134,8 @@ TEST_F(PrintFixture, PrintedFramesTakeTheirWidthFromThePreviewZoom) {
         EXPECT_EQ(widths.count(width), 12);
         // At scale 1 whatever the preview's zoom.
         EXPECT_TRUE(p.Ops().contains(QStringLiteral("line 400 200 4551 200")));
-        EXPECT_TRUE(p.Ops().contains(QStringLiteral("text 241.75 213.4 10.5 0 0 0 \"ＭＳ ゴシック\" \"0-0\"")));
+        EXPECT_TRUE(p.Ops().contains(
+            QStringLiteral("text 241.75 213.4 10.5 0 0 0 \"ＭＳ ゴシック\" \"0-0\"")));
     }
 }
 
@@ -187,7 +195,9 @@ TEST_F(PrintFixture, ARunOfSheetsPrintsEachSheetAsTheSingleRunDoes) {
     ASSERT_TRUE(Print(app));
     // The empty lines that open the stages carry the font the sheet before left behind.
     auto drawn = [](QStringList ops) {
-        ops.removeIf([](const QString& op) { return op.startsWith(QLatin1String("text 0 0 ")) || op.endsWith(QLatin1String(" \"\""));});
+        ops.removeIf([](const QString& op) {
+            return op.startsWith(QLatin1String("text 0 0 ")) || op.endsWith(QLatin1String(" \"\""));
+        });
         return ops;
     };
     const QStringList one = drawn(printer.Ops());

@@ -1,10 +1,10 @@
+#include "render/sheet.h"
 #include "documents.h"
 #include "render/recordingsurface.h"
-#include "render/sheet.h"
 #include "support/fakes.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace yorimaru;
 using yorimaru::test::BlankDocument;
@@ -59,7 +59,8 @@ TEST(DrawSheet, PreCutStylesShowOutlinesButNeverCuttingLines) {
         const QStringList ops = Preview(app);
         const int labels = style == 3 ? 2 : 12;
         EXPECT_EQ(OpsStarting(ops, QStringLiteral("arc")).size(), 4 * labels);
-        EXPECT_EQ(OpsStarting(ops, QStringLiteral("line")).size(), 4 * labels);  // outline sides only
+        EXPECT_EQ(OpsStarting(ops, QStringLiteral("line")).size(),
+                  4 * labels);  // outline sides only
         EXPECT_TRUE(OpsStarting(ops, QStringLiteral("box")).isEmpty());
         EXPECT_FALSE(ops.contains(QStringLiteral("width 4")));
     }
@@ -68,13 +69,19 @@ TEST(DrawSheet, PreCutStylesShowOutlinesButNeverCuttingLines) {
 TEST(DrawSheet, NoLinesOnlyTexts) {
     App app = BlankDocument(0, 2);
     PutItem(app, 0, 0, QStringLiteral("宛名"), 2, 2);
-    EXPECT_EQ(Preview(app), (QStringList{QStringLiteral("clear"), QStringLiteral("color 0"),
-                                         QStringLiteral("text 213.4 213.4 12 0 0 0 \"ＭＳ ゴシック\" \"宛名\""),
-                                         QStringLiteral("color 0")}));
+    EXPECT_EQ(Preview(app),
+              (QStringList{QStringLiteral("clear"), QStringLiteral("color 0"),
+                           QStringLiteral("text 213.4 213.4 12 0 0 0 \"ＭＳ ゴシック\" \"宛名\""),
+                           QStringLiteral("color 0")}));
 }
 
 TEST(DrawLabelItems, EveryItemAtItsPlaceInEveryStyleAndZoom) {
-    struct Case { int style; int zoom; int k; QString text; };
+    struct Case {
+        int style;
+        int zoom;
+        int k;
+        QString text;
+    };
     // Item at 10 mm from the top and 5.5 mm from the left: 567 and 311.85 twips.
     const Case cases[] = {
         {0, 2, 0, QStringLiteral("text 411.85 667 10.5")},
@@ -86,14 +93,17 @@ TEST(DrawLabelItems, EveryItemAtItsPlaceInEveryStyleAndZoom) {
         {3, 2, 1, QStringLiteral("text 742.85 4768 10.5")},      // GB956: 431, 1803 + 2398
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << " zoom " << c.zoom << " label " << c.k);
+        SCOPED_TRACE(testing::Message()
+                     << "style " << c.style << " zoom " << c.zoom << " label " << c.k);
         App app = BlankDocument(c.style, c.zoom);
-        PutItem(app, c.k, 4, QStringLiteral("x"), 10, 5.5f, 10.5f, 3, 255, QStringLiteral("ＭＳ 明朝"));
+        PutItem(app, c.k, 4, QStringLiteral("x"), 10, 5.5f, 10.5f, 3, 255,
+                QStringLiteral("ＭＳ 明朝"));
         app.PosCorrectX = 7;  // never on the preview
         app.PosCorrectY = -3;
         RecordingSurface s;
         DrawLabelItems(SheetViewOf(app), s, app.ViewZoom);
-        EXPECT_EQ(s.Ops(), (QStringList{QStringLiteral("color 255"), c.text + QStringLiteral(" 1 1 255 \"ＭＳ 明朝\" \"x\""),
+        EXPECT_EQ(s.Ops(), (QStringList{QStringLiteral("color 255"),
+                                        c.text + QStringLiteral(" 1 1 255 \"ＭＳ 明朝\" \"x\""),
                                         QStringLiteral("color 0")}));
     }
 }
@@ -113,19 +123,23 @@ TEST(DrawLabelItems, OnGB956OnlyLabelsZeroAndOne) {
 
 TEST(DrawLabelItems, OnlyTheFlagOnePrintsAndBadSizesAreSkipped) {
     App app = BlankDocument(0, 2);
-    for (int i = 0; i < kItemMax; ++i) PutItem(app, 0, i, QStringLiteral("item%1").arg(i), float(i), 0);
+    for (int i = 0; i < kItemMax; ++i)
+        PutItem(app, 0, i, QStringLiteral("item%1").arg(i), float(i), 0);
     app.LabelSettings[0].Item[1] = 0;
     app.LabelSettings[0].Item[2] = -1;
     app.LabelSettings[0].Item[3] = 2;
     app.LabelSettings[0].FontSize[4] = 0;
     app.LabelSettings[0].FontSize[5] = -3;
-    app.LabelTexts[1].ItemText[0] = PadItemText(QStringLiteral("not printable"));  // label 1 has no flags
+    app.LabelTexts[1].ItemText[0] =
+        PadItemText(QStringLiteral("not printable"));  // label 1 has no flags
     RecordingSurface s;
     DrawLabelItems(SheetViewOf(app), s, 1);
     QStringList printed;
-    for (const QString& t : OpsStarting(s.Ops(), QStringLiteral("text"))) printed << t.section(u'"', 3, 3);
-    EXPECT_EQ(printed, (QStringList{QStringLiteral("item0"), QStringLiteral("item6"), QStringLiteral("item7"),
-                                    QStringLiteral("item8"), QStringLiteral("item9")}));
+    for (const QString& t : OpsStarting(s.Ops(), QStringLiteral("text")))
+        printed << t.section(u'"', 3, 3);
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("item0"), QStringLiteral("item6"),
+                                    QStringLiteral("item7"), QStringLiteral("item8"),
+                                    QStringLiteral("item9")}));
 }
 
 TEST(DrawLabelItems, TextsAreTrimmedAndEmptyItemsLeaveNoText) {
@@ -143,10 +157,14 @@ TEST(DrawLabelItems, TextsAreTrimmedAndEmptyItemsLeaveNoText) {
 }
 
 TEST(ApplyFontStyle, CodesSetBoldAndItalicOthersLeaveThem) {
-    struct Case { int16_t code; bool boldBefore, italicBefore, bold, italic; };
+    struct Case {
+        int16_t code;
+        bool boldBefore, italicBefore, bold, italic;
+    };
     const Case cases[] = {
-        {0, true, true, false, false}, {1, true, false, false, true}, {2, false, true, true, false},
-        {3, false, false, true, true}, {4, true, false, true, false}, {-1, false, true, false, true},
+        {0, true, true, false, false}, {1, true, false, false, true},
+        {2, false, true, true, false}, {3, false, false, true, true},
+        {4, true, false, true, false}, {-1, false, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -192,7 +210,8 @@ TEST(DrawSheet, TextsOfAViewAreDrawnWholeWhateverTheirLength) {
     PutItem(app, 1, 3, QStringLiteral("document"), 4, 6);
     // Texts that are not the document's: longer than an item holds, with commas and quotes.
     LabelTextArray merged;
-    const QString longText = QStringLiteral("東京都千代田区千代田１－１,\"宮内庁\"") + QString(80, u'Ｘ') + QStringLiteral("㈱№");
+    const QString longText = QStringLiteral("東京都千代田区千代田１－１,\"宮内庁\"") +
+                             QString(80, u'Ｘ') + QStringLiteral("㈱№");
     merged[1].ItemText[3] = QStringLiteral("   ") + longText + QStringLiteral("  ");
     SheetView view = SheetViewOf(app);
     view.texts = &merged;
@@ -200,6 +219,7 @@ TEST(DrawSheet, TextsOfAViewAreDrawnWholeWhateverTheirLength) {
     DrawSheet(view, s);
     const QStringList texts = OpsStarting(s.Ops(), QStringLiteral("text"));
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0], QStringLiteral("text 5191.2 326.8 12 0 0 0 \"ＭＳ ゴシック\" ") + QuoteText(longText));
+    EXPECT_EQ(texts[0], QStringLiteral("text 5191.2 326.8 12 0 0 0 \"ＭＳ ゴシック\" ") +
+                            QuoteText(longText));
     EXPECT_EQ(TrimBlanks(app.LabelTexts[1].ItemText[3]), QStringLiteral("document"));
 }

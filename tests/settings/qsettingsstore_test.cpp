@@ -24,18 +24,22 @@ TEST(QSettingsStore, WritesTheIniFileOfTheUserAndReadsHandEditedLists) {
     const QString file = dir.filePath(QStringLiteral("Yorimaru for Win.ini"));
     {
         QSettingsStore store;
-        store.Save(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("SetItem(3)"),
-                   QStringLiteral("1,1,0"));
-        store.Save(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("SetFontName(0)"),
-                   QStringLiteral("ＭＳ Ｐゴシック"));
+        store.Save(QStringLiteral("Yorimaru for Win"), kSettingsSection,
+                   QStringLiteral("SetItem(3)"), QStringLiteral("1,1,0"));
+        store.Save(QStringLiteral("Yorimaru for Win"), kSettingsSection,
+                   QStringLiteral("SetFontName(0)"), QStringLiteral("ＭＳ Ｐゴシック"));
     }
     ASSERT_TRUE(QFile::exists(file));
     QSettingsStore store;
-    EXPECT_EQ(store.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("SetItem(3)")),
+    EXPECT_EQ(store.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection,
+                        QStringLiteral("SetItem(3)")),
               QStringLiteral("1,1,0"));
-    EXPECT_EQ(store.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("SetFontName(0)")),
+    EXPECT_EQ(store.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection,
+                        QStringLiteral("SetFontName(0)")),
               QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_TRUE(store.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("Nothing")).isEmpty());
+    EXPECT_TRUE(
+        store.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("Nothing"))
+            .isEmpty());
 
     // A person edits the file by hand and leaves the quotes off a list.
     QFile f(dir.filePath(QStringLiteral("Yorimaru for Win.ini")));
@@ -43,8 +47,9 @@ TEST(QSettingsStore, WritesTheIniFileOfTheUserAndReadsHandEditedLists) {
     f.write("[Settings]\nMainPos=1, 2, 3 ,4\n");
     f.close();
     QSettingsStore edited;
-    EXPECT_EQ(edited.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("MainPos")),
-              QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(
+        edited.Get(QStringLiteral("Yorimaru for Win"), kSettingsSection, QStringLiteral("MainPos")),
+        QStringLiteral("1,2,3,4"));
 }
 
 namespace {

@@ -10,8 +10,12 @@ namespace {
 
 const ScreenTwips kScreen{1920 * 15.0, 1080 * 15.0};
 
-QString Stored(MemorySettingsStore& s, const QString& k) { return s.Get(kAppName, kSettingsSection, k); }
-void Store(MemorySettingsStore& s, const QString& k, const QString& v) { s.Save(kAppName, kSettingsSection, k, v); }
+QString Stored(MemorySettingsStore& s, const QString& k) {
+    return s.Get(kAppName, kSettingsSection, k);
+}
+void Store(MemorySettingsStore& s, const QString& k, const QString& v) {
+    s.Save(kAppName, kSettingsSection, k, v);
+}
 
 void ExpectBuiltInLabel(const LabelSetting& s) {
     for (int i = 0; i < kItemMax; ++i) {
@@ -44,12 +48,14 @@ TEST(FirstRun, EmptyStoreGetsAll223KeysAtTheirDefaults) {
     EXPECT_EQ(keys.value(QStringLiteral("MainViewZoomType")), QStringLiteral("1"));
     EXPECT_EQ(keys.value(QStringLiteral("MainIniSetup")), QStringLiteral("-1"));
     EXPECT_EQ(keys.value(QStringLiteral("PosCorrect")), QStringLiteral("0,0"));
-    EXPECT_EQ(keys.value(QStringLiteral("SetLabelStyle")), QStringLiteral("汎用  Ａ４-全面タック用 宛名ラベル"));
+    EXPECT_EQ(keys.value(QStringLiteral("SetLabelStyle")),
+              QStringLiteral("汎用  Ａ４-全面タック用 宛名ラベル"));
     EXPECT_EQ(keys.value(QStringLiteral("SetItem(29)")), QStringLiteral("1,1,1,1,1,1,1,1,1,1"));
     EXPECT_EQ(keys.value(QStringLiteral("SetFontName(0)")),
               QStringList(10, QStringLiteral("ＭＳ Ｐゴシック")).join(u','));
     EXPECT_EQ(keys.value(QStringLiteral("SetFontStyle(7)")), QStringLiteral("1,1,1,1,1,1,1,1,1,1"));
-    EXPECT_EQ(keys.value(QStringLiteral("SetUpperLineStartPoi(3)")), QStringLiteral("2,6,10,14,18,22,26,30,34,38"));
+    EXPECT_EQ(keys.value(QStringLiteral("SetUpperLineStartPoi(3)")),
+              QStringLiteral("2,6,10,14,18,22,26,30,34,38"));
     EXPECT_EQ(keys.value(QStringLiteral("SetCuttingLineType")), QStringLiteral("1"));
 
     // What was written reads back as the built-in document.
@@ -102,8 +108,10 @@ TEST(DefaultItemSettings, RoundTripOfOddValues) {
     app.RuledLineLen = 5;
     MemorySettingsStore store;
     SaveDefaultItemSettings(app, store);
-    EXPECT_EQ(Stored(store, QStringLiteral("SetUpperLineStartPoi(5)")), QStringLiteral(".5,6,10,14,18,22,26,30,34,38"));
-    EXPECT_EQ(Stored(store, QStringLiteral("SetLeftLineStartPoi(5)")), QStringLiteral("-.5,2,2,2,2,2,2,2,2,2"));
+    EXPECT_EQ(Stored(store, QStringLiteral("SetUpperLineStartPoi(5)")),
+              QStringLiteral(".5,6,10,14,18,22,26,30,34,38"));
+    EXPECT_EQ(Stored(store, QStringLiteral("SetLeftLineStartPoi(5)")),
+              QStringLiteral("-.5,2,2,2,2,2,2,2,2,2"));
     App back;
     LoadDefaultItemSettings(back, store);
     EXPECT_EQ(back.LabelSettings, app.LabelSettings);
@@ -115,21 +123,21 @@ TEST(DefaultItemSettings, RoundTripOfOddValues) {
 TEST(DefaultItemSettings, DamagedStoreFallsBackPerKeyAndPerValue) {
     MemorySettingsStore store;
     Store(store, key::AboutAppVersion, kAppVersion);
-    Store(store, QStringLiteral("SetFontSize(0)"), QStringLiteral("9,9"));        // too few values
+    Store(store, QStringLiteral("SetFontSize(0)"), QStringLiteral("9,9"));  // too few values
     Store(store, QStringLiteral("SetItem(1)"), QStringLiteral("0,99999,x,1,1,1,1,1,1,1"));
     Store(store, QStringLiteral("SetFontName(2)"), QStringLiteral(" ＭＳ 明朝 ,a"));
     App app;
     LoadDefaultItemSettings(app, store);
     EXPECT_EQ(app.LabelSettings[0].FontSize[0], 9.f);
-    EXPECT_EQ(app.LabelSettings[0].FontSize[2], 12.f);   // built-in for the missing values
+    EXPECT_EQ(app.LabelSettings[0].FontSize[2], 12.f);  // built-in for the missing values
     EXPECT_EQ(app.LabelSettings[1].Item[0], 0);
-    EXPECT_EQ(app.LabelSettings[1].Item[1], 1);          // outside 16 bits counts as absent
-    EXPECT_EQ(app.LabelSettings[1].Item[2], 0);          // no number reads as 0
+    EXPECT_EQ(app.LabelSettings[1].Item[1], 1);  // outside 16 bits counts as absent
+    EXPECT_EQ(app.LabelSettings[1].Item[2], 0);  // no number reads as 0
     EXPECT_EQ(app.LabelSettings[2].FontName[0], QStringLiteral("ＭＳ 明朝"));
     EXPECT_EQ(app.LabelSettings[2].FontName[2], QStringLiteral("ＭＳ Ｐゴシック"));
-    ExpectBuiltInLabel(app.LabelSettings[29]);            // absent key
+    ExpectBuiltInLabel(app.LabelSettings[29]);  // absent key
     EXPECT_TRUE(app.LabelStyle.isEmpty());
-    EXPECT_EQ(app.CuttingLineType, 0);                    // absent line option reads 0
+    EXPECT_EQ(app.CuttingLineType, 0);  // absent line option reads 0
 }
 
 TEST(Places, AbsentKeysKeepMemoryShortOnesGiveBuiltIn) {

@@ -8,12 +8,18 @@ MsgAnswer DefaultAnswer(const MessageBox& box) {
     static const MsgAnswer okCancel[] = {MsgAnswer::Ok, MsgAnswer::Cancel};
     static const MsgAnswer yesNo[] = {MsgAnswer::Yes, MsgAnswer::No};
     static const MsgAnswer yesNoCancel[] = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
-    auto pick = [&](const MsgAnswer* a, int n) { return a[box.defaultButton >= 0 && box.defaultButton < n ? box.defaultButton : 0]; };
+    auto pick = [&](const MsgAnswer* a, int n) {
+        return a[box.defaultButton >= 0 && box.defaultButton < n ? box.defaultButton : 0];
+    };
     switch (box.buttons) {
-        case MsgButtons::Ok: return pick(ok, 1);
-        case MsgButtons::OkCancel: return pick(okCancel, 2);
-        case MsgButtons::YesNo: return pick(yesNo, 2);
-        case MsgButtons::YesNoCancel: return pick(yesNoCancel, 3);
+        case MsgButtons::Ok:
+            return pick(ok, 1);
+        case MsgButtons::OkCancel:
+            return pick(okCancel, 2);
+        case MsgButtons::YesNo:
+            return pick(yesNo, 2);
+        case MsgButtons::YesNoCancel:
+            return pick(yesNoCancel, 3);
     }
     return MsgAnswer::Ok;
 }
@@ -34,8 +40,8 @@ MsgAnswer ScriptedMessages::Show(const MessageBox& box) {
 namespace yorimaru::test {
 
 bool ScriptedCommonDialog::Run(const char* kind) {
-    uses.push_back({kind, DialogTitle, Flags, DefaultExt, Filter, FileName, FontName, FontSize, FontBold,
-                    FontItalic, Color});
+    uses.push_back({kind, DialogTitle, Flags, DefaultExt, Filter, FileName, FontName, FontSize,
+                    FontBold, FontItalic, Color});
     if (script.empty()) return false;
     Answer a = std::move(script.front());
     script.pop_front();

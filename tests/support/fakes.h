@@ -31,7 +31,10 @@ public:
 // A busy pointer that counts; depth() is 0 when every Begin had its End.
 class CountingBusyPointer final : public BusyPointer {
 public:
-    void Begin() override { ++begins; ++depth; }
+    void Begin() override {
+        ++begins;
+        ++depth;
+    }
     void End() override { --depth; }
     int begins = 0;
     int depth = 0;
@@ -74,7 +77,9 @@ public:
 
     // An answer that picks a file, as the open and save dialogs return it.
     static Answer ChooseFile(const QString& path);
-    static Answer Cancel() { return [](CommonDialog&) { return false; }; }
+    static Answer Cancel() {
+        return [](CommonDialog&) { return false; };
+    }
 
 private:
     bool Run(const char* kind);

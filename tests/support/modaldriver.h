@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -33,8 +33,10 @@ void WhenShown(std::function<void(T*)> act) {
         timer->deleteLater();
         ADD_FAILURE() << "the expected dialog was not shown";
         while (QWidget* m = QApplication::activeModalWidget()) {
-            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            else m->close();
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+            else
+                m->close();
             if (QApplication::activeModalWidget() == m) break;
         }
     });

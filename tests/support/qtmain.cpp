@@ -2,11 +2,11 @@
 // offscreen platform, fonts for Japanese text, then GoogleTest.
 #include "render/fonts.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     // Each test process gets empty config and runtime folders, so that no test reads or writes

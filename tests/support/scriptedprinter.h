@@ -16,7 +16,9 @@ public:
     // The stages begun so far: each begins with an empty text line.
     static int Stages(const QStringList& ops) {
         int n = 0;
-        for (const QString& op : ops) n += op.startsWith(QLatin1String("text ")) && op.endsWith(QLatin1String(" \"\"")) ? 1 : 0;
+        for (const QString& op : ops)
+            n += op.startsWith(QLatin1String("text ")) && op.endsWith(QLatin1String(" \"\"")) ? 1
+                                                                                              : 0;
         return n;
     }
 };

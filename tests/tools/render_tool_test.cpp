@@ -4,6 +4,7 @@
 #include "files/labelfile.h"
 #include "settings/settingsops.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -29,10 +29,13 @@ struct ToolRun {
 };
 
 QString Tool() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/render/yorimaru-render"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../tools/render/yorimaru-render"));
 }
 
-QString Fixture(const char* name) { return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name)); }
+QString Fixture(const char* name) {
+    return QDir(QStringLiteral(YORIMARU_FIXTURES)).filePath(QLatin1String(name));
+}
 
 // maxFileBytes > 0: the tool may write no file larger than that (ulimit -f). env: variables
 // added to the tool's environment.
@@ -88,7 +91,9 @@ TEST_F(RenderTool, AMissingFileFailsWithItsNameAndTheSystemsReason) {
         if (QLatin1String(verb) != QLatin1String("ops")) args << Out("out");
         const ToolRun r = Render(args);
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + missing + QStringLiteral(": "))) << r.err.toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("yorimaru-render: ") + missing + QStringLiteral(": ")))
+            << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_FALSE(QFile::exists(Out("out")));
     }
@@ -112,10 +117,13 @@ TEST_F(RenderTool, AWrongCommandLineShowsTheUsage) {
         {QStringLiteral("print"), Fixture("worked_example.dat")},
         {QStringLiteral("png"), Fixture("worked_example.dat")},
         {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("extra")},
-        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--zoom"), QStringLiteral("150")},
+        {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--zoom"),
+         QStringLiteral("150")},
         {QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--zoom")},
-        {QStringLiteral("png"), Fixture("worked_example.dat"), Out("a.png"), QStringLiteral("--print")},
-        {QStringLiteral("resave"), Fixture("worked_example.dat"), Out("a.dat"), QStringLiteral("--zoom"), QStringLiteral("50")},
+        {QStringLiteral("png"), Fixture("worked_example.dat"), Out("a.png"),
+         QStringLiteral("--print")},
+        {QStringLiteral("resave"), Fixture("worked_example.dat"), Out("a.dat"),
+         QStringLiteral("--zoom"), QStringLiteral("50")},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(u' ').toStdString());
@@ -132,14 +140,18 @@ TEST_F(RenderTool, OpsOfThePreviewAndOfThePrintedPage) {
     const QStringList lines = preview.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("clear"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("text 213.4 213.4 12 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\"")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("text 213.4 213.4 12 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\"")));
     EXPECT_FALSE(lines.contains(QStringLiteral("page")));
 
-    const ToolRun half = Render({QStringLiteral("ops"), QStringLiteral("--zoom"), QStringLiteral("50"), Fixture("worked_example.dat")});
+    const ToolRun half = Render({QStringLiteral("ops"), QStringLiteral("--zoom"),
+                                 QStringLiteral("50"), Fixture("worked_example.dat")});
     ASSERT_EQ(half.exitCode, 0);
-    EXPECT_TRUE(half.out.contains(QStringLiteral("text 106.7 106.7 6 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\"\n")));
+    EXPECT_TRUE(half.out.contains(
+        QStringLiteral("text 106.7 106.7 6 0 1 0 \"ＭＳ Ｐゴシック\" \"〒100-0001\"\n")));
 
-    const ToolRun printed = Render({QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--print")});
+    const ToolRun printed =
+        Render({QStringLiteral("ops"), Fixture("worked_example.dat"), QStringLiteral("--print")});
     ASSERT_EQ(printed.exitCode, 0);
     const QStringList p = printed.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(p.size(), 3);
@@ -150,8 +162,8 @@ TEST_F(RenderTool, OpsOfThePreviewAndOfThePrintedPage) {
 
 TEST_F(RenderTool, PngIsThePreviewAt96DotsPerInch) {
     for (auto [zoom, w, h] : {std::tuple{"100", 794, 1123}, std::tuple{"200", 1588, 2245}}) {
-        const ToolRun r = Render({QStringLiteral("png"), Fixture("worked_example.dat"), Out("sheet.png"), QStringLiteral("--zoom"),
-                              QLatin1String(zoom)});
+        const ToolRun r = Render({QStringLiteral("png"), Fixture("worked_example.dat"),
+                                  Out("sheet.png"), QStringLiteral("--zoom"), QLatin1String(zoom)});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QImage img(Out("sheet.png"));
         EXPECT_EQ(img.size(), QSize(w, h));
@@ -163,13 +175,15 @@ TEST_F(RenderTool, PngIsThePreviewAt96DotsPerInch) {
 }
 
 TEST_F(RenderTool, PdfIsOnePageOfTheSheetsPaper) {
-    const ToolRun r = Render({QStringLiteral("pdf"), Fixture("worked_example.dat"), Out("sheet.pdf")});
+    const ToolRun r =
+        Render({QStringLiteral("pdf"), Fixture("worked_example.dat"), Out("sheet.pdf")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString pdf = QString::fromLatin1(Bytes(Out("sheet.pdf")));
     EXPECT_TRUE(pdf.startsWith(QStringLiteral("%PDF-")));
     EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
     // A4 in points.
-    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595(\\.\\d*)? 84[12](\\.\\d*)?\\]"))))
+    EXPECT_TRUE(pdf.contains(
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595(\\.\\d*)? 84[12](\\.\\d*)?\\]"))))
         << pdf.left(2000).toStdString();
 }
 
@@ -279,10 +293,12 @@ TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     s.LeftLineStartPoi[0] = 5;
     ASSERT_FALSE(WriteLabelFileTo(app, Out("gb956.dat")));
 
-    const ToolRun ops = Render({QStringLiteral("ops"), Out("gb956.dat"), QStringLiteral("--print")});
+    const ToolRun ops =
+        Render({QStringLiteral("ops"), Out("gb956.dat"), QStringLiteral("--print")});
     ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
     // 431 + 5 mm + 2 mm, 1803 + 2398 + 10 mm - 1 mm; no outlines on paper.
-    EXPECT_TRUE(ops.out.contains(QStringLiteral("\ntext 827.9 4711.3 14 0 0 0 \"ＭＳ 明朝\" \"山田 太郎 様\"\n")))
+    EXPECT_TRUE(ops.out.contains(
+        QStringLiteral("\ntext 827.9 4711.3 14 0 0 0 \"ＭＳ 明朝\" \"山田 太郎 様\"\n")))
         << ops.out.toStdString();
     EXPECT_FALSE(ops.out.contains(QStringLiteral("arc ")));
     const ToolRun preview = Render({QStringLiteral("ops"), Out("gb956.dat")});
@@ -293,7 +309,8 @@ TEST_F(RenderTool, TheAddressSheetPrintsOnItsOwnPaperWithTheCorrection) {
     ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
     // 100 x 148 mm in points.
     EXPECT_TRUE(QString::fromLatin1(Bytes(Out("gb956.pdf")))
-                    .contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 28[34](\\.\\d*)? 4(19|20)(\\.\\d*)?\\]"))));
+                    .contains(QRegularExpression(QStringLiteral(
+                        "/MediaBox \\[0 0 28[34](\\.\\d*)? 4(19|20)(\\.\\d*)?\\]"))));
 }
 
 #ifdef Q_OS_UNIX
@@ -303,8 +320,9 @@ TEST_F(RenderTool, APipeIsRefusedWithoutWaitingForAWriter) {
     ASSERT_TRUE(fifo.ok());
     const ToolRun r = Render({QStringLiteral("ops"), pipe}, 0, {}, 20000);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + pipe +
-                               QStringLiteral(": 通常のファイルではないため、開くことができません.\n")))
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("yorimaru-render: ") + pipe +
+                       QStringLiteral(": 通常のファイルではないため、開くことができません.\n")))
         << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 }

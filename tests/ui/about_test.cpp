@@ -1,10 +1,10 @@
 #include "ui/main/aboutdialog.h"
 #include "ui/widgets/twips.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 

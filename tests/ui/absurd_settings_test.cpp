@@ -5,16 +5,19 @@
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
 // A settings file edited by hand into nonsense still opens a window a person can use.
 TEST(AbsurdSettings, TheProgramStartsWithAUsableWindowAndDocument) {
-    struct Case { const char* key; QString value; };
+    struct Case {
+        const char* key;
+        QString value;
+    };
     const QString thousand = QStringList(1000, QStringLiteral("0")).join(u',');
     const Case cases[] = {
         {"MainViewZoomType", QStringLiteral("99")},
@@ -47,7 +50,8 @@ TEST(AbsurdSettings, TheProgramStartsWithAUsableWindowAndDocument) {
         EXPECT_LE(w.width(), std::max(screen.width(), w.minimumWidth()) + 1);
         int ticked = 0;
         for (int i = 0; i < 4; ++i)
-            ticked += w.findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_%1").arg(i))->isChecked();
+            ticked +=
+                w.findChild<QAction*>(QStringLiteral("mnuOtherZoomItem_%1").arg(i))->isChecked();
         EXPECT_EQ(ticked, 1);
     }
 }

@@ -73,7 +73,11 @@ QImage Picture(QMenu* menu) {
 }  // namespace
 
 TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
-    struct Item { const char* name; const char16_t* caption; QKeySequence key; };
+    struct Item {
+        const char* name;
+        const char16_t* caption;
+        QKeySequence key;
+    };
     const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
         {"mnuFile",
          {{"mnuFileNewFile", u"ラベルファイルを新規に作成する(&N)", {}},
@@ -97,8 +101,9 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
           {"mnuHelpLine1", u"", {}},
           {"mnuHelpAbout", u"バージョン情報(&A)...", {}}}},
     };
-    const QStringList titles{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("入力(&I)"), QStringLiteral("その他(&O)"),
-                             QStringLiteral("印刷(&P)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")};
+    const QStringList titles{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("入力(&I)"),
+                             QStringLiteral("その他(&O)"), QStringLiteral("印刷(&P)"),
+                             QStringLiteral("ﾍﾙﾌﾟ(&H)")};
     const auto bar = w->menuBar()->actions();
     ASSERT_EQ(bar.size(), 5);
     for (size_t m = 0; m < menus.size(); ++m) {
@@ -220,11 +225,16 @@ TEST_F(CommandsFixture, ToolbarButtonsInOrderWithTheirTips) {
             EXPECT_FALSE(a->isIconVisibleInMenu()) << a->objectName().toStdString();
         }
     }
-    EXPECT_EQ(keys.join(u' '), QStringLiteral("- NewFile OpenFile SaveFile - Input - Item Correct - Print - Help"));
-    EXPECT_EQ(tips, (QStringList{QStringLiteral("ラベルファイルを新規に作成します"), QStringLiteral("ラベルファイルを開きます"),
-                                 QStringLiteral("ラベルファイルを保存します"), QStringLiteral("項目の入力ウインドウを開きます"),
-                                 QStringLiteral("項目の設定ウインドウを開きます"), QStringLiteral("位置の補正ウインドウを開きます"),
-                                 QStringLiteral("印刷を開始します"), QStringLiteral("ヘルプを表示します")}));
+    EXPECT_EQ(keys.join(u' '),
+              QStringLiteral("- NewFile OpenFile SaveFile - Input - Item Correct - Print - Help"));
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("ラベルファイルを新規に作成します"),
+                                 QStringLiteral("ラベルファイルを開きます"),
+                                 QStringLiteral("ラベルファイルを保存します"),
+                                 QStringLiteral("項目の入力ウインドウを開きます"),
+                                 QStringLiteral("項目の設定ウインドウを開きます"),
+                                 QStringLiteral("位置の補正ウインドウを開きます"),
+                                 QStringLiteral("印刷を開始します"),
+                                 QStringLiteral("ヘルプを表示します")}));
     w->ToolbarButtonClicked(QStringLiteral("Nothing"));  // a key of no button does nothing
     EXPECT_EQ(Observe(), "");
 }
@@ -260,8 +270,10 @@ TEST_F(CommandsFixture, PopUpOnPaperAndBackgroundWithoutZoomItems) {
     QStringList shown;
     for (QAction* a : popup->actions())
         if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("項目の入力(&I)..."), QStringLiteral("-"), QStringLiteral("項目の設定(&S)..."),
-                                  QStringLiteral("位置の補正(&C)..."), QStringLiteral("-"), QStringLiteral("印刷(&P)")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("項目の入力(&I)..."), QStringLiteral("-"),
+                           QStringLiteral("項目の設定(&S)..."), QStringLiteral("位置の補正(&C)..."),
+                           QStringLiteral("-"), QStringLiteral("印刷(&P)")}));
     // The hidden zoom items still run the zoom menu, and the menu bar's tick follows.
     auto* zoom = w->findChild<QMenu*>(QStringLiteral("mnuPM_PeperZoom"));
     ASSERT_TRUE(zoom);

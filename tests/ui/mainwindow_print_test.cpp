@@ -2,19 +2,19 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "support/pictures.h"
-#include "support/testservices.h"
 #include "support/scriptedprinter.h"
+#include "support/testservices.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -25,9 +25,7 @@ struct PrintCommandFixture : ::testing::Test, test::FakeServices {
     test::ScriptedPrinter printer;
     std::unique_ptr<MainWindow> w;
 
-    PrintCommandFixture() {
-        services.printer = &printer;
-    }
+    PrintCommandFixture() { services.printer = &printer; }
     void Open() {
         w = std::make_unique<MainWindow>(app, services);
         ASSERT_TRUE(w->Load());
@@ -39,7 +37,8 @@ struct PrintCommandFixture : ::testing::Test, test::FakeServices {
     }
 };
 
-const MessageBox kConfirm{QStringLiteral("印刷を開始します、よろしいですか？"), MsgButtons::OkCancel, MsgIcon::Question, 0,
+const MessageBox kConfirm{QStringLiteral("印刷を開始します、よろしいですか？"),
+                          MsgButtons::OkCancel, MsgIcon::Question, 0,
                           QStringLiteral("Yorimaru for Win")};
 
 }  // namespace
@@ -140,15 +139,17 @@ TEST_F(PrintCommandFixture, WithoutAPrinterTheProblemIsReported) {
 
 TEST_F(PrintCommandFixture, AFailingStageIsReportedOnceTheRunIsAbandoned) {
     Open();
-    printer.failWhen = [](const QStringList& ops) { return test::ScriptedPrinter::Stages(ops) >= 2; };
+    printer.failWhen = [](const QStringList& ops) {
+        return test::ScriptedPrinter::Stages(ops) >= 2;
+    };
     GiveFocusElsewhere();
     const int busyBefore = busy.begins;
     w->PrintCommand();
     EXPECT_EQ(busy.begins, busyBefore + 1);
     EXPECT_EQ(busy.depth, 0);
     ASSERT_EQ(messages.shown.size(), 2u);
-    const MessageBox problem{QStringLiteral("プリンタに問題があります."), MsgButtons::Ok, MsgIcon::Exclamation, 0,
-                             QStringLiteral("YORIMARU")};
+    const MessageBox problem{QStringLiteral("プリンタに問題があります."), MsgButtons::Ok,
+                             MsgIcon::Exclamation, 0, QStringLiteral("YORIMARU")};
     EXPECT_EQ(messages.shown[1], problem);
     EXPECT_EQ(printer.Ops().last(), QStringLiteral("abort"));
     EXPECT_FALSE(printer.Ops().contains(QStringLiteral("page")));
@@ -223,7 +224,9 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     {
         QFile f(list);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("name,zip\r\n\xe5\xb1\xb1\xe7\x94\xb0 \xe5\xa4\xaa\xe9\x83\x8e,100-0001\r\n");  // 山田 太郎
+        f.write(
+            "name,zip\r\n\xe5\xb1\xb1\xe7\x94\xb0 \xe5\xa4\xaa\xe9\x83\x8e,100-0001\r\n");  // 山田
+                                                                                            // 太郎
     }
     GiveFocusElsewhere();
     bool shown = false;

@@ -1,20 +1,20 @@
+#include "ui/main/mainwindow.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "support/pictures.h"
 #include "support/testservices.h"
-#include "ui/main/mainwindow.h"
 #include "ui/main/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QActionGroup>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
-#include <QActionGroup>
 #include <QTest>
 
 #include <cmath>
@@ -26,8 +26,7 @@ namespace {
 struct MainFixture : ::testing::Test, test::FakeServices {
     App app;
 
-    MainFixture() {
-    }
+    MainFixture() {}
     void Put(const QString& k, const QString& v) { store.Save(kAppName, kSettingsSection, k, v); }
     QString Got(const QString& k) { return store.Get(kAppName, kSettingsSection, k); }
     std::unique_ptr<MainWindow> Open() {
@@ -38,7 +37,9 @@ struct MainFixture : ::testing::Test, test::FakeServices {
 };
 
 // Pixel sizes in twips, with the rounding of one pixel.
-void ExpectTwips(int px, double twips, double tpp) { EXPECT_NEAR(px * tpp, twips, tpp / 2 + 1e-6) << twips; }
+void ExpectTwips(int px, double twips, double tpp) {
+    EXPECT_NEAR(px * tpp, twips, tpp / 2 + 1e-6) << twips;
+}
 
 }  // namespace
 
@@ -83,12 +84,16 @@ TEST_F(MainFixture, TheZoomItemsShowATick) {
 }
 
 TEST_F(MainFixture, PaperAndFormSizesForEveryStyleAndZoom) {
-    struct Case { int style; int zoom; double paperW, paperH, formW, formH; };
+    struct Case {
+        int style;
+        int zoom;
+        double paperW, paperH, formW, formH;
+    };
     const Case cases[] = {
-        {0, 3, 23814, 33680, 25074, 34940}, {1, 2, 11907, 16840, 13167, 18100},
+        {0, 3, 23814, 33680, 25074, 34940},      {1, 2, 11907, 16840, 13167, 18100},
         {2, 1, 8930.25, 12630, 10190.25, 13890}, {0, 0, 5953.5, 8420, 7213.5, 9680},
-        {3, 0, 2835, 4196, 4095, 5456},     {3, 3, 11340, 16784, 12600, 18044},
-        {3, 1, 4252.5, 6294, 5512.5, 7554}, {3, 2, 5670, 8392, 6930, 9652},
+        {3, 0, 2835, 4196, 4095, 5456},          {3, 3, 11340, 16784, 12600, 18044},
+        {3, 1, 4252.5, 6294, 5512.5, 7554},      {3, 2, 5670, 8392, 6930, 9652},
     };
     Put(key::AboutAppVersion, kAppVersion);
     auto w = Open();
@@ -153,7 +158,8 @@ TEST_F(MainFixture, At200PerCentTheWholePageScrolls) {
     // The scroll range plus the visible part covers all of picForm.
     v->setValue(v->maximum());
     h->setValue(h->maximum());
-    const QPoint bottomRight = w->form()->mapTo(w->centralWidget(), QPoint(w->form()->width(), w->form()->height()));
+    const QPoint bottomRight =
+        w->form()->mapTo(w->centralWidget(), QPoint(w->form()->width(), w->form()->height()));
     EXPECT_LE(bottomRight.y(), w->centralWidget()->height());
     EXPECT_LE(bottomRight.x(), w->centralWidget()->width());
     EXPECT_EQ(v->singleStep(), qRound(100 / tpp));

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QIcon>
 #include <QPixmap>
-#include <gtest/gtest.h>
 
 // The icon is compiled into the ui library; a static library drops resources that nothing
 // links in, and the windows would show a blank icon.

@@ -11,18 +11,29 @@
 using namespace yorimaru;
 
 TEST(CentreOverOwner, CentredThenKeptOnScreen) {
-    struct Case { QRectF owner; QSizeF dialog; QPointF place; };
+    struct Case {
+        QRectF owner;
+        QSizeF dialog;
+        QPointF place;
+    };
     const QSizeF screen(1920 * 15, 1080 * 15);  // 28800 x 16200
     const Case cases[] = {
         {{1000, 1000, 6300, 5610}, {2220, 1710}, {3040, 2950}},
-        {{1000, 1000, 6301, 5611}, {2220, 1710}, {3040, 2950}},    // 3040.5 and 2950.5: halves to even
-        {{1000, 1000, 6303, 5613}, {2220, 1710}, {3042, 2952}},    // 3041.5 and 2951.5
-        {{-5000, -4000, 6000, 5000}, {2220, 1710}, {0, 0}},        // off the left and top edges
-        {{27000, 15000, 6000, 5000}, {2220, 1710}, {26580, 14490}},// off the right and bottom edges
-        {{20000, 10000, 1000, 1000}, {30000, 17000}, {-1200, -800}}, // larger than the screen: right edge wins
+        {{1000, 1000, 6301, 5611},
+         {2220, 1710},
+         {3040, 2950}},  // 3040.5 and 2950.5: halves to even
+        {{1000, 1000, 6303, 5613}, {2220, 1710}, {3042, 2952}},  // 3041.5 and 2951.5
+        {{-5000, -4000, 6000, 5000}, {2220, 1710}, {0, 0}},      // off the left and top edges
+        {{27000, 15000, 6000, 5000},
+         {2220, 1710},
+         {26580, 14490}},  // off the right and bottom edges
+        {{20000, 10000, 1000, 1000},
+         {30000, 17000},
+         {-1200, -800}},  // larger than the screen: right edge wins
         {{0, 0, 1000, 1000}, {30000, 17000}, {0, 0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CentredPlace(c.owner, c.dialog, screen), c.place) << c.owner.x();
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredPlace(c.owner, c.dialog, screen), c.place) << c.owner.x();
 }
 
 // A window counts as reachable while a strip of 50 x 30 pixels of it lies on a screen.

@@ -10,8 +10,8 @@
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
-#include "render/fonts.h"
 #include "render/calibration.h"
+#include "render/fonts.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
 #include "render/printsheet.h"
@@ -49,7 +49,8 @@ const char kUsageText[] =
     "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200] [--calibration]\n"
     "                              [--list LIST.csv LIST OPTIONS]\n"
     "       yorimaru-render resave IN.dat OUT.dat\n"
-    "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom 50|75|100|200]\n"
+    "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom "
+    "50|75|100|200]\n"
     "\n"
     "  pdf     the printed page, at true size on paper of the sheet's size\n"
     "  png     the preview picture at 96 dpi\n"
@@ -88,7 +89,9 @@ QString Printable(const QString& text, bool keepLineFeeds) {
 }
 
 void Err(const QString& text) {
-    std::fputs((QStringLiteral("yorimaru-render: ") + Printable(text, false) + u'\n').toLocal8Bit().constData(),
+    std::fputs((QStringLiteral("yorimaru-render: ") + Printable(text, false) + u'\n')
+                   .toLocal8Bit()
+                   .constData(),
                stderr);
 }
 
@@ -133,8 +136,9 @@ std::optional<int> PositiveNumber(const QString& text) {
 // is one but wrong, nullopt when it is no list option.
 std::optional<bool> ParseListOption(const QStringList& args, int& i, Command& c, QString& why) {
     const QString& a = args[i];
-    static const QStringList withValue{QStringLiteral("--list"), QStringLiteral("--columns"), QStringLiteral("--start"),
-                                       QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--encoding")};
+    static const QStringList withValue{QStringLiteral("--list"),  QStringLiteral("--columns"),
+                                       QStringLiteral("--start"), QStringLiteral("--from"),
+                                       QStringLiteral("--to"),    QStringLiteral("--encoding")};
     if (a == QLatin1String("--no-headings")) {
         if (!c.headings) {
             why = QStringLiteral("--no-headings given twice");
@@ -152,7 +156,8 @@ std::optional<bool> ParseListOption(const QStringList& args, int& i, Command& c,
     const QString v = args[++i];
     if (a == QLatin1String("--list")) {
         if (c.verb != QLatin1String("ops") || !c.list.isEmpty()) {
-            why = c.list.isEmpty() ? QStringLiteral("--list is for ops") : QStringLiteral("--list given twice");
+            why = c.list.isEmpty() ? QStringLiteral("--list is for ops")
+                                   : QStringLiteral("--list given twice");
             return false;
         }
         c.list = v;
@@ -161,13 +166,20 @@ std::optional<bool> ParseListOption(const QStringList& args, int& i, Command& c,
     c.listOptions = true;
     if (a == QLatin1String("--columns")) {
         c.columns = ParseMapping(v);
-        if (!c.columns) why = QStringLiteral("--columns takes up to ten column numbers (0 for none) joined by commas, not \"%1\"").arg(v);
+        if (!c.columns)
+            why = QStringLiteral(
+                      "--columns takes up to ten column numbers (0 for none) joined by commas, not "
+                      "\"%1\"")
+                      .arg(v);
         return c.columns.has_value();
     }
     if (a == QLatin1String("--encoding")) {
-        if (v == QLatin1String("auto")) c.encoding = ListEncoding::Auto;
-        else if (v.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0) c.encoding = ListEncoding::Utf8;
-        else if (v.compare(QLatin1String("cp932"), Qt::CaseInsensitive) == 0) c.encoding = ListEncoding::Cp932;
+        if (v == QLatin1String("auto"))
+            c.encoding = ListEncoding::Auto;
+        else if (v.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+            c.encoding = ListEncoding::Utf8;
+        else if (v.compare(QLatin1String("cp932"), Qt::CaseInsensitive) == 0)
+            c.encoding = ListEncoding::Cp932;
         else {
             why = QStringLiteral("--encoding takes auto, utf-8 or cp932, not \"%1\"").arg(v);
             return false;
@@ -179,9 +191,12 @@ std::optional<bool> ParseListOption(const QStringList& args, int& i, Command& c,
         why = QStringLiteral("%1 takes a whole number of 1 or more, not \"%2\"").arg(a, v);
         return false;
     }
-    if (a == QLatin1String("--start")) c.start = *n;
-    else if (a == QLatin1String("--from")) c.from = *n;
-    else c.to = *n;
+    if (a == QLatin1String("--start"))
+        c.start = *n;
+    else if (a == QLatin1String("--from"))
+        c.from = *n;
+    else
+        c.to = *n;
     return true;
 }
 
@@ -190,7 +205,8 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
     Command c;
     c.verb = args[0];
     int wanted = 0;
-    if (c.verb == QLatin1String("pdf") || c.verb == QLatin1String("png") || c.verb == QLatin1String("resave"))
+    if (c.verb == QLatin1String("pdf") || c.verb == QLatin1String("png") ||
+        c.verb == QLatin1String("resave"))
         wanted = 2;
     else if (c.verb == QLatin1String("ops"))
         wanted = 1;
@@ -214,8 +230,9 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
             for (int t = 0; t < 4; ++t)
                 if (z == QLatin1String(zooms[t])) type = t;
             if (type < 0 || zoomGiven) {
-                why = zoomGiven ? QStringLiteral("--zoom given twice")
-                                : QStringLiteral("--zoom takes 50, 75, 100 or 200, not \"%1\"").arg(z);
+                why = zoomGiven
+                          ? QStringLiteral("--zoom given twice")
+                          : QStringLiteral("--zoom takes 50, 75, 100 or 200, not \"%1\"").arg(z);
                 return std::nullopt;
             }
             zoomGiven = true;
@@ -255,7 +272,10 @@ std::optional<Command> Parse(const QStringList& args, QString& why) {
         return std::nullopt;
     }
     if (c.files.size() != wanted) {
-        why = QStringLiteral("%1 takes %2 file name%3").arg(c.verb).arg(wanted).arg(wanted == 1 ? QString() : QStringLiteral("s"));
+        why = QStringLiteral("%1 takes %2 file name%3")
+                  .arg(c.verb)
+                  .arg(wanted)
+                  .arg(wanted == 1 ? QString() : QStringLiteral("s"));
         return std::nullopt;
     }
     return c;
@@ -275,7 +295,8 @@ bool LoadDocument(App& app, const Command& c) {
     const LabelFileRead r = ReadLabelFileFrom(app, path);
     if (!r.ok()) {
         if (r.error.kind == LabelFileError::Kind::NotALabelFile)
-            Err(QDir::toNativeSeparators(path) + QStringLiteral(": ") + OneLine(LabelFileErrorText(r.error)));
+            Err(QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                OneLine(LabelFileErrorText(r.error)));
         else
             Err(OneLine(LabelFileErrorText(r.error)));
         return false;
@@ -310,7 +331,9 @@ bool WriteOut(const QString& path, const QByteArray& bytes) {
 
 const SheetStyle* KnownStyle(const App& app) {
     const SheetStyle* s = FindSheetStyle(app.LabelStyle);
-    if (!s) Err(QStringLiteral("the sheet style \"%1\" is none of the four: nothing to draw").arg(app.LabelStyle));
+    if (!s)
+        Err(QStringLiteral("the sheet style \"%1\" is none of the four: nothing to draw")
+                .arg(app.LabelStyle));
     return s;
 }
 
@@ -388,7 +411,8 @@ int Ops(const App& app, bool print, bool calibration) {
 
 // The address list of a command and the run on the design's sheet; kOk, or the exit code with
 // the reason written.
-int LoadRun(const App& app, const Command& c, const QString& path, AddressList& list, MergeRun& run) {
+int LoadRun(const App& app, const Command& c, const QString& path, AddressList& list,
+            MergeRun& run) {
     if (!KnownStyle(app)) return kFailed;
     ListReadOptions o;
     o.encoding = c.encoding;
@@ -398,7 +422,10 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
         if (r.error.line > 0) {
             ListError place = r.error;
             place.path.clear();
-            Err(QStringLiteral("%1:%2:%3: ").arg(QDir::toNativeSeparators(path)).arg(r.error.line).arg(r.error.column) +
+            Err(QStringLiteral("%1:%2:%3: ")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(r.error.line)
+                    .arg(r.error.column) +
                 OneLine(ListErrorText(place)));
         } else {
             Err(OneLine(ListErrorText(r.error)));
@@ -411,22 +438,25 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
     for (int i = 0; i < kItemMax; ++i) {
         const int column = options.mapping.column[size_t(i)];
         if (column >= list.columnCount) {
-            return Usage(QStringLiteral("--columns: item %1 takes column %2, but %3 has %4 column%5")
-                             .arg(i + 1)
-                             .arg(column + 1)
-                             .arg(QDir::toNativeSeparators(path))
-                             .arg(list.columnCount)
-                             .arg(list.columnCount == 1 ? QString() : QStringLiteral("s")));
+            return Usage(
+                QStringLiteral("--columns: item %1 takes column %2, but %3 has %4 column%5")
+                    .arg(i + 1)
+                    .arg(column + 1)
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(list.columnCount)
+                    .arg(list.columnCount == 1 ? QString() : QStringLiteral("s")));
         }
     }
     if (c.start > app.LabelCount)
-        return Usage(QStringLiteral("--start %1: the sheet has %2 labels").arg(c.start).arg(app.LabelCount));
+        return Usage(
+            QStringLiteral("--start %1: the sheet has %2 labels").arg(c.start).arg(app.LabelCount));
     options.startPosition = c.start;
     options.from = c.from;
     options.to = c.to;
     run = MakeMergeRun(app, list, options);
     if (run.SheetCount() == 0) {
-        Err(QStringLiteral("%1: no record to print (%2 records, none of them in the range with a value in a mapped column)")
+        Err(QStringLiteral("%1: no record to print (%2 records, none of them in the range with a "
+                           "value in a mapped column)")
                 .arg(QDir::toNativeSeparators(path))
                 .arg(list.RecordCount()));
         return kFailed;
@@ -453,8 +483,9 @@ int Merge(const App& app, const Command& c) {
         writer.setTitle(QFileInfo(out).completeBaseName());
         writer.setResolution(kPdfResolution);
         const SheetStyle* style = FindSheetStyle(app.LabelStyle);
-        writer.setPageSize(style->kind == SheetKind::GB956 ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
-                                                           : QPageSize(QPageSize::A4));
+        writer.setPageSize(style->kind == SheetKind::GB956
+                               ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
+                               : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         PagedPrinter printer(writer);
         outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
@@ -519,7 +550,8 @@ int main(int argc, char** argv) {
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
     args.removeFirst();
-    if (args.size() == 1 && (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
+    if (args.size() == 1 &&
+        (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
         std::fputs(kUsageText, stdout);
         return kOk;
     }
@@ -539,7 +571,8 @@ int main(int argc, char** argv) {
     if (verb == QLatin1String("pdf")) return Pdf(app, command->files[1], command->calibration);
     if (verb == QLatin1String("png")) return Png(app, command->files[1]);
     if (verb == QLatin1String("ops"))
-        return command->list.isEmpty() ? Ops(app, command->print, command->calibration) : OpsOfList(app, *command);
+        return command->list.isEmpty() ? Ops(app, command->print, command->calibration)
+                                       : OpsOfList(app, *command);
     if (verb == QLatin1String("merge")) return Merge(app, *command);
     return Resave(app, command->files[1]);
 }

@@ -83,7 +83,8 @@ QPixmap ArrowPicture(bool pointsUp) {
 
 }  // namespace
 
-PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* mainWindow, QWidget* parent)
+PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* mainWindow,
+                                   QWidget* parent)
     : QDialog(parent), app_(app), services_(services), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmPosCorrect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -195,7 +196,8 @@ void PosCorrectDialog::Open() {
     PlacePaper();
 }
 
-QPointF PosCorrectDialog::PaperPlaceTwips(double x, double y, double twipsPerPixelX, double twipsPerPixelY) {
+QPointF PosCorrectDialog::PaperPlaceTwips(double x, double y, double twipsPerPixelX,
+                                          double twipsPerPixelY) {
     return {1000 + 2 * x * twipsPerPixelX, 1000 + 2 * y * twipsPerPixelY};
 }
 
@@ -213,10 +215,11 @@ void PosCorrectDialog::Step(QLineEdit* box, int delta) {
 }
 
 void PosCorrectDialog::PlacePaper() {
-    const QPointF t = PaperPlaceTwips(LenientNumber(txtXPos->text()), LenientNumber(txtYPos->text()),
-                                      TwipsPerPixelX(this), TwipsPerPixelY(this));
-    ShpPaper->setGeometry(QRect(TwipsToPxX(t.x(), this), TwipsToPxY(t.y(), this), TwipsToPxX(5000, this),
-                                TwipsToPxY(5000, this)));
+    const QPointF t =
+        PaperPlaceTwips(LenientNumber(txtXPos->text()), LenientNumber(txtYPos->text()),
+                        TwipsPerPixelX(this), TwipsPerPixelY(this));
+    ShpPaper->setGeometry(QRect(TwipsToPxX(t.x(), this), TwipsToPxY(t.y(), this),
+                                TwipsToPxX(5000, this), TwipsToPxY(5000, this)));
     ShpPaper->lower();
 }
 

@@ -26,7 +26,8 @@ class PosCorrectDialog final : public QDialog {
 public:
     // `mainWindow` is frmMain, over which the dialog is always centred; `parent` is the window it
     // is modal over (frmMain, or the item settings dialog that opened it).
-    PosCorrectDialog(App& app, const Services& services, QWidget* mainWindow, QWidget* parent = nullptr);
+    PosCorrectDialog(App& app, const Services& services, QWidget* mainWindow,
+                     QWidget* parent = nullptr);
     PosCorrectDialog(const PosCorrectDialog&) = delete;
     PosCorrectDialog& operator=(const PosCorrectDialog&) = delete;
 
@@ -43,7 +44,8 @@ public:
     static constexpr int kLimit = 30;
     // Where the paper picture's top-left corner lies inside the panel, in twips, for a correction
     // of (x, y) mm: two screen pixels per millimetre from (1000, 1000).
-    static QPointF PaperPlaceTwips(double x, double y, double twipsPerPixelX, double twipsPerPixelY);
+    static QPointF PaperPlaceTwips(double x, double y, double twipsPerPixelX,
+                                   double twipsPerPixelY);
 
 private:
     void Step(QLineEdit* box, int delta);

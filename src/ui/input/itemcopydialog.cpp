@@ -45,7 +45,9 @@ void ItemCopyDialog::Fill(int item) {
     app_.TextCopyItemIndex = int16_t(std::clamp(item, 0, kItemMax - 1));
 }
 
-QString ItemCopyDialog::SourceText() const { return TrimBlanks(owner_.ItemEditText(app_.TextCopyItemIndex)); }
+QString ItemCopyDialog::SourceText() const {
+    return TrimBlanks(owner_.ItemEditText(app_.TextCopyItemIndex));
+}
 
 QString ItemCopyDialog::ItemNumber() const { return QString::number(app_.TextCopyItemIndex + 1); }
 
@@ -53,7 +55,8 @@ void ItemCopyDialog::ItemCopy() {
     const QString n = ItemNumber();
     if (!services_.messages ||
         ShowMessage(*services_.messages,
-                    QStringLiteral("項目 ") + n + QStringLiteral(" に入力されているデータを、他の項目に") +
+                    QStringLiteral("項目 ") + n +
+                        QStringLiteral(" に入力されているデータを、他の項目に") +
                         QStringLiteral("複写します、よろしいですか？"),
                     MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok)
         return;
@@ -61,8 +64,10 @@ void ItemCopyDialog::ItemCopy() {
     const int label = std::clamp<int>(app_.TextEditLabelIndex, 0, kLabelMax - 1);
     app_.EditLabelTexts[label].ItemText.fill(text);
     owner_.ShowLabelTexts();
-    ShowMessage(*services_.messages, QStringLiteral("項目 ") + n + QStringLiteral(" のデータを、他の項目に複写しました."),
-                MsgButtons::Ok, MsgIcon::Exclamation);
+    ShowMessage(
+        *services_.messages,
+        QStringLiteral("項目 ") + n + QStringLiteral(" のデータを、他の項目に複写しました."),
+        MsgButtons::Ok, MsgIcon::Exclamation);
     accept();
 }
 
@@ -70,7 +75,8 @@ void ItemCopyDialog::LabelCopy() {
     const QString n = ItemNumber();
     if (!services_.messages ||
         ShowMessage(*services_.messages,
-                    QStringLiteral("項目 ") + n + QStringLiteral(" に入力されているデータを、他のラベルに") +
+                    QStringLiteral("項目 ") + n +
+                        QStringLiteral(" に入力されているデータを、他のラベルに") +
                         QStringLiteral("複写します、よろしいですか？"),
                     MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok)
         return;
@@ -78,9 +84,10 @@ void ItemCopyDialog::LabelCopy() {
     const int item = std::clamp<int>(app_.TextCopyItemIndex, 0, kItemMax - 1);
     const int labels = std::clamp<int>(app_.LabelCount, 0, kLabelMax);
     for (int l = 0; l < labels; ++l) app_.EditLabelTexts[l].ItemText[item] = text;
-    ShowMessage(*services_.messages,
-                QStringLiteral("項目 ") + n + QStringLiteral(" のデータを、他のラベルに複写しました."), MsgButtons::Ok,
-                MsgIcon::Exclamation);
+    ShowMessage(
+        *services_.messages,
+        QStringLiteral("項目 ") + n + QStringLiteral(" のデータを、他のラベルに複写しました."),
+        MsgButtons::Ok, MsgIcon::Exclamation);
     accept();
 }
 

@@ -46,10 +46,13 @@ constexpr int kSmallChange = 300, kLargeChange = 1500;
 
 const QColor kScrollColour(0xC0, 0xC0, 0xC0);  // &H00C0C0C0&
 
-const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４", u"項目５",
-                                               u"項目６", u"項目７", u"項目８", u"項目９", u"項目10"};
+const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
+                                               u"項目５", u"項目６", u"項目７", u"項目８",
+                                               u"項目９", u"項目10"};
 
-QString TabToolTip(int n) { return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます."); }
+QString TabToolTip(int n) {
+    return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます.");
+}
 
 // A box holds one line, as each item of a label file does: the line breaks of a pasted text
 // (CR LF, LF or CR) and its tabs become one blank each.
@@ -97,8 +100,8 @@ protected:
 };
 }  // namespace
 
-TextEditDialog::TextEditDialog(App& app, const Services& services, std::function<void()> refreshPreview,
-                               QWidget* parent)
+TextEditDialog::TextEditDialog(App& app, const Services& services,
+                               std::function<void()> refreshPreview, QWidget* parent)
     : QDialog(parent), app_(app), services_(services), refreshPreview_(std::move(refreshPreview)) {
     setObjectName(QStringLiteral("frmTextEdit"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -147,8 +150,8 @@ TextEditDialog::TextEditDialog(App& app, const Services& services, std::function
 
         QPushButton* c = new QPushButton(QStringLiteral("Copy"), picItemScroll);
         c->setObjectName(QStringLiteral("cmdCommonItem_") + n);
-        c->setGeometry(TwipsToPx(kCopyLeft, kTextTop + row + (kTextHeight - kCopyHeight) / 2, kCopyWidth,
-                                 kCopyHeight, this));
+        c->setGeometry(TwipsToPx(kCopyLeft, kTextTop + row + (kTextHeight - kCopyHeight) / 2,
+                                 kCopyWidth, kCopyHeight, this));
         c->installEventFilter(this);
         connect(c, &QPushButton::clicked, this, [this, i] { CommonItemClicked(i); });
         cmdCommonItem[i] = c;
@@ -207,7 +210,8 @@ void TextEditDialog::Fill() {
 void TextEditDialog::ShowModal() { exec(); }
 
 void TextEditDialog::MoveToStoredPlace() {
-    const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this), TwipsToPxY(app_.TextEditPosTop, this));
+    const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this),
+                        TwipsToPxY(app_.TextEditPosTop, this));
     move(KeepReachable(QRect(stored, frameGeometry().size())).topLeft());
 }
 
@@ -228,8 +232,8 @@ void TextEditDialog::LayoutItemArea() {
     const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
     tabTextEditFrame->setGeometry(TwipsToPx(kTabLeft, kTabTop, kTabWidth, kTabHeight, this));
     const QRect client = tabTextEditFrame->ClientArea();
-    picItem->setGeometry(TwipsToPx(client.left() * tx + 150, client.top() * ty + 200, client.width() * tx - 300,
-                                   client.height() * ty - 400, this));
+    picItem->setGeometry(TwipsToPx(client.left() * tx + 150, client.top() * ty + 200,
+                                   client.width() * tx - 300, client.height() * ty - 400, this));
     // Inside picItem's border: the scroll bar stands at its right edge, from top to bottom.
     const QRect inner = picItem->contentsRect();
     picItemClient->setGeometry(inner);
@@ -251,7 +255,8 @@ bool TextEditDialog::CheckLabelTexts() {
             refusal = QStringLiteral("項目に\",\"の記号を入力することはできません");
         else if (const QString c = FirstNonCp932Char(text); !c.isEmpty())
             // A label file is CP932; a character without a CP932 form could not be saved.
-            refusal = QStringLiteral("項目に\"") + c + QStringLiteral("\"の文字を入力することはできません");
+            refusal = QStringLiteral("項目に\"") + c +
+                      QStringLiteral("\"の文字を入力することはできません");
         if (!refusal.isEmpty()) {
             if (services_.messages) ShowMessage(*services_.messages, refusal);
             txtItemEdit[i]->setFocus();
@@ -310,7 +315,8 @@ QString TextEditDialog::ItemEditText(int item) const {
 
 void TextEditDialog::ShowLabelTexts() {
     const int label = std::clamp<int>(app_.TextEditLabelIndex, 0, kLabelMax - 1);
-    for (int i = 0; i < kItemMax; ++i) txtItemEdit[i]->setText(TrimBlanks(app_.EditLabelTexts[label].ItemText[i]));
+    for (int i = 0; i < kItemMax; ++i)
+        txtItemEdit[i]->setText(TrimBlanks(app_.EditLabelTexts[label].ItemText[i]));
 }
 
 void TextEditDialog::TabChanged(int index) {
@@ -329,7 +335,8 @@ void TextEditDialog::done(int result) {
 // A row that gets the focus is scrolled into sight; the wheel over the rows moves vscItem.
 bool TextEditDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == picItemScroll) ScrollIntoView(w);
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == picItemScroll)
+            ScrollIntoView(w);
     } else if (event->type() == QEvent::Wheel && watched == picItemClient) {
         QCoreApplication::sendEvent(vscItem, event);
         return true;

@@ -435,10 +435,10 @@ void ListPrintDialog::FillOverflows() {
         lblOverflow->setText(QStringLiteral("ラベルからはみ出す文字はありません."));
         return;
     }
-    const bool vertical = std::any_of(found.begin(), found.end(),
-                                      [](const TextOverflow& o) { return o.vertical; });
-    const bool across = std::any_of(found.begin(), found.end(),
-                                    [](const TextOverflow& o) { return !o.vertical; });
+    const bool vertical =
+        std::any_of(found.begin(), found.end(), [](const TextOverflow& o) { return o.vertical; });
+    const bool across =
+        std::any_of(found.begin(), found.end(), [](const TextOverflow& o) { return !o.vertical; });
     const QString edge = !vertical ? QStringLiteral("右端")
                          : across  ? QStringLiteral("右端か下端")
                                    : QStringLiteral("下端");

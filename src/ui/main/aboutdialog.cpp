@@ -20,7 +20,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     ImgAboutIcon = new QLabel(this);
     ImgAboutIcon->setObjectName(QStringLiteral("ImgAboutIcon"));
     ImgAboutIcon->setGeometry(TwipsToPx(270, 360, 480, 480));
-    ImgAboutIcon->setPixmap(QIcon(QStringLiteral(":/icons/yorimaru-64.png")).pixmap(ImgAboutIcon->size()));
+    ImgAboutIcon->setPixmap(
+        QIcon(QStringLiteral(":/icons/yorimaru-64.png")).pixmap(ImgAboutIcon->size()));
 
     auto label = [this](const char* name, double top) {
         auto* l = new QLabel(this);

@@ -25,6 +25,7 @@ public:
     QPushButton* cmdOk = nullptr;
 };
 
-inline const QString kCopyrightLine = QStringLiteral("Copyright (C) 2026 Yorimaru for Win developers");
+inline const QString kCopyrightLine =
+    QStringLiteral("Copyright (C) 2026 Yorimaru for Win developers");
 
 }  // namespace yorimaru

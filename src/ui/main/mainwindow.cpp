@@ -24,11 +24,11 @@
 namespace yorimaru {
 
 namespace {
-constexpr double kPaperMargin = 630;       // twips between picForm's edge and the paper's
-constexpr double kMinWindowWidth = 5000;   // twips
-constexpr double kMinWindowHeight = 3000;  // twips
-constexpr double kScrollLarge = 1000;      // twips
-constexpr double kScrollSmall = 100;       // twips
+constexpr double kPaperMargin = 630;         // twips between picForm's edge and the paper's
+constexpr double kMinWindowWidth = 5000;     // twips
+constexpr double kMinWindowHeight = 3000;    // twips
+constexpr double kScrollLarge = 1000;        // twips
+constexpr double kScrollSmall = 100;         // twips
 const QColor kFormColour(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&: light yellow
 }  // namespace
 
@@ -104,7 +104,8 @@ MainWindow::MainWindow(App& app, const Services& services, QWidget* parent)
     // The design sizes: the built-in A4 sheet at 75 %. A sheet style that matches none of the four
     // keeps the pictures as they are, so that even then a cleared paper is shown.
     const SheetStyle& a4 = SheetStyles()[0];
-    picPaper->SetPaperSize(QSize(TwipsToPxX(a4.paperWidth * 0.75), TwipsToPxY(a4.paperHeight * 0.75)));
+    picPaper->SetPaperSize(
+        QSize(TwipsToPxX(a4.paperWidth * 0.75), TwipsToPxY(a4.paperHeight * 0.75)));
     picForm->setFixedSize(TwipsToPxX(kPaperMargin + a4.paperWidth * 0.75 + kPaperMargin),
                           TwipsToPxY(kPaperMargin + a4.paperHeight * 0.75 + kPaperMargin));
     previewArea->setWidget(picForm);
@@ -229,12 +230,14 @@ bool MainWindow::Load() {
 // screen (a monitor that is gone, a hand-edited value) moves to the middle of the primary screen,
 // and a size larger than the screens is cut down to them.
 void MainWindow::PlaceWindow() {
-    QRect r = TwipsToPx(app_.MainPosLeft, app_.MainPosTop, app_.MainPosWidth, app_.MainPosHeight, this);
+    QRect r =
+        TwipsToPx(app_.MainPosLeft, app_.MainPosTop, app_.MainPosWidth, app_.MainPosHeight, this);
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (primary) {
         const QRect desk = primary->virtualGeometry();
         r.setWidth(std::clamp(r.width(), minimumWidth(), std::max(minimumWidth(), desk.width())));
-        r.setHeight(std::clamp(r.height(), minimumHeight(), std::max(minimumHeight(), desk.height())));
+        r.setHeight(
+            std::clamp(r.height(), minimumHeight(), std::max(minimumHeight(), desk.height())));
         if (!IsReachableOnScreen(r)) {
             r.setSize(
                 r.size().boundedTo(primary->availableGeometry().size()).expandedTo(minimumSize()));
@@ -246,9 +249,15 @@ void MainWindow::PlaceWindow() {
 
 void MainWindow::ShowLoaded() {
     switch (app_.MainWindowState) {
-        case 1: showMinimized(); break;
-        case 2: showMaximized(); break;
-        default: show(); break;
+        case 1:
+            showMinimized();
+            break;
+        case 2:
+            showMaximized();
+            break;
+        default:
+            show();
+            break;
     }
 }
 

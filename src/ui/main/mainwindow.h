@@ -95,8 +95,8 @@ public:
     ShowModalFn ShowSettingsModal = ExecModal;
 
     // --- help and About (mainwindow_help.cpp)
-    // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper has
-    // the focus again.
+    // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper
+    // has the focus again.
     void HelpCommandClicked();
     void HelpSerhClicked();
 

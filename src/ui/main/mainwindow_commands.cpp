@@ -21,7 +21,7 @@ namespace yorimaru {
 namespace {
 
 struct ToolbarButton {
-    const char* key;     // also the button's object name
+    const char* key;  // also the button's object name
     const char16_t* tip;
 };
 
@@ -190,7 +190,8 @@ void MainWindow::BuildPopupMenu() {
     connect(picPaper, &PaperWidget::DoubleClicked, this, [this] { OpenItemInput(); });
     picForm->installEventFilter(this);
     // Where the window is larger than the sheet, the scroll area's own yellow shows beyond picForm.
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(centralWidget())) area->viewport()->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(centralWidget()))
+        area->viewport()->installEventFilter(this);
 }
 
 void MainWindow::ShowPopupMenu(const QPoint& globalPos) {

@@ -21,7 +21,8 @@ void MainWindow::InputGrid() {
 }
 
 void MainWindow::OpenItemInput() {
-    TextEditDialog dialog(app_, services_, [this] { RefreshPreview(); }, this);
+    TextEditDialog dialog(
+        app_, services_, [this] { RefreshPreview(); }, this);
     dialog.Fill();
     if (ShowTextEditModally)
         ShowTextEditModally(dialog);

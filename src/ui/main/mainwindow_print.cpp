@@ -56,7 +56,8 @@ void MainWindow::CalibrationPrintCommand(int16_t correctX, int16_t correctY) {
 }
 
 void MainWindow::ConfirmAndPrint(const std::function<bool()>& print) {
-    if (ShowMessage(*services_.messages, kPrintConfirm, MsgButtons::OkCancel, MsgIcon::Question, 0) != MsgAnswer::Ok)
+    if (ShowMessage(*services_.messages, kPrintConfirm, MsgButtons::OkCancel, MsgIcon::Question,
+                    0) != MsgAnswer::Ok)
         return;
     bool printed = false;
     {

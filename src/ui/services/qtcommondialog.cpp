@@ -112,8 +112,8 @@ struct PrinterState {
 };
 
 PrinterState Capture(const QPrinter& p) {
-    return {p.outputFormat(), p.printerName(), p.outputFileName(), p.pageLayout(), p.copyCount(),
-            p.collateCopies(), p.duplex(), p.colorMode(), p.pageOrder()};
+    return {p.outputFormat(),  p.printerName(), p.outputFileName(), p.pageLayout(), p.copyCount(),
+            p.collateCopies(), p.duplex(),      p.colorMode(),      p.pageOrder()};
 }
 
 void Restore(QPrinter& p, const PrinterState& s) {
@@ -139,17 +139,18 @@ public:
         cmbFontName->setInsertPolicy(QComboBox::NoInsert);
         lstFontStyle = new QListWidget(this);
         lstFontStyle->setObjectName(QStringLiteral("lstFontStyle"));
-        for (const char16_t* s : {u"標準", u"斜体", u"太字", u"太字 斜体"}) lstFontStyle->addItem(QString::fromUtf16(s));
+        for (const char16_t* s : {u"標準", u"斜体", u"太字", u"太字 斜体"})
+            lstFontStyle->addItem(QString::fromUtf16(s));
         lstFontStyle->setCurrentRow(0);
         cmbFontSize = new QComboBox(this);
         cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
         cmbFontSize->setEditable(true);
         cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
-        for (const char* s : {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36",
-                              "48", "72"})
+        for (const char* s : {"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22",
+                              "24", "26", "28", "36", "48", "72"})
             cmbFontSize->addItem(QLatin1String(s));
-        cmbFontSize->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,4}(\.\d{0,2})?)")), this));
+        cmbFontSize->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral(R"(\d{0,4}(\.\d{0,2})?)")), this));
         lblSample = new QLabel(this);
         lblSample->setObjectName(QStringLiteral("lblSample"));
         lblSample->setAlignment(Qt::AlignCenter);
@@ -179,7 +180,8 @@ public:
         grid->addWidget(cmbFontSize, 1, 2, Qt::AlignTop);
         grid->setColumnStretch(0, 3);
         grid->setColumnStretch(1, 2);
-        cmbFontSize->setMinimumWidth(cmbFontSize->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 40);
+        cmbFontSize->setMinimumWidth(
+            cmbFontSize->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 40);
         auto* sample = new QGroupBox(QStringLiteral("サンプル"), this);
         auto* sampleLayout = new QVBoxLayout(sample);
         sampleLayout->addWidget(lblSample);
@@ -296,8 +298,10 @@ bool QtCommonDialog::ShowFile(bool save) {
     for (;;) {
         FileChooser dlg(Owner(), DialogTitle);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(!save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (save && !(Flags & cdlOFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        dlg.setFileMode(!save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
+                                                               : QFileDialog::AnyFile);
+        if (save && !(Flags & cdlOFNOverwritePrompt))
+            dlg.setOption(QFileDialog::DontConfirmOverwrite);
         const QStringList filters = QtNameFilters(Filter);
         if (!filters.isEmpty()) dlg.setNameFilters(filters);
         dlg.setDefaultSuffix(DefaultExt.startsWith(u'.') ? DefaultExt.mid(1) : DefaultExt);
@@ -355,7 +359,8 @@ bool QtCommonDialog::ShowPrinter() {
         // "Print".
         dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
         if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
-            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
         }
     } else {
         // A print run of pages Min .. Max, of which the user may choose a range.

@@ -71,11 +71,16 @@ bool HelpKeywordMatches(const HelpKeyword& entry, const QString& typed) {
 
 QString HelpTopicPage(int contextNumber) {
     switch (contextNumber) {
-        case 11: return QStringLiteral("input.html");
-        case 13: return QStringLiteral("settings.html");
-        case 14: return QStringLiteral("correct.html");
-        case 15: return QStringLiteral("lists.html");
-        default: return {};
+        case 11:
+            return QStringLiteral("input.html");
+        case 13:
+            return QStringLiteral("settings.html");
+        case 14:
+            return QStringLiteral("correct.html");
+        case 15:
+            return QStringLiteral("lists.html");
+        default:
+            return {};
     }
 }
 
@@ -101,11 +106,14 @@ public:
         }
 
         auto* tools = new QToolBar(this);
-        QAction* actContents = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("目次(&C)"));
+        QAction* actContents = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
+                                                QStringLiteral("目次(&C)"));
         actContents->setObjectName(QStringLiteral("actContents"));
-        QAction* actBack = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("戻る(&B)"));
+        QAction* actBack = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack),
+                                            QStringLiteral("戻る(&B)"));
         actBack->setObjectName(QStringLiteral("actBack"));
-        QAction* actForward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("進む(&F)"));
+        QAction* actForward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
+                                               QStringLiteral("進む(&F)"));
         actForward->setObjectName(QStringLiteral("actForward"));
         tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -161,9 +169,12 @@ public:
         actBack->setEnabled(false);
         actForward->setEnabled(false);
         connect(txtKeyword, &QLineEdit::textChanged, this, [this](const QString& t) { Filter(t); });
-        connect(txtKeyword, &QLineEdit::returnPressed, this, [this] { OpenKeyword(lstKeyword->currentItem()); });
-        connect(lstKeyword, &QListWidget::itemActivated, this, [this](QListWidgetItem* i) { OpenKeyword(i); });
-        connect(cmdShow, &QPushButton::clicked, this, [this] { OpenKeyword(lstKeyword->currentItem()); });
+        connect(txtKeyword, &QLineEdit::returnPressed, this,
+                [this] { OpenKeyword(lstKeyword->currentItem()); });
+        connect(lstKeyword, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem* i) { OpenKeyword(i); });
+        connect(cmdShow, &QPushButton::clicked, this,
+                [this] { OpenKeyword(lstKeyword->currentItem()); });
         txtKeyword->installEventFilter(this);
         Filter(QString());
     }
@@ -180,10 +191,12 @@ public:
         const QString page = hash < 0 ? target : target.left(hash);
         const QString path = QDir(folder_).filePath(page);
         if (!QFileInfo(path).isFile()) {
-            txtPage->setHtml(QStringLiteral("<h2>ページが見つかりません</h2><p>ヘルプのページ %1 がありません。</p>"
-                                            "<p><a href=\"%2\">目次へ</a></p>")
-                                 .arg(QDir::toNativeSeparators(path).toHtmlEscaped(),
-                                      QUrl::fromLocalFile(QDir(folder_).filePath(kContentsPage)).toString()));
+            txtPage->setHtml(
+                QStringLiteral(
+                    "<h2>ページが見つかりません</h2><p>ヘルプのページ %1 がありません。</p>"
+                    "<p><a href=\"%2\">目次へ</a></p>")
+                    .arg(QDir::toNativeSeparators(path).toHtmlEscaped(),
+                         QUrl::fromLocalFile(QDir(folder_).filePath(kContentsPage)).toString()));
             return;
         }
         QUrl url = QUrl::fromLocalFile(path);
@@ -193,8 +206,10 @@ public:
 
     // The keyword index, empty and ready for typing.
     void StartKeywordSearch() {
-        if (folder_.isEmpty()) ShowMissingFolder();
-        else if (txtPage->source().isEmpty()) ShowContents();
+        if (folder_.isEmpty())
+            ShowMissingFolder();
+        else if (txtPage->source().isEmpty())
+            ShowContents();
         txtKeyword->clear();
         Filter(QString());
         txtKeyword->setFocus();
@@ -210,8 +225,10 @@ public:
             if (isVisible()) hide();
             windowHandle()->setTransientParent(owner);
         }
-        if (isMinimized()) showNormal();
-        else show();
+        if (isMinimized())
+            showNormal();
+        else
+            show();
         raise();
         activateWindow();
     }
@@ -221,7 +238,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == txtKeyword && e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                key == Qt::Key_PageDown) {
                 QApplication::sendEvent(lstKeyword, e);
                 return true;
             }
@@ -248,12 +266,17 @@ private:
 
     void ShowMissingFolder() {
         QString places;
-        for (const QString& f : looked_) places += QStringLiteral("<li>%1</li>").arg(QDir::toNativeSeparators(f).toHtmlEscaped());
-        txtPage->setHtml(QStringLiteral("<h2>ヘルプが見つかりません</h2>"
-                                        "<p>ヘルプのページを収めたフォルダが見つかりませんでした。次の場所を探しました。</p>"
-                                        "<ul>%1</ul>"
-                                        "<p>プログラムをインストールし直すと、ヘルプのフォルダも元に戻ります。</p>")
-                             .arg(places));
+        for (const QString& f : looked_)
+            places +=
+                QStringLiteral("<li>%1</li>").arg(QDir::toNativeSeparators(f).toHtmlEscaped());
+        txtPage->setHtml(
+            QStringLiteral(
+                "<h2>ヘルプが見つかりません</h2>"
+                "<p>ヘルプのページを収めたフォルダが見つかりませんでした。次の場所を探しました。</"
+                "p>"
+                "<ul>%1</ul>"
+                "<p>プログラムをインストールし直すと、ヘルプのフォルダも元に戻ります。</p>")
+                .arg(places));
     }
 
     QStringList looked_;
@@ -287,8 +310,10 @@ void QtHelp::KeywordSearch() {
 void QtHelp::Topic(int contextNumber) {
     HelpWindow& w = Open();
     const QString page = HelpTopicPage(contextNumber);
-    if (page.isEmpty()) w.ShowContents();
-    else w.ShowTarget(page);
+    if (page.isEmpty())
+        w.ShowContents();
+    else
+        w.ShowTarget(page);
     w.Bring();
 }
 

@@ -14,9 +14,12 @@ namespace {
 
 std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> ButtonsOf(MsgButtons b) {
     switch (b) {
-        case MsgButtons::Ok: return {{QMessageBox::Ok, MsgAnswer::Ok}};
-        case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
-        case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
+        case MsgButtons::Ok:
+            return {{QMessageBox::Ok, MsgAnswer::Ok}};
+        case MsgButtons::OkCancel:
+            return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+        case MsgButtons::YesNo:
+            return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
         case MsgButtons::YesNoCancel:
             return {{QMessageBox::Yes, MsgAnswer::Yes},
                     {QMessageBox::No, MsgAnswer::No},
@@ -27,11 +30,16 @@ std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> ButtonsOf(MsgButt
 
 QMessageBox::Icon IconOf(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::None: return QMessageBox::NoIcon;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Critical: return QMessageBox::Critical;
-        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,14 +48,16 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 
 MsgAnswer QtMessages::Show(const MessageBox& box) {
     const auto buttons = ButtonsOf(box.buttons);
-    QMessageBox mb(IconOf(box.icon), box.title.isEmpty() ? kAppName : box.title, box.text, QMessageBox::NoButton,
-                   QApplication::activeWindow());
+    QMessageBox mb(IconOf(box.icon), box.title.isEmpty() ? kAppName : box.title, box.text,
+                   QMessageBox::NoButton, QApplication::activeWindow());
     // A file name may hold anything, markup too: it is shown as it is.
     mb.setTextFormat(Qt::PlainText);
     QMessageBox::StandardButtons set;
     for (const auto& [b, a] : buttons) set |= b;
     mb.setStandardButtons(set);
-    const size_t def = box.defaultButton >= 0 && size_t(box.defaultButton) < buttons.size() ? size_t(box.defaultButton) : 0;
+    const size_t def = box.defaultButton >= 0 && size_t(box.defaultButton) < buttons.size()
+                           ? size_t(box.defaultButton)
+                           : 0;
     mb.setDefaultButton(buttons[def].first);
     // While the busy pointer is up, the box still shows the normal arrow.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;

@@ -16,7 +16,7 @@ protected:
     bool BeginDevice(QPainter& painter, QPaintDevice& device) override {
         // Without a print queue Qt falls back to writing a PDF, which needs a file name.
         if (printer_.outputFormat() == QPrinter::NativeFormat ? !printer_.isValid()
-                                                             : printer_.outputFileName().isEmpty())
+                                                              : printer_.outputFileName().isEmpty())
             return false;
         return painter.begin(&device);
     }
@@ -27,7 +27,8 @@ private:
 
 }  // namespace
 
-QtPrinter::QtPrinter(QPrinter& printer) : PagedPrinter(std::make_unique<PrinterPage>(printer)), printer_(printer) {}
+QtPrinter::QtPrinter(QPrinter& printer)
+    : PagedPrinter(std::make_unique<PrinterPage>(printer)), printer_(printer) {}
 
 void QtPrinter::Abort() {
     const bool started = PageSurface().Active();
@@ -53,7 +54,8 @@ void UseRememberedPrinter(QPrinter& printer, const QString& remembered) {
 }
 
 bool QtPrinter::Failed() const {
-    return PagedPrinter::Failed() || (PageSurface().Active() && printer_.printerState() == QPrinter::Error);
+    return PagedPrinter::Failed() ||
+           (PageSurface().Active() && printer_.printerState() == QPrinter::Error);
 }
 
 }  // namespace yorimaru

@@ -83,16 +83,33 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         switch (e->key()) {
-            case Qt::Key_Backspace: e->accept(); return;
+            case Qt::Key_Backspace:
+                e->accept();
+                return;
             case Qt::Key_Insert:
-                if (e->modifiers() & Qt::ShiftModifier) { e->accept(); return; }  // paste
+                if (e->modifiers() & Qt::ShiftModifier) {
+                    e->accept();
+                    return;
+                }  // paste
                 break;
-            case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-            case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-            case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
+            case Qt::Key_Delete:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
                 QLineEdit::keyPressEvent(e);
                 return;
-            default: break;
+            default:
+                break;
         }
         const QString t = e->text();
         if (t.isEmpty()) {  // a key that types nothing (Shift, F-keys)
@@ -101,7 +118,8 @@ protected:
         }
         // A character: digits only, and no fourth one. Control characters (Ctrl+V and the
         // like) are characters too and go the same way.
-        const bool digits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool digits =
+            std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (digits && text().size() - selectedText().size() + t.size() <= kPositionDigits)
             QLineEdit::keyPressEvent(e);
         else
@@ -119,7 +137,10 @@ protected:
         QLineEdit::focusOutEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::MiddleButton) { e->accept(); return; }  // the selection's paste
+        if (e->button() == Qt::MiddleButton) {
+            e->accept();
+            return;
+        }  // the selection's paste
         if (keepSelectionOnPress_) {
             keepSelectionOnPress_ = false;
             e->accept();
@@ -133,22 +154,28 @@ private:
 };
 
 QString ItemCaption(int i) {
-    static const char16_t* const captions[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４", u"項目５",
-                                                        u"項目６", u"項目７", u"項目８", u"項目９", u"項目10"};
+    static const char16_t* const captions[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
+                                                       u"項目５", u"項目６", u"項目７", u"項目８",
+                                                       u"項目９", u"項目10"};
     return QString::fromUtf16(captions[i]);
 }
 
 const char16_t* const kCuttingLineEntries[] = {
-    u"\"＋\"を各ｺｰﾅｰに印刷する", u"\"・\"を各ｺｰﾅｰに印刷する", u"実線を印刷する", u"鎖線を印刷する",
-    u"点線を印刷する",          u"一点鎖線を印刷する",        u"二点鎖線を印刷する"};
-const char16_t* const kRuledLineEntries[] = {
-    u"細線を印刷する", u"中線を印刷する", u"太線を印刷する",
-    u"細線を印刷する(角を丸める)", u"中線を印刷する(角を丸める)", u"太線を印刷する(角を丸める)"};
+    u"\"＋\"を各ｺｰﾅｰに印刷する", u"\"・\"を各ｺｰﾅｰに印刷する", u"実線を印刷する",
+    u"鎖線を印刷する",           u"点線を印刷する",           u"一点鎖線を印刷する",
+    u"二点鎖線を印刷する"};
+const char16_t* const kRuledLineEntries[] = {u"細線を印刷する",
+                                             u"中線を印刷する",
+                                             u"太線を印刷する",
+                                             u"細線を印刷する(角を丸める)",
+                                             u"中線を印刷する(角を丸める)",
+                                             u"太線を印刷する(角を丸める)"};
 
 // The platform's look with less room beside each tab's caption.
 class NarrowTabStyle final : public QProxyStyle {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
         if (metric == PM_TabBarTabHSpace) return 10;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -202,7 +229,9 @@ void SelectOption(QButtonGroup* group, int index) {
 }
 
 // Selects entry `index` of a list, or no entry for an index outside it.
-void SelectEntry(QComboBox* list, int index) { list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1); }
+void SelectEntry(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
 
 }  // namespace
 
@@ -218,7 +247,10 @@ double NumericValue(const QString& text) { return LenientNumber(text); }
 
 ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget* mainWindow,
                                      std::function<void()> refreshPreview)
-    : QDialog(mainWindow), app_(app), services_(services), mainWindow_(mainWindow),
+    : QDialog(mainWindow),
+      app_(app),
+      services_(services),
+      mainWindow_(mainWindow),
       refreshPreview_(std::move(refreshPreview)) {
     setObjectName(QStringLiteral("frmItemSetting"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -272,10 +304,14 @@ void ItemSettingDialog::BuildControls() {
     connect(vscItem, &QScrollBar::valueChanged, this,
             [this](int v) { picItemScroll->move(0, -TwipsToPxY(v, this)); });
 
-    struct Header { const char16_t* text; double x, y; };
-    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90}, {u"ｻｲｽﾞ", 2565, 90}, {u"ｽﾀｲﾙ", 3060, 90}, {u"色", 4095, 90},
-                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360}, {u"左から", 5310, 360},
-                              {u"縦書き", kDirectionLeft, 90}};
+    struct Header {
+        const char16_t* text;
+        double x, y;
+    };
+    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},        {u"ｻｲｽﾞ", 2565, 90},
+                              {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
+                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
+                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -301,8 +337,9 @@ void ItemSettingDialog::BuildControls() {
     fraRuledLine = new QGroupBox(QStringLiteral(" 罫線 "), this);
     fraRuledLine->setObjectName(QStringLiteral("fraRuledLine"));
     Place(fraRuledLine, 4095, 5670, 3795, 1005);
-    auto lineFrame = [this](QGroupBox* frame, const QString& name, std::array<QRadioButton*, 2>& opts,
-                            QButtonGroup*& group, QComboBox*& list, double listLeft, double listWidth) {
+    auto lineFrame = [this](QGroupBox* frame, const QString& name,
+                            std::array<QRadioButton*, 2>& opts, QButtonGroup*& group,
+                            QComboBox*& list, double listLeft, double listWidth) {
         group = new QButtonGroup(this);
         const char16_t* captions[] = {u"印字する", u"印字しない"};
         const double lefts[] = {225, 2025};
@@ -317,8 +354,10 @@ void ItemSettingDialog::BuildControls() {
         PlaceNatural(list, listLeft, 585, listWidth);
         connect(group, &QButtonGroup::idToggled, this, [this] { ApplyLineEnabling(); });
     };
-    lineFrame(fraCuttingLine, QStringLiteral("CuttingLine"), optCuttingLine, cuttingGroup_, cmbCuttingLine, 225, 2895);
-    lineFrame(fraRuledLine, QStringLiteral("RuledLine"), optRuledLine, ruledGroup_, cmbRuledLine, 270, 2850);
+    lineFrame(fraCuttingLine, QStringLiteral("CuttingLine"), optCuttingLine, cuttingGroup_,
+              cmbCuttingLine, 225, 2895);
+    lineFrame(fraRuledLine, QStringLiteral("RuledLine"), optRuledLine, ruledGroup_, cmbRuledLine,
+              270, 2850);
 
     chkSettingDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
     chkSettingDefault->setObjectName(QStringLiteral("chkSettingDefault"));
@@ -351,7 +390,9 @@ void ItemSettingDialog::BuildControls() {
 void ItemSettingDialog::BuildRow(int i) {
     Row& r = rows[i];
     const double y = kRowTop + kRowPitch * i;
-    auto named = [i](QWidget* w, const char* name) { w->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i)); };
+    auto named = [i](QWidget* w, const char* name) {
+        w->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+    };
 
     r.chkItem = new QCheckBox(ItemCaption(i), picItemScroll);
     named(r.chkItem, "chkItem");
@@ -372,7 +413,8 @@ void ItemSettingDialog::BuildRow(int i) {
     r.lblFontSize->setShrinkToFit(true);
     box(r.lblFontStyle, "lblFontStyle", 3015, 1005);
     box(r.picFontColor, "picFontColor", 4095, 420);
-    for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle}) l->Clicked = [this, i] { ChooseItemFont(i); };
+    for (ClickLabel* l : {r.lblFontName, r.lblFontSize, r.lblFontStyle})
+        l->Clicked = [this, i] { ChooseItemFont(i); };
     // What a screen reader says for each box ("項目３のフォント").
     r.lblFontName->setAccessibleName(ItemCaption(i) + QStringLiteral("のフォント"));
     r.lblFontSize->setAccessibleName(ItemCaption(i) + QStringLiteral("のサイズ"));
@@ -485,8 +527,9 @@ void ItemSettingDialog::BuildLabelTabs() {
 
 void ItemSettingDialog::LayoutRowArea() {
     const QRect client = tabItemSettingFrame->ClientArea();
-    picItem->setGeometry(client.left() + TwipsToPxX(150, this), client.top() + TwipsToPxY(200, this),
-                         client.width() - TwipsToPxX(300, this), client.height() - TwipsToPxY(400, this));
+    picItem->setGeometry(
+        client.left() + TwipsToPxX(150, this), client.top() + TwipsToPxY(200, this),
+        client.width() - TwipsToPxX(300, this), client.height() - TwipsToPxY(400, this));
     const int bar = vscItem->sizeHint().width();
     vscItem->setGeometry(picItem->width() - bar - TwipsToPxX(60, this), 0, bar,
                          picItem->height() - TwipsToPxY(60, this));
@@ -564,7 +607,8 @@ void ItemSettingDialog::StyleClicked() {
         while (tabItemSetting->count() > 1) tabItemSetting->removeTab(tabItemSetting->count() - 1);
         fillingTabs_ = false;
         const int index = cmbStyle->currentIndex();
-        labelCount_ = int16_t(index >= 0 && index < int(SheetStyles().size()) ? SheetStyles()[index].labelCount : 12);
+        labelCount_ = int16_t(
+            index >= 0 && index < int(SheetStyles().size()) ? SheetStyles()[index].labelCount : 12);
         BuildLabelTabs();
         labelIndex_ = int16_t(std::max(0, tabItemSetting->currentIndex()));
         ShowItemRows();
@@ -575,9 +619,9 @@ void ItemSettingDialog::StyleClicked() {
 void ItemSettingDialog::ApplyRowEnabling(int i) {
     Row& r = rows[i];
     const bool on = r.chkItem->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor,
-                                                      r.txtUpperLineStartPoi, r.txtLeftLineStartPoi,
-                                                      r.cmbWritingDirection})
+    for (QWidget* w : std::initializer_list<QWidget*>{r.lblFontName, r.lblFontSize, r.lblFontStyle,
+                                                      r.picFontColor, r.txtUpperLineStartPoi,
+                                                      r.txtLeftLineStartPoi, r.cmbWritingDirection})
         w->setEnabled(on);
 }
 
@@ -594,8 +638,12 @@ void ItemSettingDialog::CommitItemSettings() {
         SetLabelCountFromStyle(app_, app_.LabelStyle);
         StoreRows(false);
         // An option or entry the user picked goes in; with none picked the value stays as it came.
-        auto option = [](const QButtonGroup* g, int16_t kept) { return g->checkedId() >= 0 ? int16_t(g->checkedId()) : kept; };
-        auto entry = [](const QComboBox* l, int16_t kept) { return l->currentIndex() >= 0 ? int16_t(l->currentIndex()) : kept; };
+        auto option = [](const QButtonGroup* g, int16_t kept) {
+            return g->checkedId() >= 0 ? int16_t(g->checkedId()) : kept;
+        };
+        auto entry = [](const QComboBox* l, int16_t kept) {
+            return l->currentIndex() >= 0 ? int16_t(l->currentIndex()) : kept;
+        };
         app_.CuttingLine = cuttingLine_ = option(cuttingGroup_, cuttingLine_);
         app_.CuttingLineType = cuttingLineType_ = entry(cmbCuttingLine, cuttingLineType_);
         app_.RuledLine = ruledLine_ = option(ruledGroup_, ruledLine_);

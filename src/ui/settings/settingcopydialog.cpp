@@ -45,14 +45,18 @@ void SettingCopyDialog::Open(int item) {
 
 // "項目 3 に入力されている設定情報を、他のラベルに複写します、よろしいですか？"
 bool SettingCopyDialog::Ask(const QString& where) {
-    const QString text = QStringLiteral("項目 %1 に入力されている設定情報を、%2に").arg(itemIndex_ + 1).arg(where) +
-                         QStringLiteral("複写します、よろしいですか？");
-    return ShowMessage(*services_.messages, text, MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
+    const QString text =
+        QStringLiteral("項目 %1 に入力されている設定情報を、%2に").arg(itemIndex_ + 1).arg(where) +
+        QStringLiteral("複写します、よろしいですか？");
+    return ShowMessage(*services_.messages, text, MsgButtons::OkCancel, MsgIcon::Question) ==
+           MsgAnswer::Ok;
 }
 
 void SettingCopyDialog::Tell(const QString& where) {
-    ShowMessage(*services_.messages, QStringLiteral("項目 %1 の設定情報を、%2に複写しました.").arg(itemIndex_ + 1).arg(where),
-                MsgButtons::Ok, MsgIcon::Exclamation);
+    ShowMessage(
+        *services_.messages,
+        QStringLiteral("項目 %1 の設定情報を、%2に複写しました.").arg(itemIndex_ + 1).arg(where),
+        MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void SettingCopyDialog::CopyToLabels() {

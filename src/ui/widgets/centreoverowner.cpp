@@ -33,9 +33,10 @@ void CentreOverOwner(const QWidget* owner, QWidget* dialog) {
     const QSize df = FrameSizePx(dialog);
     const QScreen* s = QGuiApplication::primaryScreen();
     const QSize screen = s ? s->size() : QSize(1024, 768);
-    const QPointF p = CentredPlace(QRectF(of.left() * tx, of.top() * ty, of.width() * tx, of.height() * ty),
-                                   QSizeF(df.width() * tx, df.height() * ty),
-                                   QSizeF(screen.width() * tx, screen.height() * ty));
+    const QPointF p =
+        CentredPlace(QRectF(of.left() * tx, of.top() * ty, of.width() * tx, of.height() * ty),
+                     QSizeF(df.width() * tx, df.height() * ty),
+                     QSizeF(screen.width() * tx, screen.height() * ty));
     dialog->move(int(std::lround(p.x() / tx)), int(std::lround(p.y() / ty)));
 }
 

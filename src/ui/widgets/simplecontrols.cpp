@@ -21,8 +21,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* nam
     return b;
 }
 
-LineControl::LineControl(QWidget* parent, double x1, double y1, double x2, double y2, const QColor& colour,
-                         Qt::PenStyle style)
+LineControl::LineControl(QWidget* parent, double x1, double y1, double x2, double y2,
+                         const QColor& colour, Qt::PenStyle style)
     : QWidget(parent), colour_(colour), style_(style), horizontal_(y1 == y2) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int px1 = TwipsToPxX(std::min(x1, x2)), px2 = TwipsToPxX(std::max(x1, x2));
@@ -100,7 +100,8 @@ void ClickLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
     p.fillRect(r, background_);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawRect(r.adjusted(0, 0, -1, -1));  // the single border
     if (!text_.isEmpty()) p.drawText(contentsRect(), int(alignment_), text_);
     if (hasFocus()) {
@@ -133,7 +134,8 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click && Clicked) Clicked();

@@ -7,7 +7,10 @@
 namespace yorimaru {
 
 SpinButton::SpinButton(Qt::Orientation orientation, QWidget* parent)
-    : QWidget(parent), orientation_(orientation), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    : QWidget(parent),
+      orientation_(orientation),
+      up_(new QToolButton(this)),
+      down_(new QToolButton(this)) {
     const bool horizontal = orientation == Qt::Horizontal;
     up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
     down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);

@@ -39,11 +39,23 @@ void TabStrip::mousePressEvent(QMouseEvent* event) {
 void TabStrip::keyPressEvent(QKeyEvent* event) {
     int to = -1;
     switch (event->key()) {
-        case Qt::Key_Left: case Qt::Key_Up: to = currentIndex() - 1; break;
-        case Qt::Key_Right: case Qt::Key_Down: to = currentIndex() + 1; break;
-        case Qt::Key_Home: to = 0; break;
-        case Qt::Key_End: to = count() - 1; break;
-        default: QTabBar::keyPressEvent(event); return;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            to = currentIndex() - 1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            to = currentIndex() + 1;
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = count() - 1;
+            break;
+        default:
+            QTabBar::keyPressEvent(event);
+            return;
     }
     RequestChange(to);
     event->accept();

@@ -17,7 +17,9 @@ TabStripFrame::TabStripFrame(QWidget* parent) : QWidget(parent) {
 
 int TabStripFrame::TabRowHeight() const { return tabs_->sizeHint().height(); }
 
-int TabStripFrame::FrameWidth() const { return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this); }
+int TabStripFrame::FrameWidth() const {
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
 
 QRect TabStripFrame::ClientArea() const {
     const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);

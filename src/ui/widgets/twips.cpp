@@ -39,7 +39,8 @@ int TwipsToPxX(double twips, const QWidget* w) { return ToPx(twips / TwipsPerPix
 int TwipsToPxY(double twips, const QWidget* w) { return ToPx(twips / TwipsPerPixelY(w)); }
 
 QRect TwipsToPx(double left, double top, double width, double height, const QWidget* w) {
-    return QRect(TwipsToPxX(left, w), TwipsToPxY(top, w), TwipsToPxX(width, w), TwipsToPxY(height, w));
+    return QRect(TwipsToPxX(left, w), TwipsToPxY(top, w), TwipsToPxX(width, w),
+                 TwipsToPxY(height, w));
 }
 
 }  // namespace yorimaru

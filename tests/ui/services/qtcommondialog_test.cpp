@@ -42,7 +42,9 @@ void SetUpSave(CommonDialog& d, const QString& filePath) {
     d.FileName = filePath;
 }
 
-QLineEdit* NameEdit(QFileDialog* dlg) { return dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+QLineEdit* NameEdit(QFileDialog* dlg) {
+    return dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
 
 // Types a name into the file dialog and presses its accept button.
 void TypeAndAccept(QFileDialog* dlg, const QString& name) {
@@ -59,13 +61,17 @@ void Touch(const QString& path, const QByteArray& bytes = "old") {
 }  // namespace
 
 TEST(QtNameFilters, WindowsFiltersBecomeQtNameFilters) {
-    struct Case { QString windows; QStringList qt; };
+    struct Case {
+        QString windows;
+        QStringList qt;
+    };
     const Case cases[] = {
         {QStringLiteral("Data file (*.dat)|*.dat"), {QStringLiteral("Data file (*.dat)")}},
         {QStringLiteral("Data file|*.dat"), {QStringLiteral("Data file (*.dat)")}},
         {QStringLiteral("Label files|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat *.lbl)")}},
         // Qt reads the patterns in the parentheses split at blanks only.
-        {QStringLiteral("Label files (*.dat;*.lbl)|*.dat;*.lbl"), {QStringLiteral("Label files (*.dat *.lbl)")}},
+        {QStringLiteral("Label files (*.dat;*.lbl)|*.dat;*.lbl"),
+         {QStringLiteral("Label files (*.dat *.lbl)")}},
         {QStringLiteral("Text (*.txt)|*.txt|All files (*.*)|*.*"),
          {QStringLiteral("Text (*.txt)"), QStringLiteral("All files (*.*)")}},
         // The pattern after the bar is the one that counts.
@@ -75,23 +81,33 @@ TEST(QtNameFilters, WindowsFiltersBecomeQtNameFilters) {
         {QStringLiteral("Data file (*.dat)|"), {}},
         {QString(), {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows.toStdString();
 }
 
 TEST(WithDefaultExtension, AddsTheExtensionToANameWithoutOne) {
-    struct Case { QString path, ext, result; };
+    struct Case {
+        QString path, ext, result;
+    };
     const Case cases[] = {
-        {QStringLiteral("/home/a/label"), QStringLiteral(".dat"), QStringLiteral("/home/a/label.dat")},
-        {QStringLiteral("/home/a/label"), QStringLiteral("dat"), QStringLiteral("/home/a/label.dat")},
-        {QStringLiteral("/home/a/住所録"), QStringLiteral(".dat"), QStringLiteral("/home/a/住所録.dat")},
-        {QStringLiteral("/home/a/label.dat"), QStringLiteral(".dat"), QStringLiteral("/home/a/label.dat")},
-        {QStringLiteral("/home/a/label.txt"), QStringLiteral(".dat"), QStringLiteral("/home/a/label.txt")},
-        {QStringLiteral("/home/v1.2/label"), QStringLiteral(".dat"), QStringLiteral("/home/v1.2/label.dat")},
+        {QStringLiteral("/home/a/label"), QStringLiteral(".dat"),
+         QStringLiteral("/home/a/label.dat")},
+        {QStringLiteral("/home/a/label"), QStringLiteral("dat"),
+         QStringLiteral("/home/a/label.dat")},
+        {QStringLiteral("/home/a/住所録"), QStringLiteral(".dat"),
+         QStringLiteral("/home/a/住所録.dat")},
+        {QStringLiteral("/home/a/label.dat"), QStringLiteral(".dat"),
+         QStringLiteral("/home/a/label.dat")},
+        {QStringLiteral("/home/a/label.txt"), QStringLiteral(".dat"),
+         QStringLiteral("/home/a/label.txt")},
+        {QStringLiteral("/home/v1.2/label"), QStringLiteral(".dat"),
+         QStringLiteral("/home/v1.2/label.dat")},
         {QStringLiteral("label"), QStringLiteral(".dat"), QStringLiteral("label.dat")},
         {QStringLiteral("/home/a/label"), QString(), QStringLiteral("/home/a/label")},
         {QString(), QStringLiteral(".dat"), QString()},
     };
-    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.path, c.ext), c.result) << c.path.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(WithDefaultExtension(c.path, c.ext), c.result) << c.path.toStdString();
 }
 
 struct FileDialogs : ::testing::Test {
@@ -147,7 +163,8 @@ TEST_F(FileDialogs, CancelChangesNothingAndTheNextUseShowsTheNameLeftBefore) {
 TEST_F(FileDialogs, OpenPassesAMissingFileInAnExistingFolder) {
     SetUpOpen(dialog);
     dialog.FileName = Path(QStringLiteral("x.dat"));
-    test::WhenShown<QFileDialog>([](QFileDialog* dlg) { TypeAndAccept(dlg, QStringLiteral("missing.dat")); });
+    test::WhenShown<QFileDialog>(
+        [](QFileDialog* dlg) { TypeAndAccept(dlg, QStringLiteral("missing.dat")); });
     ASSERT_TRUE(dialog.ShowOpen());
     EXPECT_EQ(dialog.FileName, QFileInfo(Path(QStringLiteral("missing.dat"))).absoluteFilePath());
 }
@@ -245,7 +262,8 @@ TEST(FontDialog, ShowsTheItemsFontAndKeepsAWindowsNameAndAHalfPointSize) {
         seen.title = dlg->windowTitle();
         seen.name = dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->currentText();
         seen.size = dlg->findChild<QComboBox*>(QStringLiteral("cmbFontSize"))->currentText();
-        seen.style = dlg->findChild<QListWidget*>(QStringLiteral("lstFontStyle"))->currentItem()->text();
+        seen.style =
+            dlg->findChild<QListWidget*>(QStringLiteral("lstFontStyle"))->currentItem()->text();
         dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     ASSERT_TRUE(dialog.ShowFont());
@@ -281,7 +299,13 @@ TEST(FontDialog, ReturnsTheChoiceAndCancelKeepsEverything) {
     EXPECT_FALSE(dialog.FontBold);
     EXPECT_FALSE(dialog.FontItalic);
 
-    struct Case { int style; QString typed; bool okEnabled; float size; bool bold, italic; };
+    struct Case {
+        int style;
+        QString typed;
+        bool okEnabled;
+        float size;
+        bool bold, italic;
+    };
     const Case cases[] = {
         {1, QStringLiteral("11.25"), true, 11.25f, false, true},
         {2, QStringLiteral("9"), true, 9.0f, true, false},
@@ -297,8 +321,10 @@ TEST(FontDialog, ReturnsTheChoiceAndCancelKeepsEverything) {
             choose(dlg, c.style, c.typed);
             QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             okEnabled = ok->isEnabled();
-            if (okEnabled) ok->click();
-            else dlg->reject();
+            if (okEnabled)
+                ok->click();
+            else
+                dlg->reject();
         });
         const bool chosen = dialog.ShowFont();
         EXPECT_EQ(okEnabled, c.okEnabled);
@@ -360,7 +386,8 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
         // Where a print system runs, its queues come first in the list; "print to file" is last.
         if (auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
             printers->setCurrentIndex(printers->count() - 1);
-        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("chosen.pdf")));
+        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))
+            ->setText(tmp.filePath(QStringLiteral("chosen.pdf")));
         dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     ASSERT_TRUE(dialog.ShowPrinter());
@@ -370,7 +397,8 @@ TEST(PrinterDialog, TheChoiceStaysInThePrinterAndCancelPutsItBack) {
     EXPECT_EQ(dialog.PrinterName, QString());  // a file is no print queue to remember
 
     test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
-        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(tmp.filePath(QStringLiteral("dropped.pdf")));
+        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))
+            ->setText(tmp.filePath(QStringLiteral("dropped.pdf")));
         dlg->reject();
     });
     EXPECT_FALSE(dialog.ShowPrinter());
@@ -384,15 +412,18 @@ TEST(FontDialog, ANameWithACommaOrALineBreakIsNoFont) {
     QtCommonDialog dialog;
     dialog.FontName = QStringLiteral("ＭＳ 明朝");
     dialog.FontSize = 12;
-    for (const QString& typed : {QStringLiteral("Arial, Bold"), QStringLiteral("Arial\nBold"), QStringLiteral("Arial")}) {
+    for (const QString& typed :
+         {QStringLiteral("Arial, Bold"), QStringLiteral("Arial\nBold"), QStringLiteral("Arial")}) {
         SCOPED_TRACE(typed.toStdString());
         bool okEnabled = false;
         test::WhenShown<QDialog>([&](QDialog* dlg) {
             dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"))->setEditText(typed);
             QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             okEnabled = ok->isEnabled();
-            if (okEnabled) ok->click();
-            else dlg->reject();
+            if (okEnabled)
+                ok->click();
+            else
+                dlg->reject();
         });
         const bool chosen = dialog.ShowFont();
         const bool sound = typed == QStringLiteral("Arial");
@@ -543,7 +574,8 @@ TEST_F(FileDialogs, AFilterOfSeveralPatternsListsTheFilesOfEach) {
     dialog.DialogTitle = QStringLiteral("住所録を開く");
     dialog.Flags = 2099204;
     dialog.DefaultExt = QStringLiteral(".csv");
-    dialog.Filter = QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
+    dialog.Filter =
+        QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
     dialog.FileName = Path(QStringLiteral("a.csv"));
     QStringList shown;
     test::WhenShown<QFileDialog>([&](QFileDialog* dlg) {
@@ -551,7 +583,8 @@ TEST_F(FileDialogs, AFilterOfSeveralPatternsListsTheFilesOfEach) {
         dlg->reject();
     });
     EXPECT_FALSE(dialog.ShowOpen());
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("*.csv"), QStringLiteral("*.tsv"), QStringLiteral("*.txt")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("*.csv"), QStringLiteral("*.tsv"),
+                                  QStringLiteral("*.txt")}));
 }
 
 // A name typed without an extension opens that file when it exists; otherwise the label file

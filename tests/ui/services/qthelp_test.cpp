@@ -1,6 +1,7 @@
 #include "ui/services/qthelp.h"
 #include "support/modaldriver.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -27,8 +27,12 @@ QString ReadText(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QTextBrowser* Page(const QtHelp& help) { return help.Window()->findChild<QTextBrowser*>(QStringLiteral("txtPage")); }
-QLineEdit* KeywordBox(const QtHelp& help) { return help.Window()->findChild<QLineEdit*>(QStringLiteral("txtKeyword")); }
+QTextBrowser* Page(const QtHelp& help) {
+    return help.Window()->findChild<QTextBrowser*>(QStringLiteral("txtPage"));
+}
+QLineEdit* KeywordBox(const QtHelp& help) {
+    return help.Window()->findChild<QLineEdit*>(QStringLiteral("txtKeyword"));
+}
 QListWidget* KeywordList(const QtHelp& help) {
     return help.Window()->findChild<QListWidget*>(QStringLiteral("lstKeyword"));
 }
@@ -66,17 +70,29 @@ TEST(HelpKeywords, TheIndexFileIsReadLineByLine) {
 }
 
 TEST(HelpKeywords, TypingFindsKeywordsWhateverTheWidthCaseOrKana) {
-    struct Case { const char16_t* keyword; const char16_t* typed; bool match; };
+    struct Case {
+        const char16_t* keyword;
+        const char16_t* typed;
+        bool match;
+    };
     const Case cases[] = {
-        {u"フォント", u"フォント", true},    {u"フォント", u"ﾌｫﾝﾄ", true},   {u"フォント", u"ふぉんと", true},
-        {u"フォント", u"ォン", true},        {u"フォント", u"", true},        {u"Copy ボタン", u"copy", true},
-        {u"Copy ボタン", u"ＣＯＰＹ", true}, {u"メイン ウインドウ", u"メインウインドウ", true},
-        {u"ﾃﾞｨﾌｫﾙﾄ値 (項目の設定)", u"ディフォルト", true},               {u"印刷", u"印字", false},
+        {u"フォント", u"フォント", true},
+        {u"フォント", u"ﾌｫﾝﾄ", true},
+        {u"フォント", u"ふぉんと", true},
+        {u"フォント", u"ォン", true},
+        {u"フォント", u"", true},
+        {u"Copy ボタン", u"copy", true},
+        {u"Copy ボタン", u"ＣＯＰＹ", true},
+        {u"メイン ウインドウ", u"メインウインドウ", true},
+        {u"ﾃﾞｨﾌｫﾙﾄ値 (項目の設定)", u"ディフォルト", true},
+        {u"印刷", u"印字", false},
         {u"フォント", u"フォンド", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HelpKeywordMatches(QString::fromUtf16(c.keyword), QString::fromUtf16(c.typed)), c.match)
-            << QString::fromUtf16(c.keyword).toStdString() << " / " << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(HelpKeywordMatches(QString::fromUtf16(c.keyword), QString::fromUtf16(c.typed)),
+                  c.match)
+            << QString::fromUtf16(c.keyword).toStdString() << " / "
+            << QString::fromUtf16(c.typed).toStdString();
     }
 }
 
@@ -92,11 +108,13 @@ TEST(HelpKeywords, ContextNumbersAndTheirPages) {
 // there, and to an anchor that the page has.
 TEST(HelpPages, EveryKeywordTopicAndLinkLeadsSomewhere) {
     const QDir dir(kPages);
-    ASSERT_TRUE(QFileInfo(dir.filePath(QStringLiteral("index.html"))).isFile()) << kPages.toStdString();
+    ASSERT_TRUE(QFileInfo(dir.filePath(QStringLiteral("index.html"))).isFile())
+        << kPages.toStdString();
     const auto anchorsOf = [&](const QString& page) {
         std::set<QString> anchors;
         static const QRegularExpression name(QStringLiteral(R"re(<a name="([^"]+)")re"));
-        for (const auto& m : name.globalMatch(ReadText(dir.filePath(page)))) anchors.insert(m.captured(1));
+        for (const auto& m : name.globalMatch(ReadText(dir.filePath(page))))
+            anchors.insert(m.captured(1));
         return anchors;
     };
     const auto leadsSomewhere = [&](const QString& target) {
@@ -105,18 +123,21 @@ TEST(HelpPages, EveryKeywordTopicAndLinkLeadsSomewhere) {
         if (!QFileInfo(dir.filePath(page)).isFile()) return false;
         return anchor.isEmpty() || anchorsOf(page).count(anchor) == 1;
     };
-    const std::vector<HelpKeyword> keywords = ParseHelpKeywords(ReadText(dir.filePath(QStringLiteral("keywords.txt"))));
+    const std::vector<HelpKeyword> keywords =
+        ParseHelpKeywords(ReadText(dir.filePath(QStringLiteral("keywords.txt"))));
     EXPECT_GE(keywords.size(), 30u);
     std::set<QString> seen;
     for (const HelpKeyword& k : keywords) {
-        EXPECT_TRUE(leadsSomewhere(k.target)) << k.keyword.toStdString() << " -> " << k.target.toStdString();
+        EXPECT_TRUE(leadsSomewhere(k.target))
+            << k.keyword.toStdString() << " -> " << k.target.toStdString();
         EXPECT_TRUE(seen.insert(k.keyword).second) << "twice: " << k.keyword.toStdString();
     }
     for (int n : {11, 13, 14, 15}) EXPECT_TRUE(leadsSomewhere(HelpTopicPage(n))) << n;
     static const QRegularExpression href(QStringLiteral(R"re(href="([^"]+)")re"));
     for (const QString& page : dir.entryList({QStringLiteral("*.html")})) {
         for (const auto& m : href.globalMatch(ReadText(dir.filePath(page)))) {
-            EXPECT_TRUE(leadsSomewhere(m.captured(1))) << page.toStdString() << ": " << m.captured(1).toStdString();
+            EXPECT_TRUE(leadsSomewhere(m.captured(1)))
+                << page.toStdString() << ": " << m.captured(1).toStdString();
         }
     }
 }
@@ -130,7 +151,10 @@ TEST(QtHelp, ContentsAndTopicsShowTheirPages) {
     EXPECT_EQ(help.Window()->windowTitle(), QStringLiteral("Yorimaru for Win ヘルプ"));
     EXPECT_EQ(Page(help)->source().fileName(), QStringLiteral("index.html"));
     EXPECT_EQ(Page(help)->documentTitle(), QStringLiteral("目次"));
-    struct Case { int number; QString file, title; };
+    struct Case {
+        int number;
+        QString file, title;
+    };
     const Case cases[] = {
         {11, QStringLiteral("input.html"), QStringLiteral("項目の入力")},
         {13, QStringLiteral("settings.html"), QStringLiteral("項目の設定")},
@@ -154,15 +178,17 @@ TEST(QtHelp, ContentsAndTopicsShowTheirPages) {
 TEST(QtHelp, TheKeywordIndexFiltersAsOneTypesAndOpensThePage) {
     QtHelp help({kPages});
     help.KeywordSearch();
-    const std::vector<HelpKeyword> all = ParseHelpKeywords(ReadText(QDir(kPages).filePath(QStringLiteral("keywords.txt"))));
+    const std::vector<HelpKeyword> all =
+        ParseHelpKeywords(ReadText(QDir(kPages).filePath(QStringLiteral("keywords.txt"))));
     EXPECT_EQ(ShownKeywords(help).size(), qsizetype(all.size()));
     EXPECT_EQ(KeywordBox(help)->text(), QString());
 
     // Japanese text arrives from the input method as a whole.
     KeywordBox(help)->setText(QStringLiteral("いんさつ"));  // by reading, as the index is sorted
     EXPECT_EQ(ShownKeywords(help),
-              (QStringList{QStringLiteral("印刷"), QStringLiteral("差し込み印刷"), QStringLiteral("住所録から印刷"),
-                           QStringLiteral("試し印刷"), QStringLiteral("補正用の試し印刷")}));
+              (QStringList{QStringLiteral("印刷"), QStringLiteral("差し込み印刷"),
+                           QStringLiteral("住所録から印刷"), QStringLiteral("試し印刷"),
+                           QStringLiteral("補正用の試し印刷")}));
     KeywordBox(help)->setText(QStringLiteral("インジ"));
     EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("印字開始位置")});
     KeywordBox(help)->setText(QStringLiteral("こうもくの"));
@@ -171,8 +197,8 @@ TEST(QtHelp, TheKeywordIndexFiltersAsOneTypesAndOpensThePage) {
     KeywordBox(help)->setText(QStringLiteral("ずれ"));
     EXPECT_EQ(ShownKeywords(help), QStringList{QStringLiteral("ずれ")});
     KeywordBox(help)->setText(QStringLiteral("ぷりんた"));
-    EXPECT_EQ(ShownKeywords(help),
-              (QStringList{QStringLiteral("プリンタに問題があります"), QStringLiteral("プリンタの設定")}));
+    EXPECT_EQ(ShownKeywords(help), (QStringList{QStringLiteral("プリンタに問題があります"),
+                                                QStringLiteral("プリンタの設定")}));
     QTest::keyClick(KeywordBox(help), Qt::Key_Down);
     EXPECT_EQ(KeywordList(help)->currentItem()->text(), QStringLiteral("プリンタの設定"));
     QTest::keyClick(KeywordBox(help), Qt::Key_Return);
@@ -199,18 +225,22 @@ TEST(QtHelp, AMissingHelpFolderIsSaidInTheWindow) {
         EXPECT_TRUE(text.contains(QStringLiteral("ヘルプが見つかりません"))) << call;
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(nowhere))) << call;
     }
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr);
     help.Quit();
 }
 
 TEST(QtHelp, AMissingPageIsSaidInTheWindow) {
     QTemporaryDir tmp;
-    QFile::copy(QDir(kPages).filePath(QStringLiteral("index.html")), tmp.filePath(QStringLiteral("index.html")));
-    QtHelp help({tmp.filePath(QStringLiteral("nothing")), tmp.path()});  // the second place is the one
+    QFile::copy(QDir(kPages).filePath(QStringLiteral("index.html")),
+                tmp.filePath(QStringLiteral("index.html")));
+    QtHelp help(
+        {tmp.filePath(QStringLiteral("nothing")), tmp.path()});  // the second place is the one
     help.Contents();
     EXPECT_EQ(Page(help)->documentTitle(), QStringLiteral("目次"));
     help.Topic(13);
-    EXPECT_TRUE(Page(help)->toPlainText().contains(QStringLiteral("settings.html"))) << Page(help)->toPlainText().toStdString();
+    EXPECT_TRUE(Page(help)->toPlainText().contains(QStringLiteral("settings.html")))
+        << Page(help)->toPlainText().toStdString();
     EXPECT_TRUE(Page(help)->toPlainText().contains(QStringLiteral("ページが見つかりません")));
     help.Quit();
 }

@@ -1,11 +1,11 @@
 #include "ui/services/qtmessages.h"
 #include "support/modaldriver.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -22,7 +22,8 @@ struct Seen {
 
 enum class Act { Click, Enter, Escape };
 
-MsgAnswer ShowAndAnswer(const MessageBox& box, Act act, QMessageBox::StandardButton click, Seen& seen) {
+MsgAnswer ShowAndAnswer(const MessageBox& box, Act act, QMessageBox::StandardButton click,
+                        Seen& seen) {
     test::WhenShown<QMessageBox>([&](QMessageBox* mb) {
         seen.title = mb->windowTitle();
         seen.text = mb->text();
@@ -31,9 +32,15 @@ MsgAnswer ShowAndAnswer(const MessageBox& box, Act act, QMessageBox::StandardBut
         seen.defaultButton = mb->standardButton(mb->defaultButton());
         seen.format = mb->textFormat();
         switch (act) {
-            case Act::Click: mb->button(click)->click(); break;
-            case Act::Enter: QTest::keyClick(mb, Qt::Key_Return); break;
-            case Act::Escape: QTest::keyClick(mb, Qt::Key_Escape); break;
+            case Act::Click:
+                mb->button(click)->click();
+                break;
+            case Act::Enter:
+                QTest::keyClick(mb, Qt::Key_Return);
+                break;
+            case Act::Escape:
+                QTest::keyClick(mb, Qt::Key_Escape);
+                break;
         }
     });
     QtMessages messages;
@@ -58,27 +65,78 @@ TEST(QtMessages, ShowsTheBoxAsAskedAndAnswersWithTheButtonPressed) {
     const QString print = QStringLiteral("印刷を開始します、よろしいですか？");
     const QString failed = QStringLiteral("プリンタに問題があります.");
     const Case cases[] = {
-        {{save, MsgButtons::YesNoCancel, MsgIcon::Question, 0, app}, Act::Click, SB::No,
-         SB::Yes | SB::No | SB::Cancel, SB::Question, SB::Yes, MsgAnswer::No},
-        {{save, MsgButtons::YesNoCancel, MsgIcon::Question, 0, app}, Act::Enter, SB::NoButton,
-         SB::Yes | SB::No | SB::Cancel, SB::Question, SB::Yes, MsgAnswer::Yes},
-        {{save, MsgButtons::YesNoCancel, MsgIcon::Question, 0, app}, Act::Escape, SB::NoButton,
-         SB::Yes | SB::No | SB::Cancel, SB::Question, SB::Yes, MsgAnswer::Cancel},
-        {{print, MsgButtons::OkCancel, MsgIcon::Question, 0, app}, Act::Click, SB::Cancel,
-         SB::Ok | SB::Cancel, SB::Question, SB::Ok, MsgAnswer::Cancel},
-        {{print, MsgButtons::OkCancel, MsgIcon::Question, 1, app}, Act::Enter, SB::NoButton,
-         SB::Ok | SB::Cancel, SB::Question, SB::Cancel, MsgAnswer::Cancel},
-        {{failed, MsgButtons::Ok, MsgIcon::Exclamation, 0, QStringLiteral("YORIMARU")}, Act::Escape, SB::NoButton,
-         SB::Ok, SB::Warning, SB::Ok, MsgAnswer::Ok},
-        {{QStringLiteral("ファイルが見つかりません。"), MsgButtons::Ok, MsgIcon::Critical, 0, app}, Act::Enter,
-         SB::NoButton, SB::Ok, SB::Critical, SB::Ok, MsgAnswer::Ok},
-        {{QStringLiteral("項目に\",\"の記号を入力することはできません"), MsgButtons::Ok, MsgIcon::None, 0, app},
-         Act::Click, SB::Ok, SB::Ok, SB::NoIcon, SB::Ok, MsgAnswer::Ok},
+        {{save, MsgButtons::YesNoCancel, MsgIcon::Question, 0, app},
+         Act::Click,
+         SB::No,
+         SB::Yes | SB::No | SB::Cancel,
+         SB::Question,
+         SB::Yes,
+         MsgAnswer::No},
+        {{save, MsgButtons::YesNoCancel, MsgIcon::Question, 0, app},
+         Act::Enter,
+         SB::NoButton,
+         SB::Yes | SB::No | SB::Cancel,
+         SB::Question,
+         SB::Yes,
+         MsgAnswer::Yes},
+        {{save, MsgButtons::YesNoCancel, MsgIcon::Question, 0, app},
+         Act::Escape,
+         SB::NoButton,
+         SB::Yes | SB::No | SB::Cancel,
+         SB::Question,
+         SB::Yes,
+         MsgAnswer::Cancel},
+        {{print, MsgButtons::OkCancel, MsgIcon::Question, 0, app},
+         Act::Click,
+         SB::Cancel,
+         SB::Ok | SB::Cancel,
+         SB::Question,
+         SB::Ok,
+         MsgAnswer::Cancel},
+        {{print, MsgButtons::OkCancel, MsgIcon::Question, 1, app},
+         Act::Enter,
+         SB::NoButton,
+         SB::Ok | SB::Cancel,
+         SB::Question,
+         SB::Cancel,
+         MsgAnswer::Cancel},
+        {{failed, MsgButtons::Ok, MsgIcon::Exclamation, 0, QStringLiteral("YORIMARU")},
+         Act::Escape,
+         SB::NoButton,
+         SB::Ok,
+         SB::Warning,
+         SB::Ok,
+         MsgAnswer::Ok},
+        {{QStringLiteral("ファイルが見つかりません。"), MsgButtons::Ok, MsgIcon::Critical, 0, app},
+         Act::Enter,
+         SB::NoButton,
+         SB::Ok,
+         SB::Critical,
+         SB::Ok,
+         MsgAnswer::Ok},
+        {{QStringLiteral("項目に\",\"の記号を入力することはできません"), MsgButtons::Ok,
+          MsgIcon::None, 0, app},
+         Act::Click,
+         SB::Ok,
+         SB::Ok,
+         SB::NoIcon,
+         SB::Ok,
+         MsgAnswer::Ok},
         // Without Cancel, Esc answers No.
-        {{QStringLiteral("よろしいですか？"), MsgButtons::YesNo, MsgIcon::Question, 1, app}, Act::Escape,
-         SB::NoButton, SB::Yes | SB::No, SB::Question, SB::No, MsgAnswer::No},
-        {{QStringLiteral("よろしいですか？"), MsgButtons::YesNo, MsgIcon::Question, 0, app}, Act::Click, SB::Yes,
-         SB::Yes | SB::No, SB::Question, SB::Yes, MsgAnswer::Yes},
+        {{QStringLiteral("よろしいですか？"), MsgButtons::YesNo, MsgIcon::Question, 1, app},
+         Act::Escape,
+         SB::NoButton,
+         SB::Yes | SB::No,
+         SB::Question,
+         SB::No,
+         MsgAnswer::No},
+        {{QStringLiteral("よろしいですか？"), MsgButtons::YesNo, MsgIcon::Question, 0, app},
+         Act::Click,
+         SB::Yes,
+         SB::Yes | SB::No,
+         SB::Question,
+         SB::Yes,
+         MsgAnswer::Yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box.text.toStdString() + " default " + std::to_string(c.box.defaultButton));
@@ -105,8 +163,8 @@ TEST(QtMessages, MarkupInATextIsShownAsItIs) {
 
 TEST(QtMessages, ABoxWithoutATitleIsTitledWithTheProgramsName) {
     Seen seen;
-    ShowAndAnswer({QStringLiteral("x"), MsgButtons::Ok, MsgIcon::None, 0, QString()}, Act::Enter, QMessageBox::NoButton,
-                  seen);
+    ShowAndAnswer({QStringLiteral("x"), MsgButtons::Ok, MsgIcon::None, 0, QString()}, Act::Enter,
+                  QMessageBox::NoButton, seen);
     EXPECT_EQ(seen.title, QStringLiteral("Yorimaru for Win"));
 }
 
@@ -119,7 +177,8 @@ TEST(QtMessages, TheBoxShowsTheArrowWhileTheBusyPointerIsUp) {
         mb->button(QMessageBox::Ok)->click();
     });
     QtMessages messages;
-    messages.Show({QStringLiteral("x"), MsgButtons::Ok, MsgIcon::None, 0, QStringLiteral("Yorimaru for Win")});
+    messages.Show({QStringLiteral("x"), MsgButtons::Ok, MsgIcon::None, 0,
+                   QStringLiteral("Yorimaru for Win")});
     EXPECT_EQ(seen, Qt::ArrowCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
     busy.End();

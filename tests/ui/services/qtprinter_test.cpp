@@ -4,12 +4,12 @@
 #include "settings/settingsops.h"
 #include "support/fakes.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace yorimaru;
 
@@ -19,7 +19,8 @@ namespace {
 int PdfPages(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    return int(QString::fromLatin1(f.readAll())
+                   .count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
 }
 
 App SheetWithEverything() {
@@ -27,7 +28,8 @@ App SheetWithEverything() {
     SetBuiltInItemDefaults(app);  // generic style, thin frames, dot marks
     SetLabelCountFromStyle(app, app.LabelStyle);
     app.MainViewZoomType = 2;
-    for (int k = 0; k < 12; ++k) app.LabelTexts[k].ItemText[0] = PadItemText(QStringLiteral("宛名 %1").arg(k));
+    for (int k = 0; k < 12; ++k)
+        app.LabelTexts[k].ItemText[0] = PadItemText(QStringLiteral("宛名 %1").arg(k));
     return app;
 }
 
@@ -73,7 +75,8 @@ TEST_F(QtPrinterFixture, NowhereToPrintIsAPrinterProblemAndIsForgottenAfterwards
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString());
     // With a print system running, Qt sends such a job to the default printer instead.
-    if (printer.outputFormat() == QPrinter::NativeFormat) GTEST_SKIP() << "a print system takes the job";
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        GTEST_SKIP() << "a print system takes the job";
     QtPrinter qt(printer);
     EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
     EXPECT_FALSE(qt.Failed());
