@@ -1,6 +1,6 @@
 #include "render/paintersurface.h"
 
-#include "platform/windowsrgb.h"
+#include "document/windowsrgb.h"
 #include "render/verticaltext.h"
 
 #include <QFontMetricsF>

@@ -2,8 +2,8 @@
 
 #include "document/app.h"
 #include "document/textforms.h"
+#include "document/windowsrgb.h"
 #include "platform/cp932.h"
-#include "platform/windowsrgb.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "platform/windowsrgb.h"
+#include "document/windowsrgb.h"
 
 namespace yorimaru {
 
