@@ -80,7 +80,9 @@ void DrawCalibrationSheet(const SheetView& view, Surface& page) {
     page.Print(corrected ? QStringLiteral("補正 左右 %1 ㎜、上下 %2 ㎜")
                                .arg(Signed(view.posCorrectX), Signed(view.posCorrectY))
                          : QStringLiteral("この用紙には補正を使いません"));
-    // Within the label (84 mm wide) from 13 mm in: the hint on two lines.
+    // Within the label (84 mm wide) from 13 mm in: the hint on two lines, where a correction is
+    // used at all.
+    if (!corrected) return;
     page.SetCurrentX(first.left + dx + 13 * kTwipsPerMm);
     page.Print(QStringLiteral("ラベルの角が目盛りの +2 にあれば、"));
     page.SetCurrentX(first.left + dx + 13 * kTwipsPerMm);

@@ -97,6 +97,11 @@ void SetBuiltInItemSettingPos(App& app, const ScreenTwips& screen) {
     app.ItemSettingPosTop = float((screen.height - kItemSettingDesignHeight) / 2);
 }
 
+bool IsBuiltInItemSettingPos(const App& app, const ScreenTwips& screen) {
+    return app.ItemSettingPosLeft == float((screen.width - kItemSettingDesignWidth) / 2) &&
+           app.ItemSettingPosTop == float((screen.height - kItemSettingDesignHeight) / 2);
+}
+
 // An absent key keeps the values in memory; one that holds too few values, or values that do not
 // fit, gives the built-in place, so that the window never opens at a size of nothing.
 void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen) {

@@ -104,5 +104,8 @@ void RecordMainWindowPlace(App& app, const QRect& normalGeometryPx, double twips
 void SetBuiltInMainPos(App& app, const ScreenTwips& screen);
 void SetBuiltInTextEditPos(App& app, const ScreenTwips& screen);
 void SetBuiltInItemSettingPos(App& app, const ScreenTwips& screen);
+// True while the item settings dialog's place is still the one SetBuiltInItemSettingPos gives
+// for `screen` (exact comparison: the stored text of such a place reads back exactly).
+bool IsBuiltInItemSettingPos(const App& app, const ScreenTwips& screen);
 
 }  // namespace yorimaru

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "document/fontstyle.h"
+#include "ui/widgets/onscreen.h"
 #include "ui/widgets/twips.h"
 
 #include <QFocusEvent>
@@ -379,6 +380,27 @@ TEST_F(ItemSettingTest, ThePlaceIsRememberedHoweverItCloses) {
         EXPECT_FLOAT_EQ(app.ItemSettingPosLeft, float((50 + way * 10) * tx));
         EXPECT_FLOAT_EQ(app.ItemSettingPosTop, float((40 + way * 10) * ty));
     }
+}
+
+TEST_F(ItemSettingTest, AtTheFirstRunsPlaceTheDialogOpensCentredOnTheScreen) {
+    // The first run stores the place centred for the design width, and keeps storing it.
+    const QString firstRun = Got(key::ItemSettingPos);
+    App builtIn;
+    SetBuiltInItemSettingPos(builtIn, PrimaryScreenTwips());
+    ASSERT_FLOAT_EQ(app.ItemSettingPosLeft, builtIn.ItemSettingPosLeft);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ItemSetting([&](ItemSettingDialog& d) {
+        EXPECT_NEAR(d.x() + d.width() / 2.0, screen.width() / 2.0, 3.0);  // frame pixels
+        EXPECT_EQ(d.y(), TwipsToPxY(builtIn.ItemSettingPosTop));
+        Click(d.cmdCancel);
+    });
+    EXPECT_EQ(Got(key::ItemSettingPos), firstRun);
+    // Where it was closed it opens again.
+    const QPoint closedAt(TwipsToPxX(app.ItemSettingPosLeft), TwipsToPxY(app.ItemSettingPosTop));
+    ItemSetting([&](ItemSettingDialog& d) {
+        EXPECT_EQ(d.pos(), closedAt);
+        Click(d.cmdCancel);
+    });
 }
 
 TEST_F(ItemSettingTest, APlaceOffEveryScreenOpensOnThePrimaryScreen) {

@@ -242,6 +242,26 @@ TEST_F(ListPrintTest, StartRangeAndPagingThroughThePreview) {
     EXPECT_EQ(MergedSheetLabels(d.Run(), 1)[0].ItemText[0], u"名前14"_qs);
 }
 
+TEST_F(ListPrintTest, WithoutAListThePreviewShowsTheDesignsOwnTexts) {
+    app.LabelTexts[0].ItemText[0] = PadItemText(u"山田 太郎"_qs);
+    app.LabelTexts[11].ItemText[2] = PadItemText(u"東京都港区"_qs);
+    ListPrintDialog& d = Open();
+    ASSERT_EQ(Item(0)->currentText(), u"(ラベルの文字)"_qs);
+    const auto drawn = [&](const LabelTextArray& texts) {
+        QImage image(d.PreviewImage().size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        PainterSurface s(image, TwipsPerPixelX(&d), TwipsPerPixelY(&d));
+        SheetView view = SheetViewOf(app);
+        view.texts = &texts;
+        view.zoom = 0.5;
+        view.zoomType = 0;
+        DrawSheet(view, s);
+        return image;
+    };
+    EXPECT_EQ(d.PreviewImage(), drawn(app.LabelTexts));
+    EXPECT_NE(d.PreviewImage(), drawn(LabelTextArray()));
+}
+
 TEST_F(ListPrintTest, AnUndecodableListIsRefusedWithItsPlaceAndKeepsTheOldOne) {
     ListPrintDialog& d = Open();
     Choose(Fixture("cp932.csv"));

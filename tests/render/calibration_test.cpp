@@ -65,6 +65,7 @@ TEST(CalibrationSheet, OutlinesAndTwoCrossesMovedByTheCorrection) {
     expected.sort();
     EXPECT_EQ(numbers, expected);  // -10, -5, 5, 10 on both scales of both crosses
     EXPECT_EQ(ops.filter(QStringLiteral("補正 左右 +3 ㎜、上下 -2 ㎜")).size(), 1);
+    EXPECT_EQ(ops.filter(QStringLiteral("補正に 2 を足します")).size(), 1);
 }
 
 // On the generic sheet printed items take no correction, and neither does its calibration.
@@ -78,6 +79,11 @@ TEST(CalibrationSheet, TheGenericSheetTakesNoCorrection) {
     ASSERT_EQ(boxes.size(), 12);
     EXPECT_EQ(boxes[0], QStringLiteral("box 100 100 4851 2498"));
     EXPECT_TRUE(page.Ops().contains(LineOp(100 - 567, 100, 100 + 567, 100)));
+    // It says so, and gives no advice on a correction that nothing would use.
+    EXPECT_EQ(page.Ops().filter(QStringLiteral("この用紙には補正を使いません")).size(), 1);
+    EXPECT_TRUE(page.Ops().filter(QStringLiteral("目盛り")).isEmpty())
+        << page.Ops().join(u'\n').toStdString();
+    EXPECT_TRUE(page.Ops().filter(QStringLiteral("足します")).isEmpty());
 }
 
 // One run of one page; a printer failure abandons the job.

@@ -106,7 +106,11 @@ TEST_F(RenderTool, AFileWithAnotherHeaderIsRefused) {
     f.close();
     const ToolRun r = Render({QStringLiteral("png"), Out("other.dat"), Out("other.png")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("選択したファイルを読むことができません.")));
+    // The two sentences of the message box read as two sentences on one line.
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("other.dat: 選択したファイルを読むことができません. "
+                                      "古いバージョンのファイルか")))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(Out("other.dat")));
     EXPECT_FALSE(QFile::exists(Out("other.png")));
 }
@@ -465,6 +469,8 @@ TEST_F(RenderTool, ABadListFailsWithFileLineAndColumn) {
                                QStringLiteral(":2:6: ")))
         << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("0xFF")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("なりません. 住所録は UTF-8 かシフトJIS")))
+        << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(Out("x.pdf")));
 
     const ToolRun quote = Render({QStringLiteral("ops"), Fixture("worked_example.dat"),

@@ -101,11 +101,21 @@ int Usage(const QString& why) {
     return kUsage;
 }
 
-// A message as one line: the blank-line breaks of the message boxes become ": ".
+// A message as one line: the line breaks of a message box become ": " after a heading such as
+// a file name, and a blank after a part that ends its sentence.
 QString OneLine(const QString& text) {
-    QStringList parts = text.split(u'\n', Qt::SkipEmptyParts);
-    for (QString& p : parts) p = p.trimmed();
-    return parts.join(QStringLiteral(": "));
+    QString line;
+    for (const QString& part : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed();
+        if (p.isEmpty()) continue;
+        if (!line.isEmpty()) {
+            const QChar last = line.back();
+            const bool sentenceEnds = QStringView(u".。?？!！").contains(last);
+            line += sentenceEnds ? QStringLiteral(" ") : QStringLiteral(": ");
+        }
+        line += p;
+    }
+    return line;
 }
 
 struct Command {

@@ -489,9 +489,12 @@ void ListPrintDialog::DrawPreview() {
                                  int(std::lround(style.paperHeight * zoom / tppY))));
     {
         PainterSurface surface(picSheet->Image(), tppX, tppY);
-        const LabelTextArray texts = run_.list ? MergedSheetLabels(run_, sheet_) : LabelTextArray();
+        // Until a list is chosen every item reads "(ラベルの文字)", so the sheet shows the
+        // design's own texts.
+        const LabelTextArray merged =
+            run_.list ? MergedSheetLabels(run_, sheet_) : LabelTextArray();
         SheetView view = design;
-        view.texts = &texts;
+        if (run_.list) view.texts = &merged;
         view.zoom = zoom;
         view.zoomType = PreviewZoomType();
         DrawSheet(view, surface);

@@ -180,11 +180,7 @@ void MainWindow::BuildZoomMenu() {
     }
 }
 
-ScreenTwips MainWindow::Screen() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const QSize size = s ? s->size() : QSize(1024, 768);
-    return {size.width() * TwipsPerPixelX(), size.height() * TwipsPerPixelY()};
-}
+ScreenTwips MainWindow::Screen() const { return PrimaryScreenTwips(); }
 
 bool MainWindow::Load() {
     SettingsStore& store = *services_.settings;

@@ -503,8 +503,12 @@ void ItemSettingDialog::Open() {
 // The remembered place; a place on no screen any more (a monitor that is gone, a hand-edited
 // value) gives way to the middle of the primary screen.
 void ItemSettingDialog::PlaceAtStoredPosition() {
-    const QRect r(TwipsToPxX(app_.ItemSettingPosLeft), TwipsToPxY(app_.ItemSettingPosTop), width(),
-                  height());
+    double left = app_.ItemSettingPosLeft;
+    // The built-in place centres a dialog of the design width; this one is wider by its
+    // writing-direction column, so while it has never been moved it is centred as it is.
+    const ScreenTwips screen = PrimaryScreenTwips();
+    if (IsBuiltInItemSettingPos(app_, screen)) left = (screen.width - kWidth) / 2;
+    const QRect r(TwipsToPxX(left), TwipsToPxY(app_.ItemSettingPosTop), width(), height());
     move(KeepReachable(r).topLeft());
 }
 

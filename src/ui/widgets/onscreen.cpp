@@ -1,9 +1,18 @@
 #include "ui/widgets/onscreen.h"
 
+#include "settings/settingsops.h"
+#include "ui/widgets/twips.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace yorimaru {
+
+ScreenTwips PrimaryScreenTwips() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QSize size = s ? s->size() : QSize(1024, 768);
+    return {size.width() * TwipsPerPixelX(), size.height() * TwipsPerPixelY()};
+}
 
 bool IsReachableOnScreen(const QRect& frame) {
     for (const QScreen* s : QGuiApplication::screens()) {

@@ -4,6 +4,12 @@
 
 namespace yorimaru {
 
+struct ScreenTwips;
+
+// The primary screen's size in twips (1024 x 768 pixels without a screen): the screen the
+// built-in window places are centred on.
+ScreenTwips PrimaryScreenTwips();
+
 // True when enough of `frame` (pixels of the virtual desktop) lies on the usable area of some
 // screen to grab it by its title bar: a strip of at least 50 x 30 pixels.
 bool IsReachableOnScreen(const QRect& frame);
