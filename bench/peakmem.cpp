@@ -5,6 +5,7 @@
 // process's peak resident set (VmHWM) after each step.
 #include "documents.h"
 #include "files/labelfile.h"
+#include "procstatus.h"
 #include "render/fonts.h"
 #include "render/printsheet.h"
 #include "services.h"
@@ -20,19 +21,9 @@
 #include <cstdio>
 
 using namespace yorimaru;
+using bench::StatusKiB;
 
 namespace {
-
-// A line of /proc/self/status ("VmHWM", "VmRSS") in KiB; -1 where there is none.
-long StatusKiB(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 void Report(const char* step) {
     std::printf("%-44s VmHWM %7ld KiB   VmRSS %7ld KiB\n", step, StatusKiB("VmHWM"),

@@ -1,29 +1,20 @@
 #include "documents.h"
-#include "render/paintersurface.h"
+#include "preview.h"
 #include "render/recordingsurface.h"
-#include "render/sheet.h"
 
 #include <benchmark/benchmark.h>
-#include <QImage>
-
-#include <cmath>
 
 using namespace yorimaru;
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;  // a 96 dpi screen
-
 // The whole preview of a full sheet (12 labels x 10 items of 20 Japanese characters, thick
 // rounded frames, dash-dot cutting lines) into picPaper's image, at the zoom index given.
 void BM_DrawSheetIntoThePreviewImage(benchmark::State& state) {
     const App app = bench::FullDocument(20, int16_t(state.range(0)));
-    QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
-                 int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
+    QImage image = bench::PreviewImage(app);
     for (auto _ : state) {
-        PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
-        DrawSheet(SheetViewOf(app), paper);
-        paper.End();
+        bench::DrawPreviewFrame(app, image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetLabel(
@@ -37,15 +28,12 @@ BENCHMARK(BM_DrawSheetIntoThePreviewImage)->Arg(3)->Arg(2)->Unit(benchmark::kMil
 void BM_DrawSheetAtNewFontSizes(benchmark::State& state) {
     App app = bench::FullDocument(20, 0);
     const float size = state.range(0) == 0 ? 0.5f : 10.5f;
-    QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
-                 int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
+    QImage image = bench::PreviewImage(app);
     int run = 0;
     for (auto _ : state) {
         ++run;
         for (LabelSetting& s : app.LabelSettings) s.FontSize.fill(size + float(run) * 1e-4f);
-        PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
-        DrawSheet(SheetViewOf(app), paper);
-        paper.End();
+        bench::DrawPreviewFrame(app, image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetLabel(state.range(0) == 0 ? "0.5 pt" : "10.5 pt");

@@ -4,6 +4,7 @@
 // before and after. Used on hand-made stores (a value of millions of commas, a file of 50 MB).
 #include "document/app.h"
 #include "platform/busypointer.h"
+#include "procstatus.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 
@@ -15,20 +16,7 @@
 #include <cstdio>
 
 using namespace yorimaru;
-
-namespace {
-
-long StatusKiB(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-}  // namespace
+using bench::StatusKiB;
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);

@@ -1,17 +1,11 @@
 #include "documents.h"
-#include "render/paintersurface.h"
-#include "render/sheet.h"
+#include "preview.h"
 
 #include <benchmark/benchmark.h>
-#include <QImage>
-
-#include <cmath>
 
 using namespace yorimaru;
 
 namespace {
-
-constexpr double kTwipsPerPixel = 15;  // a 96 dpi screen
 
 // A full generic sheet written vertically: on each of the 12 labels ten columns of ten
 // characters side by side from the right edge, every other one with its digits as kanji
@@ -35,12 +29,9 @@ App VerticalSheet(int16_t zoomType) {
 // One frame of the preview at 200 %: the whole sheet into picPaper's image.
 void BM_DrawVerticalSheetIntoThePreviewImage(benchmark::State& state) {
     const App app = VerticalSheet(3);
-    QImage image(int(std::lround(11907 * app.ViewZoom / kTwipsPerPixel)),
-                 int(std::lround(16840 * app.ViewZoom / kTwipsPerPixel)), QImage::Format_RGB32);
+    QImage image = bench::PreviewImage(app);
     for (auto _ : state) {
-        PainterSurface paper(image, kTwipsPerPixel, kTwipsPerPixel);
-        DrawSheet(SheetViewOf(app), paper);
-        paper.End();
+        bench::DrawPreviewFrame(app, image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetLabel(
