@@ -61,12 +61,7 @@ RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, i
         }
     }
     if (total == 0) return RunOutcome::Printed;
-    printer->EndDoc();
-    if (printer->Failed()) {
-        printer->Abort();
-        return RunOutcome::PrinterProblem;
-    }
-    return RunOutcome::Printed;
+    return FinishPrintRun(*printer) ? RunOutcome::Printed : RunOutcome::PrinterProblem;
 }
 
 }  // namespace yorimaru

@@ -96,10 +96,7 @@ bool PrintCalibrationSheet(const SheetView& view, Printer* printer) {
     DrawCalibrationSheet(view, printer->Page());
     if (!printer->Failed()) {
         printer->NewPage();
-        if (!printer->Failed()) {
-            printer->EndDoc();
-            if (!printer->Failed()) return true;
-        }
+        if (!printer->Failed()) return FinishPrintRun(*printer);
     }
     printer->Abort();
     return false;

@@ -37,13 +37,17 @@ bool PrintSheetPage(const SheetView& view, Printer& printer) {
     return !printer.Failed();
 }
 
+bool FinishPrintRun(Printer& printer) {
+    printer.EndDoc();
+    if (!printer.Failed()) return true;
+    printer.Abort();
+    return false;
+}
+
 bool PrintSheet(const SheetView& view, Printer* printer) {
     if (!printer) return false;
     if (!view.style) return true;
-    if (PrintSheetPage(view, *printer)) {
-        printer->EndDoc();
-        if (!printer->Failed()) return true;
-    }
+    if (PrintSheetPage(view, *printer)) return FinishPrintRun(*printer);
     printer->Abort();
     return false;
 }

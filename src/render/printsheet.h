@@ -15,6 +15,10 @@ class Surface;
 // drawing call, which starts the job, and EndDoc.
 bool PrintSheetPage(const SheetView& view, Printer& printer);
 
+// Ends a print run whose pages are printed: EndDoc, or Abort when the printer failed at the end.
+// Returns false on a failure.
+bool FinishPrintRun(Printer& printer);
+
 // One print run of one sheet: PrintSheetPage, then the end of the document. A view without a
 // style prints nothing, gives no page and succeeds. A printer failure in any stage, or no printer
 // at all, ends the run there and abandons the job that was started; the result is then false.
