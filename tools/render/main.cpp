@@ -347,6 +347,24 @@ const SheetStyle* KnownStyle(const App& app) {
     return s;
 }
 
+// Drawing calls on stdout, their control characters escaped as in every other output.
+bool WriteStdout(const QString& text) {
+    const QByteArray bytes = Printable(text, true).toUtf8();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+}
+
+// The PDF's page: the sheet's paper (A4, or 100 x 148 mm for GB956) at the printer's resolution,
+// no margins, titled by the output file's name.
+void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& out) {
+    writer.setCreator(kAppName);
+    writer.setTitle(QFileInfo(out).completeBaseName());
+    writer.setResolution(kPdfResolution);
+    writer.setPageSize(style.kind == SheetKind::GB956
+                           ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
+                           : QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
 int Pdf(const App& app, const QString& out, bool calibration) {
     const SheetStyle* style = KnownStyle(app);
     if (!style) return kFailed;
@@ -355,13 +373,7 @@ int Pdf(const App& app, const QString& out, bool calibration) {
     bool printed = false;
     {
         QPdfWriter writer(&buffer);
-        writer.setCreator(kAppName);
-        writer.setTitle(QFileInfo(out).completeBaseName());
-        writer.setResolution(kPdfResolution);
-        writer.setPageSize(style->kind == SheetKind::GB956
-                               ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
-                               : QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        SetUpPdfWriter(writer, *style, out);
         PagedPrinter printer(writer);
         printed = calibration ? PrintCalibrationSheet(SheetViewOf(app), &printer)
                               : PrintSheet(SheetViewOf(app), &printer);
@@ -410,9 +422,7 @@ int Ops(const App& app, bool print, bool calibration) {
         DrawSheet(SheetViewOf(app), paper);
         text = paper.Text();
     }
-    const QByteArray bytes = Printable(text, true).toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0) {
+    if (!WriteStdout(text) || std::fflush(stdout) != 0) {
         Err(QStringLiteral("cannot write the drawing calls"));
         return kFailed;
     }
@@ -489,14 +499,7 @@ int Merge(const App& app, const Command& c) {
     RunOutcome outcome;
     {
         QPdfWriter writer(&file);
-        writer.setCreator(kAppName);
-        writer.setTitle(QFileInfo(out).completeBaseName());
-        writer.setResolution(kPdfResolution);
-        const SheetStyle* style = FindSheetStyle(app.LabelStyle);
-        writer.setPageSize(style->kind == SheetKind::GB956
-                               ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
-                               : QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        SetUpPdfWriter(writer, *FindSheetStyle(app.LabelStyle), out);
         PagedPrinter printer(writer);
         outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
     }
@@ -510,11 +513,6 @@ int Merge(const App& app, const Command& c) {
         return kFailed;
     }
     return kOk;
-}
-
-bool WriteStdout(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
 }
 
 // The drawing calls of every sheet of a list: with print, of the one print job (each page ends
