@@ -15,6 +15,11 @@ enum : int16_t {
 
 inline constexpr int kWritingDirectionCount = 3;
 
+// True for the three directions, false for any other value (from a damaged file or store).
+constexpr bool IsWritingDirection(int direction) {
+    return direction >= 0 && direction < kWritingDirectionCount;
+}
+
 // True for the two vertical directions.
 constexpr bool IsVertical(int direction) {
     return direction == kVertical || direction == kVerticalKanjiDigits;

@@ -126,15 +126,11 @@ void Integer(QString& line, long long v) {
 }
 void Name(QString& line, const QString& v) { line += Trimmed(v); }
 
-// Each value in its form, followed by a comma. A form either appends to the line itself or
-// gives the text to append.
+// Each value in its form, appended to the line, followed by a comma.
 template <typename T, typename Form>
 void AppendRun(QString& line, const std::array<T, kItemMax>& values, Form form) {
     for (const T& v : values) {
-        if constexpr (std::is_invocable_v<Form, QString&, const T&>)
-            form(line, v);
-        else
-            line += form(v);
+        form(line, v);
         line += kComma;
     }
 }
@@ -464,7 +460,7 @@ bool ReadDocumentFields(FieldCursor& c, App& app) {
 bool ReadDirections(FieldCursor& c, LabelSetting& s) {
     return TakeRun(s.WritingDirection, [&c](int16_t& v) {
         int16_t d = 0;
-        if (!c.Integer(d) || d < 0 || d >= kWritingDirectionCount) return false;
+        if (!c.Integer(d) || !IsWritingDirection(d)) return false;
         v = d;
         return true;
     });

@@ -8,7 +8,18 @@
 
 #include <QStringList>
 
+#include <tuple>
+#include <utility>
+
 namespace yorimaru {
+
+QString GetSetting(SettingsStore& store, const QString& key) {
+    return store.Get(kAppName, kSettingsSection, key);
+}
+
+void PutSetting(SettingsStore& store, const QString& key, const QString& value) {
+    store.Save(kAppName, kSettingsSection, key, value);
+}
 
 namespace key {
 const std::array<QString, kItemFieldCount>& PerLabelPrefixes() {
@@ -28,13 +39,6 @@ QString PerLabel(const QString& prefix, int label) {
 
 namespace {
 
-QString Get(SettingsStore& store, const QString& k) {
-    return store.Get(kAppName, kSettingsSection, k);
-}
-void Put(SettingsStore& store, const QString& k, const QString& v) {
-    store.Save(kAppName, kSettingsSection, k, v);
-}
-
 QString Real(double v) { return FormatReal(v, false); }
 
 template <typename T, typename F>
@@ -48,7 +52,7 @@ QString JoinList(const T& values, F form) {
 // removed; empty when the key is absent. What lies after them is never split: a hand-made value
 // of millions of commas costs no more than one of ten.
 QStringList ReadList(SettingsStore& store, const QString& k, int count) {
-    const QString text = Get(store, k);
+    const QString text = GetSetting(store, k);
     if (text.isEmpty()) return {};
     QStringList fields;
     qsizetype from = 0;
@@ -75,7 +79,7 @@ std::optional<std::vector<float>> ReadReals(SettingsStore& store, const QString&
 }
 
 int16_t ReadInt16(SettingsStore& store, const QString& k) {
-    return LenientInt16(Get(store, k)).value_or(0);
+    return LenientInt16(GetSetting(store, k)).value_or(0);
 }
 
 }  // namespace
@@ -92,20 +96,27 @@ void SetBuiltInTextEditPos(App& app, const ScreenTwips& screen) {
     app.TextEditPosTop = float((screen.height - kTextEditDesignHeight) / 2);
 }
 
+namespace {
+// The design size centred on the screen.
+std::pair<float, float> BuiltInItemSettingPos(const ScreenTwips& screen) {
+    return {float((screen.width - kItemSettingDesignWidth) / 2),
+            float((screen.height - kItemSettingDesignHeight) / 2)};
+}
+}  // namespace
+
 void SetBuiltInItemSettingPos(App& app, const ScreenTwips& screen) {
-    app.ItemSettingPosLeft = float((screen.width - kItemSettingDesignWidth) / 2);
-    app.ItemSettingPosTop = float((screen.height - kItemSettingDesignHeight) / 2);
+    std::tie(app.ItemSettingPosLeft, app.ItemSettingPosTop) = BuiltInItemSettingPos(screen);
 }
 
 bool IsBuiltInItemSettingPos(const App& app, const ScreenTwips& screen) {
-    return app.ItemSettingPosLeft == float((screen.width - kItemSettingDesignWidth) / 2) &&
-           app.ItemSettingPosTop == float((screen.height - kItemSettingDesignHeight) / 2);
+    return std::pair(app.ItemSettingPosLeft, app.ItemSettingPosTop) ==
+           BuiltInItemSettingPos(screen);
 }
 
 // An absent key keeps the values in memory; one that holds too few values, or values that do not
 // fit, gives the built-in place, so that the window never opens at a size of nothing.
 void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
-    if (Get(store, key::MainPos).isEmpty()) return;
+    if (GetSetting(store, key::MainPos).isEmpty()) return;
     if (auto v = ReadReals(store, key::MainPos, 4)) {
         app.MainPosLeft = (*v)[0];
         app.MainPosTop = (*v)[1];
@@ -117,14 +128,14 @@ void LoadMainPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
 }
 
 void SaveMainPos(const App& app, SettingsStore& store) {
-    Put(store, key::MainPos,
-        JoinList(std::array<double, 4>{app.MainPosLeft, app.MainPosTop, app.MainPosHeight,
-                                       app.MainPosWidth},
-                 Real));
+    PutSetting(store, key::MainPos,
+               JoinList(std::array<double, 4>{app.MainPosLeft, app.MainPosTop, app.MainPosHeight,
+                                              app.MainPosWidth},
+                        Real));
 }
 
 void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
-    if (Get(store, key::TextEditPos).isEmpty()) return;
+    if (GetSetting(store, key::TextEditPos).isEmpty()) return;
     if (auto v = ReadReals(store, key::TextEditPos, 2)) {
         app.TextEditPosLeft = (*v)[0];
         app.TextEditPosTop = (*v)[1];
@@ -134,12 +145,12 @@ void LoadTextEditPos(App& app, SettingsStore& store, const ScreenTwips& screen) 
 }
 
 void SaveTextEditPos(const App& app, SettingsStore& store) {
-    Put(store, key::TextEditPos,
-        JoinList(std::array<double, 2>{app.TextEditPosLeft, app.TextEditPosTop}, Real));
+    PutSetting(store, key::TextEditPos,
+               JoinList(std::array<double, 2>{app.TextEditPosLeft, app.TextEditPosTop}, Real));
 }
 
 void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& screen) {
-    if (Get(store, key::ItemSettingPos).isEmpty()) return;
+    if (GetSetting(store, key::ItemSettingPos).isEmpty()) return;
     if (auto v = ReadReals(store, key::ItemSettingPos, 2)) {
         app.ItemSettingPosLeft = (*v)[0];
         app.ItemSettingPosTop = (*v)[1];
@@ -149,7 +160,8 @@ void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& scree
 }
 
 void SaveItemSettingPos(const App& app, SettingsStore& store) {
-    Put(store, key::ItemSettingPos,
+    PutSetting(
+        store, key::ItemSettingPos,
         JoinList(std::array<double, 2>{app.ItemSettingPosLeft, app.ItemSettingPosTop}, Real));
 }
 
@@ -160,9 +172,9 @@ void LoadViewState(App& app, SettingsStore& store) {
 }
 
 void SaveViewState(const App& app, SettingsStore& store) {
-    Put(store, key::MainWindowState, QString::number(app.MainWindowState));
-    Put(store, key::MainViewZoomType, QString::number(app.MainViewZoomType));
-    Put(store, key::MainIniSetup, QString::number(app.MainIniSetup));
+    PutSetting(store, key::MainWindowState, QString::number(app.MainWindowState));
+    PutSetting(store, key::MainViewZoomType, QString::number(app.MainViewZoomType));
+    PutSetting(store, key::MainIniSetup, QString::number(app.MainIniSetup));
 }
 
 LabelSetting BuiltInLabelSetting() {
@@ -204,7 +216,7 @@ void LoadField(SettingsStore& store, const QString& k, std::array<T, kItemMax>& 
 }  // namespace
 
 void LoadDefaultItemSettings(App& app, SettingsStore& store) {
-    app.LabelStyle = Get(store, key::SetLabelStyle);
+    app.LabelStyle = GetSetting(store, key::SetLabelStyle);
     const LabelSetting builtIn = BuiltInLabelSetting();
     const auto& p = key::PerLabelPrefixes();
     for (int n = 0; n < kLabelMax; ++n) {
@@ -218,7 +230,7 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
                   builtIn.WritingDirection, [](const QString& t) -> std::optional<int16_t> {
                       // A direction the dialog cannot show reads as 横, as an absent one does.
                       const std::optional<int16_t> v = LenientInt16(t);
-                      if (v && *v >= 0 && *v < kWritingDirectionCount) return v;
+                      if (v && IsWritingDirection(*v)) return v;
                       return std::nullopt;
                   });
     }
@@ -229,7 +241,7 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
 }
 
 void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
-    Put(store, key::SetLabelStyle, TrimBlanks(app.LabelStyle));
+    PutSetting(store, key::SetLabelStyle, TrimBlanks(app.LabelStyle));
     const auto& p = key::PerLabelPrefixes();
     auto integer = [](auto v) { return QString::number(v); };
     for (int n = 0; n < kLabelMax; ++n) {
@@ -238,24 +250,24 @@ void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
             using F = std::decay_t<decltype(f)>;
             const QString& k = p[f.index];
             if constexpr (F::kind == ItemFieldKind::Name)
-                Put(store, key::PerLabel(k, n), JoinList(s.*f.member, TrimBlanks));
+                PutSetting(store, key::PerLabel(k, n), JoinList(s.*f.member, TrimBlanks));
             else if constexpr (F::kind == ItemFieldKind::Real)
-                Put(store, key::PerLabel(k, n), JoinList(s.*f.member, Real));
+                PutSetting(store, key::PerLabel(k, n), JoinList(s.*f.member, Real));
             else
-                Put(store, key::PerLabel(k, n), JoinList(s.*f.member, integer));
+                PutSetting(store, key::PerLabel(k, n), JoinList(s.*f.member, integer));
         });
     }
-    Put(store, key::SetCuttingLine, QString::number(app.CuttingLine));
-    Put(store, key::SetCuttingLineType, QString::number(app.CuttingLineType));
-    Put(store, key::SetRuledLine, QString::number(app.RuledLine));
-    Put(store, key::SetRuledLineLen, QString::number(app.RuledLineLen));
+    PutSetting(store, key::SetCuttingLine, QString::number(app.CuttingLine));
+    PutSetting(store, key::SetCuttingLineType, QString::number(app.CuttingLineType));
+    PutSetting(store, key::SetRuledLine, QString::number(app.RuledLine));
+    PutSetting(store, key::SetRuledLineLen, QString::number(app.RuledLineLen));
 }
 
 void SaveDefaultWritingDirections(const App& app, SettingsStore& store) {
     for (int n = 0; n < kLabelMax; ++n)
-        Put(store, key::PerLabel(key::SetWritingDirection, n),
-            JoinList(app.LabelSettings[n].WritingDirection,
-                     [](int16_t v) { return QString::number(v); }));
+        PutSetting(store, key::PerLabel(key::SetWritingDirection, n),
+                   JoinList(app.LabelSettings[n].WritingDirection,
+                            [](int16_t v) { return QString::number(v); }));
 }
 
 void LoadPosCorrect(App& app, SettingsStore& store) {
@@ -268,28 +280,31 @@ void LoadPosCorrect(App& app, SettingsStore& store) {
     app.PosCorrectY = *y;
 }
 
-QString LoadPrinterName(SettingsStore& store) { return Get(store, key::PrinterName).trimmed(); }
+QString LoadPrinterName(SettingsStore& store) {
+    return GetSetting(store, key::PrinterName).trimmed();
+}
 
 void SavePrinterName(SettingsStore& store, const QString& name) {
-    Put(store, key::PrinterName, name);
+    PutSetting(store, key::PrinterName, name);
 }
 
 void SavePosCorrect(const App& app, SettingsStore& store) {
-    Put(store, key::PosCorrect,
+    PutSetting(
+        store, key::PosCorrect,
         QString::number(app.PosCorrectX) + QLatin1Char(',') + QString::number(app.PosCorrectY));
 }
 
 void LoadAppVersion(App& app, SettingsStore& store) {
-    app.AboutAppVersion = TrimBlanks(Get(store, key::AboutAppVersion));
+    app.AboutAppVersion = TrimBlanks(GetSetting(store, key::AboutAppVersion));
 }
 
 void SaveAppVersion(const App& app, SettingsStore& store) {
-    Put(store, key::AboutAppVersion, TrimBlanks(app.AboutAppVersion));
+    PutSetting(store, key::AboutAppVersion, TrimBlanks(app.AboutAppVersion));
 }
 
 void CheckAppVersion(App& app, SettingsStore& store, BusyPointer& busy, const ScreenTwips& screen) {
     BusyScope scope(busy);
-    const QString stored = Get(store, key::AboutAppVersion);
+    const QString stored = GetSetting(store, key::AboutAppVersion);
     if (stored.isEmpty()) {
         WriteFirstRunDefaults(app, store, busy, screen);
     } else if (stored != kAppVersion) {

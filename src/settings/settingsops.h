@@ -10,6 +10,10 @@ class SettingsStore;
 class BusyPointer;
 class Messages;
 
+// A value of the program's group Settings, and its saving.
+QString GetSetting(SettingsStore& store, const QString& key);
+void PutSetting(SettingsStore& store, const QString& key, const QString& value);
+
 // Design sizes (twips) from which the built-in window places are centred on the screen.
 inline constexpr double kMainDesignWidth = 6795, kMainDesignHeight = 5310;
 inline constexpr double kTextEditDesignWidth = 6300, kTextEditDesignHeight = 5610;
