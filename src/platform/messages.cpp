@@ -9,4 +9,9 @@ MsgAnswer ShowMessage(Messages& messages, const QString& text, MsgButtons button
     return messages.Show(MessageBox{text, buttons, icon, defaultButton, kAppName});
 }
 
+void ShowPrinterProblem(Messages& messages) {
+    messages.Show(MessageBox{QStringLiteral("プリンタに問題があります."), MsgButtons::Ok,
+                             MsgIcon::Exclamation, 0, QStringLiteral("YORIMARU")});
+}
+
 }  // namespace yorimaru

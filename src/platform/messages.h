@@ -30,4 +30,8 @@ public:
 MsgAnswer ShowMessage(Messages& messages, const QString& text, MsgButtons buttons = MsgButtons::Ok,
                       MsgIcon icon = MsgIcon::None, int defaultButton = 0);
 
+// "プリンタに問題があります." with OK and the exclamation icon, titled "YORIMARU": any print
+// run that failed or found no printer.
+void ShowPrinterProblem(Messages& messages);
+
 }  // namespace yorimaru

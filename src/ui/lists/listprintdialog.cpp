@@ -546,15 +546,9 @@ void ListPrintDialog::Print() {
         case RunOutcome::Cancelled:
             ShowMessage(*services_.messages, kCancelledText, MsgButtons::Ok, MsgIcon::Exclamation);
             return;
-        case RunOutcome::PrinterProblem: {
-            MessageBox box;
-            box.text = QStringLiteral("プリンタに問題があります.");
-            box.buttons = MsgButtons::Ok;
-            box.icon = MsgIcon::Exclamation;
-            box.title = QStringLiteral("YORIMARU");
-            services_.messages->Show(box);
+        case RunOutcome::PrinterProblem:
+            ShowPrinterProblem(*services_.messages);
             return;
-        }
     }
 }
 

@@ -14,8 +14,6 @@ namespace yorimaru {
 
 namespace {
 const QString kPrintConfirm = QStringLiteral("印刷を開始します、よろしいですか？");
-const QString kPrinterProblem = QStringLiteral("プリンタに問題があります.");
-const QString kPrinterProblemTitle = QStringLiteral("YORIMARU");
 }  // namespace
 
 void MainWindow::BuildPrintMenu() {
@@ -65,14 +63,7 @@ void MainWindow::ConfirmAndPrint(const std::function<bool()>& print) {
         printed = print();
     }
     // A failure in any stage, or no printer at all: the run has been abandoned.
-    if (!printed) {
-        MessageBox box;
-        box.text = kPrinterProblem;
-        box.buttons = MsgButtons::Ok;
-        box.icon = MsgIcon::Exclamation;
-        box.title = kPrinterProblemTitle;
-        services_.messages->Show(box);
-    }
+    if (!printed) ShowPrinterProblem(*services_.messages);
     picPaper->setFocus();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/commondialog.h"
 
-#include <QColor>
 #include <QStringList>
 
 class QPrinter;
