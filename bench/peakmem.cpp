@@ -14,7 +14,6 @@
 #include "ui/services/qtprinter.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 
