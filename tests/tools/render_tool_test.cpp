@@ -374,6 +374,19 @@ TEST_F(RenderTool, ControlCharactersAreWrittenEscaped) {
     EXPECT_FALSE(png.err.contains(QLatin1Char('\a')));
 }
 
+// The same holds for the texts of an address list.
+TEST_F(RenderTool, ControlCharactersOfAListAreWrittenEscaped) {
+    QFile list(Out("escape.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("name\r\n\xe5\xb1\xb1\xe7\x94\xb0\x1b[2J\r\n");
+    list.close();
+    const ToolRun ops = Render({QStringLiteral("ops"), Fixture("worked_example.dat"),
+                                QStringLiteral("--list"), Out("escape.csv")});
+    ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
+    EXPECT_TRUE(ops.out.contains(QStringLiteral("\"山田\\x1b[2J\"\n"))) << ops.out.toStdString();
+    EXPECT_FALSE(ops.outBytes.contains('\x1b'));
+}
+
 // The drawing calls of every label file of the fixtures, preview and printed page at every zoom,
 // byte for byte as kept in fixtures/ops/<file>_<zoom>[_print].ops. After a deliberate change of
 // the drawing they are made again with
