@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -179,11 +178,7 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
         if (PrintCalibration) PrintCalibration(WholeValue(txtXPos), WholeValue(txtYPos));
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (services_.help) services_.help->Topic(kHelpTopic);
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
-            &QPushButton::click);
+    ConnectHelp(this, cmdHelp, services_.help, kHelpTopic);
     SetFixedFrameSize(this, kWidth, kHeight);
 }
 

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QValidator>
 
@@ -170,11 +169,7 @@ TextEditDialog::TextEditDialog(App& app, const Services& services,
     cmdUpdate = button(u"更新", "cmdUpdate", kUpdateLeft);
     cmdDecision->setDefault(true);  // Enter; Esc rejects the dialog as ｷｬﾝｾﾙ does
 
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (services_.help) services_.help->Topic(11);
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
-            &QPushButton::click);
+    ConnectHelp(this, cmdHelp, services_.help, 11);
     connect(cmdDecision, &QPushButton::clicked, this, &TextEditDialog::Decide);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdUpdate, &QPushButton::clicked, this, &TextEditDialog::Update);

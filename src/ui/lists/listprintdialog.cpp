@@ -9,6 +9,7 @@
 #include "render/sheet.h"
 #include "settings/listsettings.h"
 #include "ui/main/paperwidget.h"
+#include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -260,11 +260,7 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     connect(cmdNextSheet, &QPushButton::clicked, this, [this] { ShowSheet(sheet_ + 1); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (services_.help) services_.help->Topic(kHelpTopic);
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
-            &QPushButton::click);
+    ConnectHelp(this, cmdHelp, services_.help, kHelpTopic);
 }
 
 ListPrintDialog::~ListPrintDialog() = default;

@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
 
 #include <algorithm>
 #include <charconv>
@@ -371,11 +370,7 @@ void ItemSettingDialog::BuildControls() {
     cmdDecision->setDefault(true);
     cmdCancel = button(u"ｷｬﾝｾﾙ", "cmdCancel", 5490);
     cmdUpdate = button(u"更新", "cmdUpdate", 6795);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (services_.help) services_.help->Topic(kHelpTopic);
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, cmdHelp,
-            &QPushButton::click);
+    ConnectHelp(this, cmdHelp, services_.help, kHelpTopic);
     connect(cmdCorrect, &QPushButton::clicked, this, &ItemSettingDialog::CorrectClicked);
     connect(cmdDecision, &QPushButton::clicked, this, [this] {
         CommitItemSettings();

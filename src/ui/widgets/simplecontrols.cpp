@@ -1,11 +1,13 @@
 #include "ui/widgets/simplecontrols.h"
 
+#include "platform/help.h"
 #include "ui/widgets/twips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -19,6 +21,14 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* nam
     b->setObjectName(QLatin1String(name));
     b->setGeometry(place);
     return b;
+}
+
+void ConnectHelp(QWidget* dialog, QPushButton* cmdHelp, Help* help, int topic) {
+    QObject::connect(cmdHelp, &QPushButton::clicked, dialog, [help, topic] {
+        if (help) help->Topic(topic);
+    });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), dialog), &QShortcut::activated,
+                     cmdHelp, &QPushButton::click);
 }
 
 LineControl::LineControl(QWidget* parent, double x1, double y1, double x2, double y2,

@@ -9,10 +9,16 @@ class QPushButton;
 
 namespace yorimaru {
 
+class Help;
+
 // A push button of `parent` with its caption and its control name as object name (cmdDecision),
 // at a place in pixels.
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* name,
                         const QRect& place);
+
+// The dialog's ﾍﾙﾌﾟ button opens its help topic through `help` (none: nothing), and F1 anywhere
+// in the dialog clicks the button.
+void ConnectHelp(QWidget* dialog, QPushButton* cmdHelp, Help* help, int topic);
 
 // A line control: a straight line from one point to another of its parent, in twips, one pixel
 // wide, drawn in a colour and pen style. It takes no mouse input.
