@@ -459,9 +459,7 @@ void ListPrintDialog::FillOverflows() {
             QStringLiteral("ほか %1 件").arg(found.size() - size_t(kOverflowsListed)));
 }
 
-double ListPrintDialog::PreviewZoom() const {
-    return kZooms[size_t(std::clamp(cmbZoom->currentIndex(), 0, 2))];
-}
+double ListPrintDialog::PreviewZoom() const { return kZooms[size_t(PreviewZoomType())]; }
 int16_t ListPrintDialog::PreviewZoomType() const {
     return int16_t(std::clamp(cmbZoom->currentIndex(), 0, 2));
 }
