@@ -649,13 +649,9 @@ LabelFileRead ReadLabelFileFrom(App& app, const QString& path) {
     LabelFileRead r;
     r.error.kind = LabelFileError::Kind::CannotOpen;
     r.error.path = path;
-    r.error.systemText = NotARegularFileText(path);
-    if (!r.error.systemText.isEmpty()) return r;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error.systemText = file.errorString();
-        return r;
-    }
+    r.error.systemText = OpenRegularFile(file);
+    if (!r.error.systemText.isEmpty()) return r;
     LineReader reader(file);
     bool failed = false;
     LabelFileRead read = ReadLabelFile(app, reader, failed);

@@ -413,37 +413,22 @@ ListReadResult ReadAddressList(QByteArrayView bytes, const ListReadOptions& opti
 
 ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options) {
     ListReadResult r;
+    const auto cannotOpen = [&r, &path](const QString& systemText) {
+        r.error.kind = ListError::Kind::CannotOpen;
+        r.error.path = path;
+        r.error.systemText = systemText;
+        return r;
+    };
     // A pipe or a device would keep the reading waiting, or never end.
-    if (const QString notAFile = NotARegularFileText(path); !notAFile.isEmpty()) {
-        r.error.kind = ListError::Kind::CannotOpen;
-        r.error.path = path;
-        r.error.systemText = notAFile;
-        return r;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error.kind = ListError::Kind::CannotOpen;
-        r.error.path = path;
-        r.error.systemText = file.errorString();
-        return r;
-    }
+    if (const QString error = OpenRegularFile(file); !error.isEmpty()) return cannotOpen(error);
     // One byte more than the limit tells a file that is too large from one that just fits; a
     // list is never read in part.
     const QByteArray bytes = file.read(kMaxListBytes + 1);
-    if (bytes.size() > kMaxListBytes) {
-        r.error.kind = ListError::Kind::CannotOpen;
-        r.error.path = path;
-        r.error.systemText =
-            QStringLiteral("住所録として読むには大きすぎるファイルです (%1 MB まで).")
-                .arg(kMaxListBytes / (1024 * 1024));
-        return r;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        r.error.kind = ListError::Kind::CannotOpen;
-        r.error.path = path;
-        r.error.systemText = file.errorString();
-        return r;
-    }
+    if (bytes.size() > kMaxListBytes)
+        return cannotOpen(QStringLiteral("住所録として読むには大きすぎるファイルです (%1 MB まで).")
+                              .arg(kMaxListBytes / (1024 * 1024)));
+    if (file.error() != QFileDevice::NoError) return cannotOpen(file.errorString());
     if (options.fileName.isEmpty()) options.fileName = path;
     r = ReadAddressList(bytes, options);
     r.error.path = r.error ? path : QString();

@@ -276,13 +276,9 @@ bool OfferIniImport(App& app, SettingsStore& store, Messages& messages, BusyPoin
 }
 
 bool IsOldIniFile(const QString& path, Messages& messages, BusyPointer& busy) {
-    if (const QString notAFile = NotARegularFileText(path); !notAFile.isEmpty()) {
-        ShowFileError(messages, notAFile);
-        return false;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowFileError(messages, file.errorString());
+    if (const QString error = OpenRegularFile(file); !error.isEmpty()) {
+        ShowFileError(messages, error);
         return false;
     }
     BusyScope scope(busy);
@@ -295,13 +291,9 @@ bool IsOldIniFile(QIODevice& in) { return Recognise(in).value_or(false); }
 
 bool ImportIniFile(App& app, SettingsStore& store, Messages& messages, BusyPointer& busy,
                    const QString& path) {
-    if (const QString notAFile = NotARegularFileText(path); !notAFile.isEmpty()) {
-        ShowFileError(messages, notAFile);
-        return false;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowFileError(messages, file.errorString());
+    if (const QString error = OpenRegularFile(file); !error.isEmpty()) {
+        ShowFileError(messages, error);
         return false;
     }
     BusyScope scope(busy);
