@@ -433,3 +433,21 @@ TEST_F(ListPrintTest, ARememberedListThatIsGoneIsNamedAndItsMappingKept) {
 }
 
 }  // namespace
+
+// The run prints on the paper of the design's style: the print dialog already shows it, and a
+// paper changed there does not hold for the run.
+TEST_F(ListPrintTest, TheRunPrintsOnThePaperOfTheStyle) {
+    app.LabelStyle = SheetStyles()[3].name;  // GB956, 100 x 148 mm
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    ListPrintDialog& d = Open();
+    Choose(Numbered(3));
+    QStringList beforeTheDialog;
+    Dialogs().script.push_back([&](CommonDialog&) {
+        beforeTheDialog = printer.papers;
+        return true;
+    });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(beforeTheDialog, QStringList{u"paper 5670 8392"_qs});
+    EXPECT_EQ(printer.papers, QStringList(2, u"paper 5670 8392"_qs));
+    EXPECT_EQ(printer.Ops().count(u"page"_qs), 2);
+}

@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "render/paintersurface.h"
+#include "render/printer.h"
 #include "render/sheet.h"
 #include "settings/listsettings.h"
 #include "ui/main/paperwidget.h"
@@ -505,7 +506,11 @@ void ListPrintDialog::Print() {
     CommonDialog1->Max = sheets;
     CommonDialog1->FromPage = 1;
     CommonDialog1->ToPage = sheets;
+    // The print dialog shows the sheet's paper, and the run prints on it whatever was chosen.
+    const SheetStyle* style = FindSheetStyle(app_.LabelStyle);
+    if (services_.printer && style) services_.printer->UsePaperOf(*style);
     if (!CommonDialog1->ShowPrinter()) return;
+    if (services_.printer && style) services_.printer->UsePaperOf(*style);
     const int first = std::clamp(CommonDialog1->FromPage, 1, sheets) - 1;
     const int last = std::clamp(CommonDialog1->ToPage, first + 1, sheets) - 1;
 
