@@ -8,6 +8,7 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
+#include "ui/services/qtbusypointer.h"
 #include "ui/services/qtcommondialog.h"
 #include "ui/services/qthelp.h"
 #include "ui/services/qtmessages.h"

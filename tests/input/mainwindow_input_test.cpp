@@ -5,7 +5,7 @@
 #include "ui/input/itemcopydialog.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/twips.h"
 

@@ -3,7 +3,7 @@
 #include "support/testservices.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>

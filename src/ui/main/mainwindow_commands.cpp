@@ -3,7 +3,7 @@
 // offered.
 #include "ui/main/aboutdialog.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/textmenu.h"
 
 #include <QAbstractScrollArea>

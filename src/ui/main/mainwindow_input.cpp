@@ -1,7 +1,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "ui/input/texteditdialog.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include "render/calibration.h"
 #include "render/printsheet.h"
 #include "ui/lists/listprintdialog.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QAction>
 #include <QMenu>

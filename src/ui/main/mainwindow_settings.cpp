@@ -1,6 +1,6 @@
 // The commands of the item settings and the position correction.
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/itemsettingdialog.h"
