@@ -1,5 +1,7 @@
 #include "ui/main/mainwindow.h"
 
+#include "platform/modalrunner.h"
+
 #include "ui/input/texteditdialog.h"
 #include "ui/widgets/paperwidget.h"
 
@@ -24,10 +26,7 @@ void MainWindow::OpenItemInput() {
     TextEditDialog dialog(
         app_, services_, [this] { RefreshPreview(); }, this);
     dialog.Fill();
-    if (ShowTextEditModally)
-        ShowTextEditModally(dialog);
-    else
-        dialog.ShowModal();
+    services_.modals->Run(dialog);
 }
 
 }  // namespace yorimaru

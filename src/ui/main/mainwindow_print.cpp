@@ -2,6 +2,7 @@
 
 #include "platform/busypointer.h"
 #include "platform/messages.h"
+#include "platform/modalrunner.h"
 #include "render/calibration.h"
 #include "render/printsheet.h"
 #include "ui/lists/listprintdialog.h"
@@ -36,7 +37,7 @@ void MainWindow::BuildPrintMenu() {
 void MainWindow::PrintListCommand() {
     ListPrintDialog dialog(app_, services_, this);
     dialog.Open();
-    if (ShowListPrintModally) ShowListPrintModally(dialog);
+    services_.modals->Run(dialog);
     picPaper->setFocus();
 }
 
