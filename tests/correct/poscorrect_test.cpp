@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "itemsettings/fixture.h"
 
 #include "support/scriptedprinter.h"
 #include "ui/widgets/twips.h"
