@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace yorimaru::test {

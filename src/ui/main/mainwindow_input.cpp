@@ -1,7 +1,6 @@
 #include "ui/main/mainwindow.h"
 
 #include "platform/modalrunner.h"
-
 #include "ui/input/texteditdialog.h"
 #include "ui/widgets/paperwidget.h"
 
