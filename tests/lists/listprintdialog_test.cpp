@@ -6,7 +6,7 @@
 #include "settings/settingsops.h"
 #include "support/scriptedprinter.h"
 #include "support/testservices.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>

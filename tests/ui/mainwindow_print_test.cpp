@@ -5,7 +5,7 @@
 #include "support/scriptedprinter.h"
 #include "support/testservices.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +230,7 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     }
     GiveFocusElsewhere();
     bool shown = false;
-    w->ShowListPrintModally = [&](QDialog& d) {
+    modals.On<QDialog>([&](QDialog& d) {
         shown = true;
         EXPECT_EQ(d.objectName(), QStringLiteral("frmListPrint"));
         test::ScriptedCommonDialog& own = *dialogs.made.back();
@@ -239,8 +239,7 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
         d.findChild<QSpinBox*>(QStringLiteral("spnStartPos"))->setValue(2);
         d.findChild<QPushButton*>(QStringLiteral("cmdListFile"))->click();
         d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-        return d.result();
-    };
+    });
     Action("mnuPrintList")->trigger();
     EXPECT_TRUE(shown);
     const QStringList ops = printer.Ops();

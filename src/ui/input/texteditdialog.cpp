@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "platform/modalrunner.h"
 #include "ui/input/itemcopydialog.h"
 #include "ui/widgets/dialogframe.h"
 #include "ui/widgets/onscreen.h"
@@ -200,8 +201,6 @@ void TextEditDialog::Fill() {
     txtItemEdit[0]->setFocus();
 }
 
-void TextEditDialog::ShowModal() { exec(); }
-
 void TextEditDialog::MoveToStoredPlace() {
     const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this),
                         TwipsToPxY(app_.TextEditPosTop, this));
@@ -296,10 +295,7 @@ void TextEditDialog::CommonItemClicked(int item) {
         BusyScope busy(Busy());
         copy.Fill(item);
     }
-    if (ShowItemCopyModally)
-        ShowItemCopyModally(copy);
-    else
-        copy.exec();
+    services_.modals->Run(copy);
 }
 
 QString TextEditDialog::ItemEditText(int item) const {

@@ -1,5 +1,6 @@
 #include "ui/lists/listprintdialog.h"
 
+#include "lists/listsettings.h"
 #include "lists/overflow.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
@@ -8,8 +9,7 @@
 #include "render/paintersurface.h"
 #include "render/printer.h"
 #include "render/sheet.h"
-#include "settings/listsettings.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 

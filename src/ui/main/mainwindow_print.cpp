@@ -2,11 +2,12 @@
 
 #include "platform/busypointer.h"
 #include "platform/messages.h"
+#include "platform/modalrunner.h"
 #include "render/calibration.h"
 #include "render/printer.h"
 #include "render/printsheet.h"
 #include "ui/lists/listprintdialog.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,7 +63,7 @@ void MainWindow::BuildPrintMenu() {
 void MainWindow::PrintListCommand() {
     ListPrintDialog dialog(app_, services_, this);
     dialog.Open();
-    if (ShowListPrintModally) ShowListPrintModally(dialog);
+    services_.modals->Run(dialog);
     picPaper->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include "document/windowsrgb.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/modalrunner.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
@@ -706,14 +707,14 @@ void ItemSettingDialog::CopyClicked(int i) {
     StoreItemRows();
     SettingCopyDialog dialog(*this, app_, services_);
     dialog.Open(i);
-    if (ShowModal) ShowModal(dialog);
+    services_.modals->Run(dialog);
 }
 
 void ItemSettingDialog::CorrectClicked() {
     PosCorrectDialog dialog(app_, services_, mainWindow_, this);
     dialog.PrintCalibration = PrintCalibration;
     dialog.Open();
-    if (ShowModal) ShowModal(dialog);
+    services_.modals->Run(dialog);
 }
 
 }  // namespace yorimaru

@@ -1,4 +1,4 @@
-#include "settings/listsettings.h"
+#include "lists/listsettings.h"
 
 #include "document/app.h"
 #include "document/textforms.h"
