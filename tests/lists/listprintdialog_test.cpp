@@ -1,5 +1,6 @@
 #include "ui/lists/listprintdialog.h"
 
+#include "document/itemcaption.h"
 #include "lists/mergerender.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
@@ -147,6 +148,21 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     EXPECT_EQ(Item(0)->currentText(), u"1: 列1"_qs);
     EXPECT_EQ(d.Run().plan.RecordAt(0, 0), 0);
     EXPECT_EQ(busy.depth, 0);
+}
+
+// The rows of the mapping are named as the item input and the item settings name the items.
+TEST_F(ListPrintTest, TheMappingRowsAreNamedAsTheItemsEverywhere) {
+    ListPrintDialog& d = Open();
+    const char16_t* const expected[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
+                                                u"項目５", u"項目６", u"項目７", u"項目８",
+                                                u"項目９", u"項目10"};
+    for (int i = 0; i < kItemMax; ++i) {
+        EXPECT_EQ(ItemCaption(i), QString::fromUtf16(expected[i]));
+        EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblItem_%1").arg(i))->text(),
+                  QString::fromUtf16(expected[i]));
+    }
+    EXPECT_TRUE(ItemCaption(-1).isEmpty());
+    EXPECT_TRUE(ItemCaption(kItemMax).isEmpty());
 }
 
 // The buttons speak as those of the other dialogs; ﾍﾙﾌﾟ and F1 open the dialog's own help page.

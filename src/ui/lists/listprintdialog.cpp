@@ -1,5 +1,6 @@
 #include "ui/lists/listprintdialog.h"
 
+#include "document/itemcaption.h"
 #include "lists/overflow.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
@@ -39,14 +40,9 @@ const QString ListPrintDialog::kCancelledText = QStringLiteral("印刷を中止�
 namespace {
 
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);
-const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
-                                               u"項目５", u"項目６", u"項目７", u"項目８",
-                                               u"項目９", u"項目10"};
 const QString kLabelText = QStringLiteral("(ラベルの文字)");
 const QString kListFilter =
     QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
-// The zooms the preview offers, by index of the main window's zoom menu.
-constexpr std::array<double, 3> kZooms{0.5, 0.75, 1.0};
 constexpr int kHelpTopic = 15;
 // Overflowing texts listed; the rest are counted.
 constexpr int kOverflowsListed = 200;
@@ -76,7 +72,34 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     setPalette(pal);
     if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
 
-    // --- the list
+    QGroupBox* fraList = BuildListGroup();
+    QGroupBox* fraMapping = BuildMappingGroup();
+    QGroupBox* fraRun = BuildRunGroup();
+    BuildOverflowList();
+    QGroupBox* fraPreview = BuildPreviewGroup();
+    QLayout* buttons = BuildButtons();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraList);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(fraMapping);
+    auto* runAndOverflow = new QVBoxLayout;
+    runAndOverflow->addWidget(fraRun);
+    runAndOverflow->addWidget(lblOverflow);
+    runAndOverflow->addWidget(lstOverflow, 1);
+    middle->addLayout(runAndOverflow, 1);
+    left->addLayout(middle, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(fraPreview, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top, 1);
+    all->addLayout(buttons);
+
+    ConnectControls();
+}
+
+QGroupBox* ListPrintDialog::BuildListGroup() {
     auto* fraList = Named(new QGroupBox(QStringLiteral("住所録"), this), QStringLiteral("fraList"));
     auto* listGrid = new QGridLayout(fraList);
     auto* lblListFile =
@@ -116,14 +139,16 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     listGrid->addWidget(lblEncoding, 1, 2, Qt::AlignRight);
     listGrid->addWidget(cmbEncoding, 1, 3);
     listGrid->addWidget(lblStatus, 2, 0, 1, 4);
+    return fraList;
+}
 
-    // --- the mapping
+QGroupBox* ListPrintDialog::BuildMappingGroup() {
     auto* fraMapping = Named(new QGroupBox(QStringLiteral("項目に印刷する列"), this),
                              QStringLiteral("fraMapping"));
     auto* mapGrid = new QGridLayout(fraMapping);
     for (int i = 0; i < kItemMax; ++i) {
-        lblItem[size_t(i)] = Named(new QLabel(QString::fromUtf16(kItemTitles[i]), fraMapping),
-                                   QStringLiteral("lblItem_%1").arg(i));
+        lblItem[size_t(i)] =
+            Named(new QLabel(ItemCaption(i), fraMapping), QStringLiteral("lblItem_%1").arg(i));
         cmbItemColumn[size_t(i)] =
             Named(new QComboBox(fraMapping), QStringLiteral("cmbItemColumn_%1").arg(i));
         cmbItemColumn[size_t(i)]->setSizeAdjustPolicy(
@@ -133,8 +158,10 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
         mapGrid->addWidget(lblItem[size_t(i)], i, 0);
         mapGrid->addWidget(cmbItemColumn[size_t(i)], i, 1);
     }
+    return fraMapping;
+}
 
-    // --- where and what
+QGroupBox* ListPrintDialog::BuildRunGroup() {
     auto* fraRun =
         Named(new QGroupBox(QStringLiteral("印刷する範囲"), this), QStringLiteral("fraRun"));
     auto* runGrid = new QGridLayout(fraRun);
@@ -158,14 +185,17 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     runGrid->addWidget(spnTo, 1, 3);
     runGrid->addWidget(lblToEnd, 1, 4);
     runGrid->addWidget(lblCounts, 2, 0, 1, 5);
+    return fraRun;
+}
 
-    // --- the overflowing texts
+void ListPrintDialog::BuildOverflowList() {
     lblOverflow = Named(new QLabel(this), QStringLiteral("lblOverflow"));
     lblOverflow->setWordWrap(true);
     lstOverflow = Named(new QListWidget(this), QStringLiteral("lstOverflow"));
     lstOverflow->setMinimumHeight(TwipsToPxY(1200));
+}
 
-    // --- the preview
+QGroupBox* ListPrintDialog::BuildPreviewGroup() {
     auto* fraPreview =
         Named(new QGroupBox(QStringLiteral("用紙の見本"), this), QStringLiteral("fraPreview"));
     auto* previewBox = new QVBoxLayout(fraPreview);
@@ -177,7 +207,9 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     cmdNextSheet = Named(new QPushButton(QStringLiteral("次の用紙 >"), fraPreview),
                          QStringLiteral("cmdNextSheet"));
     cmbZoom = Named(new QComboBox(fraPreview), QStringLiteral("cmbZoom"));
-    cmbZoom->addItems({QStringLiteral(" 50㌫"), QStringLiteral(" 75㌫"), QStringLiteral("100㌫")});
+    // The first three zooms of the main window's menu.
+    for (size_t z = 0; z < 3; ++z)
+        cmbZoom->addItem(QStringLiteral("%1㌫").arg(int(std::lround(kViewZooms[z] * 100)), 3));
     cmbZoom->setMinimumWidth(TwipsToPxX(1100));
     pager->addWidget(cmdPrevSheet);
     pager->addWidget(lblSheet, 1);
@@ -192,8 +224,10 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     picSheetScroll->setMinimumSize(TwipsToPxX(6400), TwipsToPxY(8600));
     previewBox->addLayout(pager);
     previewBox->addWidget(picSheetScroll, 1);
+    return fraPreview;
+}
 
-    // --- the buttons
+QLayout* ListPrintDialog::BuildButtons() {
     cmdHelp = Named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this), QStringLiteral("cmdHelp"));
     cmdHelp->setAutoDefault(false);
     cmdPrint =
@@ -205,24 +239,10 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     buttons->addStretch(1);
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdCancel);
+    return buttons;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(fraList);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(fraMapping);
-    auto* runAndOverflow = new QVBoxLayout;
-    runAndOverflow->addWidget(fraRun);
-    runAndOverflow->addWidget(lblOverflow);
-    runAndOverflow->addWidget(lstOverflow, 1);
-    middle->addLayout(runAndOverflow, 1);
-    left->addLayout(middle, 1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addWidget(fraPreview, 1);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top, 1);
-    all->addLayout(buttons);
-
+void ListPrintDialog::ConnectControls() {
     connect(cmdListFile, &QPushButton::clicked, this, [this] { ChooseFile(); });
     connect(chkHeadings, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
@@ -450,7 +470,7 @@ void ListPrintDialog::FillOverflows() {
             QStringLiteral("レコード %1 (%2 行目) %3: %4 ㎜ はみ出します 「%5」")
                 .arg(o.record + 1)
                 .arg(records[size_t(o.record)].line)
-                .arg(QString::fromUtf16(kItemTitles[o.item]))
+                .arg(ItemCaption(o.item))
                 .arg(std::ceil((o.textWidth - o.room) / kTwipsPerMm * 10) / 10, 0, 'f', 1)
                 .arg(text));
     }
@@ -459,9 +479,9 @@ void ListPrintDialog::FillOverflows() {
             QStringLiteral("ほか %1 件").arg(found.size() - size_t(kOverflowsListed)));
 }
 
-double ListPrintDialog::PreviewZoom() const { return kZooms[size_t(PreviewZoomType())]; }
+double ListPrintDialog::PreviewZoom() const { return kViewZooms[size_t(PreviewZoomType())]; }
 int16_t ListPrintDialog::PreviewZoomType() const {
-    return int16_t(std::clamp(cmbZoom->currentIndex(), 0, 2));
+    return int16_t(std::clamp(cmbZoom->currentIndex(), 0, cmbZoom->count() - 1));
 }
 
 void ListPrintDialog::ShowSheet(int sheet) {

@@ -13,7 +13,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -60,6 +62,16 @@ public:
     static const QString kCancelledText;
 
 private:
+    // The builders of the controls, one per group, in the order the constructor lays them out;
+    // ConnectControls wires them once all exist.
+    QGroupBox* BuildListGroup();
+    QGroupBox* BuildMappingGroup();
+    QGroupBox* BuildRunGroup();
+    void BuildOverflowList();
+    QGroupBox* BuildPreviewGroup();
+    QLayout* BuildButtons();
+    void ConnectControls();
+
     void ChooseFile();
     // Reads `path` with the encoding of the combo box; on success the list, the path and the
     // mapping (`mapping`, or the default one) take it, else `error` says why and nothing changes.
