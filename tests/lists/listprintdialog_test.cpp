@@ -12,6 +12,7 @@
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -542,10 +543,11 @@ TEST_F(CopiesTest, WithNoColumnChosenTheDialogSaysWhyNothingPrints) {
     Choose(Numbered(3));
     EXPECT_FALSE(Spin("spnCopies")->isEnabled());
     AllOnTheLabelsText();
-    EXPECT_EQ(Text("lblCounts"),
-              u"印刷するレコード 0 件 (全 3 件)、用紙 0 枚\n"
-              u"どの項目にも住所録の列を選んでいないため、印刷するレコードがありません. "
-              u"同じラベルを何枚も印刷するときは、ラベルの文字を印刷する枚数を入れてください."_qs);
+    EXPECT_EQ(
+        Text("lblCounts"),
+        u"印刷するレコード 0 件 (全 3 件)、用紙 0 枚\n"
+        u"どの項目にも住所録の列を選んでいないため、\n印刷するレコードがありません.\n"
+        u"同じラベルを何枚も印刷するときは、\nラベルの文字を印刷する枚数を入れてください."_qs);
     EXPECT_TRUE(Spin("spnCopies")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
 
@@ -554,7 +556,7 @@ TEST_F(CopiesTest, WithNoColumnChosenTheDialogSaysWhyNothingPrints) {
     Item(1)->setCurrentIndex(0);
     EXPECT_EQ(Text("lblCounts"),
               u"印刷するレコード 0 件 (全 2 件)、用紙 0 枚\n"
-              u"選んだ列が、範囲のどのレコードでも空のため、印刷するレコードがありません."_qs);
+              u"選んだ列が、範囲のどのレコードでも空のため、\n印刷するレコードがありません."_qs);
     EXPECT_FALSE(Spin("spnCopies")->isEnabled());
 }
 
@@ -568,7 +570,7 @@ TEST_F(CopiesTest, TheDesignsLabelsPrintAsManyTimesAsAsked) {
     Spin("spnCopies")->setValue(30);
     EXPECT_EQ(Text("lblCounts"),
               u"ラベルの文字 30 枚、用紙 3 枚\n"
-              u"どの項目にも住所録の列を選んでいないため、住所録のレコードは印刷しません."_qs);
+              u"どの項目にも住所録の列を選んでいないため、\n住所録のレコードは印刷しません."_qs);
     EXPECT_EQ(Text("lblSheet"), u"用紙 1 / 3 枚目"_qs);
     EXPECT_EQ(d.PreviewImage(), Drawn(4, 11));
     Click(Child<QPushButton>(&d, u"cmdNextSheet"_qs));
@@ -653,13 +655,24 @@ TEST_F(ListPrintTest, TheJumpBoxShowsTheSheetTypedAndPrintsNothing) {
     // Enter there is no print command.
     EXPECT_EQ(Dialogs().uses.size(), 1u);
     EXPECT_TRUE(printer.Ops().isEmpty());
+    // Typed where the keyboard focus is, in the dialog on the screen.
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    jump->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    jump->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.ShownSheet(), 1);
+    EXPECT_EQ(Dialogs().uses.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
     // The buttons move the box with them.
     Click(Child<QPushButton>(&d, u"cmdNextSheet"_qs));
-    EXPECT_EQ(jump->value(), 4);
+    EXPECT_EQ(jump->value(), 3);
     Click(Child<QPushButton>(&d, u"cmdPrevSheet"_qs));
     Click(Child<QPushButton>(&d, u"cmdPrevSheet"_qs));
-    EXPECT_EQ(jump->value(), 2);
-    EXPECT_EQ(Text("lblSheet"), u"用紙 2 / 4 枚目"_qs);
+    EXPECT_EQ(jump->value(), 1);
+    EXPECT_EQ(Text("lblSheet"), u"用紙 1 / 4 枚目"_qs);
 }
 
 struct OverflowMarkTest : ListPrintTest {

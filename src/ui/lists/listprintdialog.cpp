@@ -211,8 +211,9 @@ QGroupBox* ListPrintDialog::BuildRunGroup() {
     spnCopies = Named(new QSpinBox(fraRun), QStringLiteral("spnCopies"));
     spnCopies->setRange(0, kMaxCopies);
     lblCopies->setBuddy(spnCopies);
+    // Its lines are broken where they are written: a wrapping label gets too little height
+    // in the group's grid once its text grows.
     lblCounts = Named(new QLabel(fraRun), QStringLiteral("lblCounts"));
-    lblCounts->setWordWrap(true);
     runGrid->addWidget(lblStartPos, 0, 0);
     runGrid->addWidget(spnStartPos, 0, 1);
     runGrid->addWidget(lblFrom, 1, 0);
@@ -228,7 +229,6 @@ QGroupBox* ListPrintDialog::BuildRunGroup() {
 
 void ListPrintDialog::BuildOverflowList() {
     lblOverflow = Named(new QLabel(this), QStringLiteral("lblOverflow"));
-    lblOverflow->setWordWrap(true);
     lstOverflow = Named(new QListWidget(this), QStringLiteral("lstOverflow"));
     lstOverflow->setMinimumHeight(TwipsToPxY(1200));
     lstOverflow->installEventFilter(this);
@@ -508,6 +508,8 @@ void ListPrintDialog::OpenChosenFile(const QString& path) {
 
 ItemMapping ListPrintDialog::DefaultMappingOfDesign(int columnCount) const {
     ItemMapping m = DefaultMapping(columnCount);
+    // A design of no known style has no labels to look at; it prints nothing anyway.
+    if (SheetViewOf(app_).labelCount < 1) return m;
     for (int i = 0; i < kItemMax; ++i)
         if (PrintedOn(app_, i).empty()) m.column[size_t(i)] = kNoColumn;
     return m;
@@ -580,8 +582,8 @@ MergeRun ListPrintDialog::CopiesRun(int copies) const {
 }
 
 void ListPrintDialog::Replan() {
+    // The box's caption stays enabled: a disabled label is unreadable on the form's grey.
     const bool copies = NoItemMapped();
-    lblCopies->setEnabled(copies);
     spnCopies->setEnabled(copies);
     if (copies && spnCopies->value() > 0) {
         run_ = CopiesRun(spnCopies->value());
@@ -618,7 +620,7 @@ void ListPrintDialog::ShowCounts() {
                            .arg(sheets);
         if (records)
             text += QStringLiteral(
-                "\nどの項目にも住所録の列を選んでいないため、住所録のレコードは印刷しません.");
+                "\nどの項目にも住所録の列を選んでいないため、\n住所録のレコードは印刷しません.");
         lblCounts->setText(text);
         return;
     }
@@ -628,11 +630,11 @@ void ListPrintDialog::ShowCounts() {
                        .arg(sheets);
     if (records && NoItemMapped())
         text += QStringLiteral(
-            "\nどの項目にも住所録の列を選んでいないため、印刷するレコードがありません. "
-            "同じラベルを何枚も印刷するときは、ラベルの文字を印刷する枚数を入れてください.");
+            "\nどの項目にも住所録の列を選んでいないため、\n印刷するレコードがありません.\n"
+            "同じラベルを何枚も印刷するときは、\nラベルの文字を印刷する枚数を入れてください.");
     else if (records && run_.plan.RecordCount() == 0)
         text += QStringLiteral(
-            "\n選んだ列が、範囲のどのレコードでも空のため、印刷するレコードがありません.");
+            "\n選んだ列が、範囲のどのレコードでも空のため、\n印刷するレコードがありません.");
     lblCounts->setText(text);
 }
 
@@ -658,11 +660,12 @@ void ListPrintDialog::FillOverflows() {
     const QString edge = !vertical ? QStringLiteral("右端")
                          : across  ? QStringLiteral("右端か下端")
                                    : QStringLiteral("下端");
-    lblOverflow->setText(QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります. 短くするか、"
-                                        "項目の設定で文字の大きさを小さくしてください "
-                                        "(ダブルクリックで用紙に表示):")
-                             .arg(edge)
-                             .arg(found.size()));
+    lblOverflow->setText(
+        QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります.\n"
+                       "短くするか、項目の設定で文字の大きさを小さくしてください.\n"
+                       "行をダブルクリックすると、そのラベルを用紙に表示します:")
+            .arg(edge)
+            .arg(found.size()));
     const std::span<const ListRow> records = list_.Records();
     const std::vector<int>& planned = run_.plan.Records();
     for (size_t n = 0; n < found.size() && n < size_t(kOverflowsListed); ++n) {
@@ -721,7 +724,6 @@ void ListPrintDialog::ShowSheet(int sheet) {
     spnJumpSheet->setRange(1, std::max(1, sheets));
     spnJumpSheet->setValue(sheet_ + 1);
     filling_ = false;
-    lblJumpSheet->setEnabled(sheets > 1);
     spnJumpSheet->setEnabled(sheets > 1);
     DrawPreview();
 }
