@@ -14,7 +14,7 @@ struct ListSettings {
     QString listPath;                    // the last list file; empty before the first use
     std::optional<ItemMapping> mapping;  // the last mapping; none before the first use
     bool firstRowHeadings = true;
-    int startPosition = 1;  // 1-based; the dialog keeps it for its use only and opens at 1
+    int startPosition = 1;  // 1-based, of the last use; the dialog opens at 1 whatever it holds
     int previewZoom = 0;  // the preview's zoom index (kViewZooms): 0 50 %, 1 75 %, 2 100 %, 3 200 %
     int encoding = 0;     // the encoding chosen: 0 told from the bytes, 1 UTF-8, 2 CP932
 };
