@@ -254,7 +254,7 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(busy.depth, 0);
     const auto keys = store.Section(kAppName, kSettingsSection);
-    EXPECT_EQ(keys.size(), 227);
+    EXPECT_EQ(keys.size(), 229);  // the first run's 223 and the list dialog's six
     EXPECT_EQ(keys.value(QStringLiteral("ListFilePath")), list);
     EXPECT_EQ(keys.value(QStringLiteral("ListStartPos")), QStringLiteral("2"));
 }

@@ -1,6 +1,7 @@
 #include "ui/settings/itemsettingdialog.h"
 
 #include "document/fontstyle.h"
+#include "document/itemcaption.h"
 #include "document/itemfields.h"
 #include "document/textforms.h"
 #include "document/windowsrgb.h"
@@ -150,13 +151,6 @@ protected:
 private:
     bool keepSelectionOnPress_ = false;
 };
-
-QString ItemCaption(int i) {
-    static const char16_t* const captions[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
-                                                       u"項目５", u"項目６", u"項目７", u"項目８",
-                                                       u"項目９", u"項目10"};
-    return QString::fromUtf16(captions[i]);
-}
 
 const char16_t* const kCuttingLineEntries[] = {
     u"\"＋\"を各ｺｰﾅｰに印刷する", u"\"・\"を各ｺｰﾅｰに印刷する", u"実線を印刷する",
