@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         case CommandLine::Ask::Help:
             std::fputs(kUsageText, stdout);
             return kOk;
+        case CommandLine::Ask::Version:
+            std::fputs("yorimaru-render (Yorimaru for Win) " YORIMARU_VERSION "\n", stdout);
+            return kOk;
         case CommandLine::Ask::Wrong:
             return Usage(line.why);
         case CommandLine::Ask::Run:

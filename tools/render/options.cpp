@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <limits>
+
 namespace yorimaru::tool {
 
 const char kUsageText[] =
@@ -10,6 +12,7 @@ const char kUsageText[] =
     "       yorimaru-render resave IN.dat OUT.dat\n"
     "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom "
     "50|75|100|200]\n"
+    "       yorimaru-render --help | --version\n"
     "\n"
     "  pdf     the printed page, at true size on paper of the sheet's size\n"
     "  png     the preview picture at 96 dpi\n"
@@ -45,13 +48,30 @@ constexpr VerbSpec kVerbs[] = {{"pdf", Verb::Pdf, 2},
                                {"resave", Verb::Resave, 2},
                                {"merge", Verb::Merge, 3}};
 
-// A whole number of at least 1, or nothing.
-std::optional<int> PositiveNumber(const QString& text) {
-    bool ok = !text.isEmpty();
-    for (QChar c : text) ok = ok && c >= u'0' && c <= u'9';
-    const int n = ok ? text.toInt(&ok) : 0;
-    if (!ok || n < 1) return std::nullopt;
-    return n;
+// A whole number of at least 1: the number, or why the text is none.
+struct Number {
+    int value = 0;
+    enum class Fault { None, NotANumber, TooLarge } fault = Fault::None;
+};
+Number PositiveNumber(const QString& text) {
+    bool digits = !text.isEmpty();
+    for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+    if (!digits) return {0, Number::Fault::NotANumber};
+    bool fits = false;
+    const int n = text.toInt(&fits);
+    if (!fits) return {0, Number::Fault::TooLarge};
+    if (n < 1) return {0, Number::Fault::NotANumber};
+    return {n, Number::Fault::None};
+}
+
+// Every option, for the check that none is given twice.
+const QStringList& OptionNames() {
+    static const QStringList names{QStringLiteral("--zoom"),        QStringLiteral("--print"),
+                                   QStringLiteral("--calibration"), QStringLiteral("--list"),
+                                   QStringLiteral("--columns"),     QStringLiteral("--start"),
+                                   QStringLiteral("--from"),        QStringLiteral("--to"),
+                                   QStringLiteral("--no-headings"), QStringLiteral("--encoding")};
+    return names;
 }
 
 // Reads the arguments after the verb one by one; the first wrong one ends the reading with its
@@ -87,13 +107,17 @@ private:
     }
 
     bool Argument(const QString& a) {
+        // An option given twice is a mistake whichever of the two was meant.
+        if (OptionNames().contains(a)) {
+            if (given_.contains(a)) return Fail(QStringLiteral("%1 given twice").arg(a));
+            given_ << a;
+        }
         if (a == QLatin1String("--zoom") && !Is(Verb::Resave)) return Zoom();
-        if (a == QLatin1String("--print") && Is(Verb::Ops) && !c_.print) {
+        if (a == QLatin1String("--print") && Is(Verb::Ops)) {
             c_.print = true;
             return true;
         }
-        if (a == QLatin1String("--calibration") && !c_.calibration &&
-            (Is(Verb::Pdf) || Is(Verb::Ops))) {
+        if (a == QLatin1String("--calibration") && (Is(Verb::Pdf) || Is(Verb::Ops))) {
             c_.calibration = true;
             return true;
         }
@@ -113,10 +137,8 @@ private:
         int type = -1;
         for (int t = 0; t < 4; ++t)
             if (z == QLatin1String(zooms[t])) type = t;
-        if (zoomGiven_) return Fail(QStringLiteral("--zoom given twice"));
         if (type < 0)
             return Fail(QStringLiteral("--zoom takes 50, 75, 100 or 200, not \"%1\"").arg(z));
-        zoomGiven_ = true;
         c_.zoomType = int16_t(type);
         return true;
     }
@@ -128,7 +150,6 @@ private:
                                            QStringLiteral("--start"), QStringLiteral("--from"),
                                            QStringLiteral("--to"),    QStringLiteral("--encoding")};
         if (a == QLatin1String("--no-headings")) {
-            if (!c_.headings) return Fail(QStringLiteral("--no-headings given twice"));
             c_.headings = false;
             listOptions_ = true;
             return true;
@@ -137,9 +158,7 @@ private:
         if (i_ + 1 >= args_.size()) return Fail(QStringLiteral("%1 needs a value").arg(a));
         const QString v = args_[++i_];
         if (a == QLatin1String("--list")) {
-            if (!Is(Verb::Ops) || !c_.list.isEmpty())
-                return Fail(c_.list.isEmpty() ? QStringLiteral("--list is for ops")
-                                              : QStringLiteral("--list given twice"));
+            if (!Is(Verb::Ops)) return Fail(QStringLiteral("--list is for ops"));
             c_.list = v;
             return true;
         }
@@ -164,15 +183,20 @@ private:
                     QStringLiteral("--encoding takes auto, utf-8 or cp932, not \"%1\"").arg(v));
             return true;
         }
-        const std::optional<int> n = PositiveNumber(v);
-        if (!n)
-            return Fail(QStringLiteral("%1 takes a whole number of 1 or more, not \"%2\"").arg(a, v));
+        const Number n = PositiveNumber(v);
+        if (n.fault == Number::Fault::TooLarge)
+            return Fail(QStringLiteral("%1 %2 is too large (at most %3)")
+                            .arg(a, v)
+                            .arg(std::numeric_limits<int>::max()));
+        if (n.fault != Number::Fault::None)
+            return Fail(
+                QStringLiteral("%1 takes a whole number of 1 or more, not \"%2\"").arg(a, v));
         if (a == QLatin1String("--start"))
-            c_.start = *n;
+            c_.start = n.value;
         else if (a == QLatin1String("--from"))
-            c_.from = *n;
+            c_.from = n.value;
         else
-            c_.to = *n;
+            c_.to = n.value;
         return true;
     }
 
@@ -196,7 +220,7 @@ private:
     const QStringList& args_;
     qsizetype i_ = 0;
     Command c_;
-    bool zoomGiven_ = false;
+    QStringList given_;         // the options read so far
     bool listOptions_ = false;  // any option of the address list but --list given
     QString why_;
 };
@@ -206,9 +230,12 @@ private:
 CommandLine ParseCommandLine(const QStringList& args) {
     CommandLine line;
     if (args.isEmpty()) return line;
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
-        line.ask = CommandLine::Ask::Help;
+    const bool help = args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help");
+    if (help || args[0] == QLatin1String("--version")) {
+        if (args.size() > 1)
+            line.why = QStringLiteral("%1 takes nothing after it").arg(args[0]);
+        else
+            line.ask = help ? CommandLine::Ask::Help : CommandLine::Ask::Version;
         return line;
     }
     for (const VerbSpec& spec : kVerbs) {

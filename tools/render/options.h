@@ -32,9 +32,10 @@ struct Command {
     ListEncoding encoding = ListEncoding::Auto;
 };
 
-// What a command line asks for: a command to run, the usage, or a reason why it is wrong.
+// What a command line asks for: a command to run, the usage, the version, or a reason why it
+// is wrong.
 struct CommandLine {
-    enum class Ask { Run, Help, Wrong };
+    enum class Ask { Run, Help, Version, Wrong };
     Ask ask = Ask::Wrong;
     Command command;  // with Run
     QString why;      // with Wrong; empty when nothing at all was given
