@@ -113,7 +113,8 @@ TEST_F(OpenAtStart, AFileThatCannotBeReadGetsTheOpenCommandsMessage) {
         const MessageBox& box = atStart.messages.shown[0];
         EXPECT_EQ(box.icon, MsgIcon::Critical);
         if (c.beginning.isEmpty())
-            EXPECT_TRUE(box.text.startsWith(QDir::toNativeSeparators(path) + QStringLiteral("\n\n")))
+            EXPECT_TRUE(
+                box.text.startsWith(QDir::toNativeSeparators(path) + QStringLiteral("\n\n")))
                 << box.text.toStdString();
         else
             EXPECT_TRUE(box.text.startsWith(c.beginning)) << box.text.toStdString();

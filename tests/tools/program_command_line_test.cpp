@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -84,4 +87,40 @@ TEST(ProgramCommandLine, AWrongCommandLineEndsWithTwoAndSaysWhy) {
             << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+namespace {
+
+// The long options named in a text: in roff the minus signs are written \-.
+QSet<QString> LongOptions(QString text) {
+    text.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    QSet<QString> options;
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
+    for (auto m = option.globalMatch(text); m.hasNext();) options << m.next().captured();
+    return options;
+}
+
+QString ManPage(const char* name) {
+    QFile f(QStringLiteral(YORIMARU_FIXTURES "/../../docs/man/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+// The manual pages tell of every option the commands have, and of none they lack.
+TEST(ProgramCommandLine, TheManualPagesNameEveryOption) {
+    QProcess render;
+    render.start(QDir(QCoreApplication::applicationDirPath())
+                     .filePath(QStringLiteral("../tools/render/yorimaru-render")),
+                 {QStringLiteral("--help")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QSet<QString> renderOptions =
+        LongOptions(QString::fromUtf8(render.readAllStandardOutput()));
+    EXPECT_TRUE(renderOptions.contains(QStringLiteral("--no-headings")));
+    EXPECT_EQ(LongOptions(ManPage("yorimaru-render.1")), renderOptions);
+
+    const ProgramRun program = Yorimaru({QStringLiteral("--help")});
+    // The program's page also tells of "--", which ends the options.
+    EXPECT_EQ(LongOptions(ManPage("yorimaru.1")), LongOptions(program.out));
+    EXPECT_TRUE(ManPage("yorimaru.1").contains(QStringLiteral(".RB [ \\-\\- ]")));
 }
