@@ -38,10 +38,11 @@ QString Fixture(const char* name) {
 }
 
 // maxFileBytes > 0: the tool may write no file larger than that (ulimit -f). env: variables
-// added to the tool's environment.
+// added to the tool's environment. workDir: the folder it runs in, when not this one.
 ToolRun Render(const QStringList& args, long maxFileBytes = 0, const QStringList& env = {},
-               int timeoutMs = 60000) {
+               int timeoutMs = 60000, const QString& workDir = {}) {
     QProcess p;
+    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
     if (!env.isEmpty()) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         for (const QString& v : env) e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
@@ -621,4 +622,32 @@ TEST_F(RenderTool, HelpAndVersionGoToStdout) {
     EXPECT_TRUE(
         more.err.contains(QStringLiteral("yorimaru-render: --version takes nothing after it\n")));
     EXPECT_TRUE(more.out.isEmpty());
+}
+
+// A file name that begins with a minus sign is read as an option, unless it comes after "--".
+TEST_F(RenderTool, AfterTwoMinusSignsEveryArgumentIsAFileName) {
+    ASSERT_TRUE(QFile::copy(Fixture("worked_example.dat"), Out("-dash.dat")));
+    const ToolRun asOption =
+        Render({QStringLiteral("ops"), QStringLiteral("-dash.dat")}, 0, {}, 60000, dir.path());
+    EXPECT_EQ(asOption.exitCode, 2);
+    EXPECT_TRUE(asOption.err.contains(
+        QStringLiteral("yorimaru-render: unknown option \"-dash.dat\" for ops\n")))
+        << asOption.err.toStdString();
+
+    const ToolRun asFile =
+        Render({QStringLiteral("ops"), QStringLiteral("--zoom"), QStringLiteral("50"),
+                QStringLiteral("--"), QStringLiteral("-dash.dat"), QStringLiteral("--print")},
+               0, {}, 60000, dir.path());
+    EXPECT_EQ(asFile.exitCode, 2);  // "--print" is a second file name now
+    EXPECT_TRUE(asFile.err.contains(QStringLiteral("yorimaru-render: ops takes 1 file name\n")))
+        << asFile.err.toStdString();
+
+    const ToolRun read =
+        Render({QStringLiteral("ops"), QStringLiteral("--zoom"), QStringLiteral("50"),
+                QStringLiteral("--print"), QStringLiteral("--"), QStringLiteral("-dash.dat")},
+               0, {}, 60000, dir.path());
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    QFile kept(Fixture("ops/worked_example_50_print.ops"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.outBytes, kept.readAll());
 }

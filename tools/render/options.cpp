@@ -33,7 +33,9 @@ const char kUsageText[] =
     "  --start N            the position on the first sheet for the first record (default 1)\n"
     "  --from A, --to B     the first and last record printed (default all)\n"
     "  --no-headings        the first row is a record, not the headings of the columns\n"
-    "  --encoding E         auto (default), utf-8 or cp932\n";
+    "  --encoding E         auto (default), utf-8 or cp932\n"
+    "\n"
+    "After --, every argument is a file name, also one that begins with a minus sign.\n";
 
 namespace {
 
@@ -107,6 +109,14 @@ private:
     }
 
     bool Argument(const QString& a) {
+        if (filesOnly_) {
+            c_.files << a;
+            return true;
+        }
+        if (a == QLatin1String("--")) {
+            filesOnly_ = true;
+            return true;
+        }
         // An option given twice is a mistake whichever of the two was meant.
         if (OptionNames().contains(a)) {
             if (given_.contains(a)) return Fail(QStringLiteral("%1 given twice").arg(a));
@@ -221,6 +231,7 @@ private:
     qsizetype i_ = 0;
     Command c_;
     QStringList given_;         // the options read so far
+    bool filesOnly_ = false;    // after "--": every argument is a file name
     bool listOptions_ = false;  // any option of the address list but --list given
     QString why_;
 };
