@@ -23,12 +23,76 @@
 #include <QPrinter>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace yorimaru;
 
+namespace {
+
+const char kHelpText[] =
+    "使い方: yorimaru [FILE.dat]\n"
+    "宛名ラベルをレイアウトして、ラベル用紙に印刷します。\n"
+    "\n"
+    "  FILE.dat   起動時に開くラベルファイル\n"
+    "  --help     この説明を表示して終了します\n"
+    "  --version  バージョンを表示して終了します\n";
+
+// --help and --version, answered on stdout before anything needs a display. Qt's own options
+// are not read here; "--" ends the options.
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelpText, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::fputs("Yorimaru for Win " YORIMARU_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+// The label file named on the command line (empty for none) from the arguments Qt has left, or
+// the reason why the command line is wrong.
+struct StartFile {
+    QString path;
+    QString wrong;
+};
+
+StartFile ReadStartFile(QStringList args) {
+    args.removeFirst();
+    StartFile start;
+    QStringList files;
+    bool options = true;
+    for (const QString& a : args) {
+        if (options && a == QLatin1String("--")) {
+            options = false;
+        } else if (options && a.startsWith(u'-') && a.size() > 1) {
+            start.wrong = QStringLiteral("%1 というオプションはありません.").arg(a);
+            return start;
+        } else {
+            files << a;
+        }
+    }
+    if (files.size() > 1)
+        start.wrong = QStringLiteral("開くラベルファイルは 1 つだけ指定してください.");
+    else if (files.size() == 1 && files[0].isEmpty())
+        start.wrong = QStringLiteral("ラベルファイルの名前が空です.");
+    else if (files.size() == 1)
+        start.path = files[0];
+    return start;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv)) return *answered;
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppName);
     QApplication::setApplicationDisplayName(QString());
@@ -40,6 +104,13 @@ int main(int argc, char** argv) {
     if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    const StartFile start = ReadStartFile(QApplication::arguments());
+    if (!start.wrong.isEmpty()) {
+        std::fputs((QStringLiteral("yorimaru: ") + start.wrong + u'\n').toLocal8Bit().constData(),
+                   stderr);
+        std::fputs(kHelpText, stderr);
+        return 2;
+    }
     RegisterFontSubstitutions();
 
     if (!Cp932Available()) {
@@ -77,6 +148,7 @@ int main(int argc, char** argv) {
     if (!window.Load()) return 0;
     UseRememberedPrinter(printer, LoadPrinterName(settings));
     window.ShowLoaded();
+    if (!start.path.isEmpty()) window.OpenFileGivenAtStart(start.path);
     const int rc = QApplication::exec();
     settings.Flush();
     return rc;

@@ -38,10 +38,11 @@ QString Fixture(const char* name) {
 }
 
 // maxFileBytes > 0: the tool may write no file larger than that (ulimit -f). env: variables
-// added to the tool's environment.
+// added to the tool's environment. workDir: the folder it runs in, when not this one.
 ToolRun Render(const QStringList& args, long maxFileBytes = 0, const QStringList& env = {},
-               int timeoutMs = 60000) {
+               int timeoutMs = 60000, const QString& workDir = {}) {
     QProcess p;
+    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
     if (!env.isEmpty()) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         for (const QString& v : env) e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
@@ -532,4 +533,123 @@ TEST_F(RenderTool, AWrongListCommandLineShowsTheUsage) {
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
         EXPECT_FALSE(QFile::exists(Out("a.pdf")));
     }
+}
+
+// Every option is read once: a second one is a wrong command line whichever option it is, and
+// the message names it. A number past what the tool can count is called too large, not "not a
+// whole number".
+TEST_F(RenderTool, AnOptionGivenTwiceOrANumberTooLargeIsNamed) {
+    const QString design = Fixture("worked_example.dat"), list = ListFixture("utf8_bom.csv");
+    const QString ops = QStringLiteral("ops"), merge = QStringLiteral("merge");
+    const QStringList onList{ops, design, QStringLiteral("--list"), list};
+    const QStringList merged{merge, design, list, Out("a.pdf")};
+    const struct {
+        QStringList args;
+        QString reason;
+    } cases[] = {
+        {onList + QStringList{QStringLiteral("--start"), QStringLiteral("2"),
+                              QStringLiteral("--start"), QStringLiteral("3")},
+         QStringLiteral("--start given twice")},
+        {merged + QStringList{QStringLiteral("--columns"), QStringLiteral("1"),
+                              QStringLiteral("--columns"), QStringLiteral("2")},
+         QStringLiteral("--columns given twice")},
+        {merged + QStringList{QStringLiteral("--encoding"), QStringLiteral("auto"),
+                              QStringLiteral("--encoding"), QStringLiteral("cp932")},
+         QStringLiteral("--encoding given twice")},
+        {onList + QStringList{QStringLiteral("--from"), QStringLiteral("1"),
+                              QStringLiteral("--from"), QStringLiteral("1")},
+         QStringLiteral("--from given twice")},
+        {merged + QStringList{QStringLiteral("--to"), QStringLiteral("3"), QStringLiteral("--to"),
+                              QStringLiteral("4")},
+         QStringLiteral("--to given twice")},
+        {merged + QStringList{QStringLiteral("--no-headings"), QStringLiteral("--no-headings")},
+         QStringLiteral("--no-headings given twice")},
+        {onList + QStringList{QStringLiteral("--list"), list},
+         QStringLiteral("--list given twice")},
+        {merged + QStringList{QStringLiteral("--zoom"), QStringLiteral("50"),
+                              QStringLiteral("--zoom"), QStringLiteral("50")},
+         QStringLiteral("--zoom given twice")},
+        {QStringList{ops, design, QStringLiteral("--print"), QStringLiteral("--print")},
+         QStringLiteral("--print given twice")},
+        {QStringList{QStringLiteral("pdf"), design, Out("a.pdf"), QStringLiteral("--calibration"),
+                     QStringLiteral("--calibration")},
+         QStringLiteral("--calibration given twice")},
+        {merged + QStringList{QStringLiteral("--from"), QStringLiteral("99999999999")},
+         QStringLiteral("--from 99999999999 is too large (at most 2147483647)")},
+        {onList + QStringList{QStringLiteral("--to"), QStringLiteral("2147483648")},
+         QStringLiteral("--to 2147483648 is too large (at most 2147483647)")},
+        {merged + QStringList{QStringLiteral("--start"), QStringLiteral("99999999999999999999")},
+         QStringLiteral("--start 99999999999999999999 is too large (at most 2147483647)")},
+        // What is not too large stays as it was.
+        {merged + QStringList{QStringLiteral("--from"), QStringLiteral("-1")},
+         QStringLiteral("--from takes a whole number of 1 or more, not \"-1\"")},
+        {merged + QStringList{QStringLiteral("--to"), QStringLiteral("0")},
+         QStringLiteral("--to takes a whole number of 1 or more, not \"0\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ToolRun r = Render(c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("yorimaru-render: ") + c.reason +
+                                   QStringLiteral("\nusage: yorimaru-render pdf IN.dat")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(Out("a.pdf")));
+    }
+    // A large number that fits is read, and then measured against the list.
+    const ToolRun fits =
+        Render(onList + QStringList{QStringLiteral("--from"), QStringLiteral("2147483647")});
+    EXPECT_EQ(fits.exitCode, 1) << fits.err.toStdString();
+    EXPECT_TRUE(fits.err.contains(QStringLiteral("no record to print"))) << fits.err.toStdString();
+}
+
+// --help and --version answer on stdout and succeed, as every command line tool's do.
+TEST_F(RenderTool, HelpAndVersionGoToStdout) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolRun r = Render({QLatin1String(option)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
+        EXPECT_TRUE(r.out.contains(QStringLiteral("  --encoding E ")));
+        EXPECT_FALSE(r.err.contains(QStringLiteral("usage:")));
+    }
+    const ToolRun version = Render({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("yorimaru-render (Yorimaru for Win) %1\n")
+                               .arg(QStringLiteral(YORIMARU_VERSION)));
+    EXPECT_FALSE(version.err.contains(QStringLiteral("usage:")));
+
+    const ToolRun more = Render({QStringLiteral("--version"), QStringLiteral("x")});
+    EXPECT_EQ(more.exitCode, 2);
+    EXPECT_TRUE(
+        more.err.contains(QStringLiteral("yorimaru-render: --version takes nothing after it\n")));
+    EXPECT_TRUE(more.out.isEmpty());
+}
+
+// A file name that begins with a minus sign is read as an option, unless it comes after "--".
+TEST_F(RenderTool, AfterTwoMinusSignsEveryArgumentIsAFileName) {
+    ASSERT_TRUE(QFile::copy(Fixture("worked_example.dat"), Out("-dash.dat")));
+    const ToolRun asOption =
+        Render({QStringLiteral("ops"), QStringLiteral("-dash.dat")}, 0, {}, 60000, dir.path());
+    EXPECT_EQ(asOption.exitCode, 2);
+    EXPECT_TRUE(asOption.err.contains(
+        QStringLiteral("yorimaru-render: unknown option \"-dash.dat\" for ops\n")))
+        << asOption.err.toStdString();
+
+    const ToolRun asFile =
+        Render({QStringLiteral("ops"), QStringLiteral("--zoom"), QStringLiteral("50"),
+                QStringLiteral("--"), QStringLiteral("-dash.dat"), QStringLiteral("--print")},
+               0, {}, 60000, dir.path());
+    EXPECT_EQ(asFile.exitCode, 2);  // "--print" is a second file name now
+    EXPECT_TRUE(asFile.err.contains(QStringLiteral("yorimaru-render: ops takes 1 file name\n")))
+        << asFile.err.toStdString();
+
+    const ToolRun read =
+        Render({QStringLiteral("ops"), QStringLiteral("--zoom"), QStringLiteral("50"),
+                QStringLiteral("--print"), QStringLiteral("--"), QStringLiteral("-dash.dat")},
+               0, {}, 60000, dir.path());
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    QFile kept(Fixture("ops/worked_example_50_print.ops"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.outBytes, kept.readAll());
 }

@@ -60,6 +60,9 @@ public:
     void FileNewFileClicked();
     void FileOpenClicked();
     void FileSaveClicked();
+    // A label file named on the command line: read as if chosen in the open dialog, through the
+    // same checks and messages; the next open dialog starts from it. Whether it was read.
+    bool OpenFileGivenAtStart(const QString& path);
 
     // --- printing (mainwindow_print.cpp)
     // mnuPrintPrint (Ctrl+P), the pop-up's and the toolbar's print: asks, then prints one page.

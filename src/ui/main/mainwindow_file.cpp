@@ -5,6 +5,8 @@
 #include "ui/widgets/paperwidget.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace yorimaru {
@@ -19,6 +21,25 @@ public:
     bool ShowPrinter() override { return false; }
     bool ShowFont() override { return false; }
     bool ShowColor() override { return false; }
+};
+
+// The open dialog for a file named on the command line: it chooses that file at once.
+class GivenFile final : public CommonDialog {
+public:
+    explicit GivenFile(const QString& path)
+        : path_(QDir::cleanPath(QFileInfo(path).absoluteFilePath())) {}
+    bool ShowOpen() override {
+        FileName = path_;
+        FileTitle = QFileInfo(path_).fileName();
+        return true;
+    }
+    bool ShowSave() override { return false; }
+    bool ShowPrinter() override { return false; }
+    bool ShowFont() override { return false; }
+    bool ShowColor() override { return false; }
+
+private:
+    QString path_;
 };
 
 }  // namespace
@@ -59,6 +80,14 @@ void MainWindow::FileOpenClicked() {
     if (!MayDiscardDocument(app_, services_, FileDialog())) return;
     OpenLabelFile(app_, services_, FileDialog(), [this] { RefreshPreview(); });
     picPaper->setFocus();
+}
+
+bool MainWindow::OpenFileGivenAtStart(const QString& path) {
+    GivenFile given(path);
+    const bool read = OpenLabelFile(app_, services_, given, [this] { RefreshPreview(); });
+    if (CommonDialog1) CommonDialog1->FileName = given.FileName;
+    picPaper->setFocus();
+    return read;
 }
 
 void MainWindow::FileSaveClicked() {

@@ -1,0 +1,312 @@
+#include "commands.h"
+
+#include "report.h"
+
+#include "document/app.h"
+#include "files/labelfile.h"
+#include "lists/addresslist.h"
+#include "lists/mergeplan.h"
+#include "lists/mergerender.h"
+#include "platform/busypointer.h"
+#include "render/calibration.h"
+#include "render/pagedprinter.h"
+#include "render/paintersurface.h"
+#include "render/printsheet.h"
+#include "render/recordingprinter.h"
+#include "render/recordingsurface.h"
+#include "render/sheet.h"
+#include "settings/settingsops.h"
+#include "settings/settingsstore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+
+namespace yorimaru::tool {
+
+namespace {
+
+constexpr double kPngTwipsPerPixel = 15;  // 96 dots per inch
+constexpr int kPdfResolution = 600;       // dots per inch of the page, as a printer's
+
+// A new document with the built-in defaults, as on a first start, then the label file.
+bool LoadDocument(App& app, const Command& c) {
+    MemorySettingsStore store;
+    NoBusyPointer busy;
+    ResetDocument(app);
+    CheckAppVersion(app, store, busy, ScreenTwips{});
+    LoadDefaultItemSettings(app, store);
+    LoadPosCorrect(app, store);
+    app.MainViewZoomType = c.zoomType;
+    SetViewZoom(app);
+    const QString& path = c.files[0];
+    const LabelFileRead r = ReadLabelFileFrom(app, path);
+    if (!r.ok()) {
+        if (r.error.kind == LabelFileError::Kind::NotALabelFile)
+            Err(QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                OneLine(LabelFileErrorText(r.error)));
+        else
+            Err(OneLine(LabelFileErrorText(r.error)));
+        return false;
+    }
+    if (!r.damagedLines.empty()) {
+        QStringList lines;
+        for (int n : r.damagedLines) lines << QString::number(n);
+        Err(QStringLiteral("%1: damaged lines read as far as they go: %2")
+                .arg(QDir::toNativeSeparators(path), lines.join(QStringLiteral(", "))));
+    }
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.DataChanged = 0;
+    return true;
+}
+
+const SheetStyle* KnownStyle(const App& app) {
+    const SheetStyle* s = FindSheetStyle(app.LabelStyle);
+    if (!s)
+        Err(QStringLiteral("the sheet style \"%1\" is none of the four: nothing to draw")
+                .arg(app.LabelStyle));
+    return s;
+}
+
+bool FlushStdout() { return std::fflush(stdout) == 0; }
+
+int DrawingCallsWritten(bool written) {
+    if (!written || !FlushStdout()) {
+        Err(QStringLiteral("cannot write the drawing calls"));
+        return kFailed;
+    }
+    return kOk;
+}
+
+// The PDF's page: the sheet's paper (A4, or 100 x 148 mm for GB956) at the printer's resolution,
+// no margins, titled by the output file's name.
+void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& out) {
+    writer.setCreator(kAppName);
+    writer.setTitle(QFileInfo(out).completeBaseName());
+    writer.setResolution(kPdfResolution);
+    writer.setPageSize(style.kind == SheetKind::GB956
+                           ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
+                           : QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+// One printed page made by print into a PDF in memory, then written to out whole.
+template <typename PrintFn>
+int OnePagePdf(const App& app, const QString& out, PrintFn print) {
+    const SheetStyle* style = KnownStyle(app);
+    if (!style) return kFailed;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool printed = false;
+    {
+        QPdfWriter writer(&buffer);
+        SetUpPdfWriter(writer, *style, out);
+        PagedPrinter printer(writer);
+        printed = print(&printer);
+    }
+    if (!printed) {
+        Err(QStringLiteral("プリンタに問題があります."));
+        return kFailed;
+    }
+    return WriteOut(out, buffer.data()) ? kOk : kFailed;
+}
+
+// The address list of a command and the run on the design's sheet; kOk, or the exit code with
+// the reason written.
+int LoadRun(const App& app, const Command& c, const QString& path, AddressList& list,
+            MergeRun& run) {
+    if (!KnownStyle(app)) return kFailed;
+    ListReadOptions o;
+    o.encoding = c.encoding;
+    o.firstRowHeadings = c.headings;
+    ListReadResult r = ReadAddressListFile(path, o);
+    if (!r.ok()) {
+        if (r.error.line > 0) {
+            ListError place = r.error;
+            place.path.clear();
+            Err(QStringLiteral("%1:%2:%3: ")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(r.error.line)
+                    .arg(r.error.column) +
+                OneLine(ListErrorText(place)));
+        } else {
+            Err(OneLine(ListErrorText(r.error)));
+        }
+        return kFailed;
+    }
+    list = std::move(r.list);
+    MergeOptions options;
+    options.mapping = c.columns.value_or(DefaultMapping(list.columnCount));
+    for (int i = 0; i < kItemMax; ++i) {
+        const int column = options.mapping.column[size_t(i)];
+        if (column >= list.columnCount) {
+            return Usage(
+                QStringLiteral("--columns: item %1 takes column %2, but %3 has %4 column%5")
+                    .arg(i + 1)
+                    .arg(column + 1)
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(list.columnCount)
+                    .arg(list.columnCount == 1 ? QString() : QStringLiteral("s")));
+        }
+    }
+    if (c.start > app.LabelCount)
+        return Usage(
+            QStringLiteral("--start %1: the sheet has %2 labels").arg(c.start).arg(app.LabelCount));
+    options.startPosition = c.start;
+    options.from = c.from;
+    options.to = c.to;
+    run = MakeMergeRun(app, list, options);
+    if (run.SheetCount() == 0) {
+        Err(QStringLiteral("%1: no record to print (%2 records, none of them in the range with a "
+                           "value in a mapped column)")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(list.RecordCount()));
+        return kFailed;
+    }
+    return kOk;
+}
+
+}  // namespace
+
+int RunCommand(const Command& c) {
+    App app;
+    if (!LoadDocument(app, c)) return kFailed;
+    switch (c.verb) {
+        case Verb::Pdf:
+            return c.calibration ? PdfOfCalibration(app, c.files[1]) : PdfOfSheet(app, c.files[1]);
+        case Verb::Png:
+            return PngOfPreview(app, c.files[1]);
+        case Verb::Ops:
+            if (c.calibration) return OpsOfCalibration(app);
+            return c.list.isEmpty() ? OpsOfSheet(app, c.print) : OpsOfList(app, c);
+        case Verb::Merge:
+            return Merge(app, c);
+        case Verb::Resave:
+            return Resave(app, c.files[1]);
+    }
+    return kFailed;
+}
+
+int PdfOfSheet(const App& app, const QString& out) {
+    return OnePagePdf(app, out,
+                      [&app](Printer* printer) { return PrintSheet(SheetViewOf(app), printer); });
+}
+
+int PdfOfCalibration(const App& app, const QString& out) {
+    return OnePagePdf(app, out, [&app](Printer* printer) {
+        return PrintCalibrationSheet(SheetViewOf(app), printer);
+    });
+}
+
+int PngOfPreview(const App& app, const QString& out) {
+    const SheetStyle* style = KnownStyle(app);
+    if (!style) return kFailed;
+    const QSize size(int(std::lround(style->paperWidth * app.ViewZoom / kPngTwipsPerPixel)),
+                     int(std::lround(style->paperHeight * app.ViewZoom / kPngTwipsPerPixel)));
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        PainterSurface paper(image, kPngTwipsPerPixel, kPngTwipsPerPixel);
+        DrawSheet(SheetViewOf(app), paper);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        Err(QStringLiteral("the picture could not be made"));
+        return kFailed;
+    }
+    return WriteOut(out, bytes) ? kOk : kFailed;
+}
+
+int OpsOfSheet(const App& app, bool print) {
+    QString text;
+    if (print) {
+        RecordingPrinter printer;
+        PrintSheet(SheetViewOf(app), &printer);
+        text = printer.Recording().Text();
+    } else {
+        RecordingSurface paper;
+        DrawSheet(SheetViewOf(app), paper);
+        text = paper.Text();
+    }
+    return DrawingCallsWritten(WriteStdout(text));
+}
+
+int OpsOfCalibration(const App& app) {
+    RecordingPrinter printer;
+    PrintCalibrationSheet(SheetViewOf(app), &printer);
+    return DrawingCallsWritten(WriteStdout(printer.Recording().Text()));
+}
+
+// With print, the calls of the one print job (each page ends with "page", the job with "end");
+// else those of the preview of each sheet, each followed by "page".
+int OpsOfList(const App& app, const Command& c) {
+    AddressList list;
+    MergeRun run;
+    if (const int code = LoadRun(app, c, c.list, list, run); code != kOk) return code;
+    bool written = true;
+    if (c.print) {
+        RecordingPrinter printer;
+        PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
+        written = WriteStdout(printer.Recording().Text());
+    } else {
+        for (int k = 0; k < run.SheetCount() && written; ++k) {
+            RecordingSurface paper;
+            DrawMergedSheet(run, k, paper);
+            paper.Record(QStringLiteral("page"));
+            written = WriteStdout(paper.Text());
+        }
+    }
+    return DrawingCallsWritten(written);
+}
+
+// The PDF is written as it is drawn, one page at a time, so that its pages are not all kept in
+// memory; a run that fails leaves no file.
+int Merge(const App& app, const Command& c) {
+    AddressList list;
+    MergeRun run;
+    if (const int code = LoadRun(app, c, c.files[1], list, run); code != kOk) return code;
+    const QString& out = c.files[2];
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": ") + file.errorString());
+        return kFailed;
+    }
+    RunOutcome outcome;
+    {
+        QPdfWriter writer(&file);
+        SetUpPdfWriter(writer, *FindSheetStyle(app.LabelStyle), out);
+        PagedPrinter printer(writer);
+        outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
+    }
+    if (outcome != RunOutcome::Printed) {
+        file.cancelWriting();
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": the PDF could not be made"));
+        return kFailed;
+    }
+    if (!file.commit()) {
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": ") + file.errorString());
+        return kFailed;
+    }
+    return kOk;
+}
+
+int Resave(const App& app, const QString& out) {
+    const LabelFileError e = WriteLabelFileTo(app, out);
+    if (e) {
+        Err(OneLine(LabelFileErrorText(e)));
+        return kFailed;
+    }
+    return kOk;
+}
+
+}  // namespace yorimaru::tool

@@ -1,0 +1,264 @@
+#include "options.h"
+
+#include <limits>
+
+namespace yorimaru::tool {
+
+const char kUsageText[] =
+    "usage: yorimaru-render pdf IN.dat OUT.pdf [--zoom 50|75|100|200] [--calibration]\n"
+    "       yorimaru-render png IN.dat OUT.png [--zoom 50|75|100|200]\n"
+    "       yorimaru-render ops IN.dat [--print] [--zoom 50|75|100|200] [--calibration]\n"
+    "                              [--list LIST.csv LIST OPTIONS]\n"
+    "       yorimaru-render resave IN.dat OUT.dat\n"
+    "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom "
+    "50|75|100|200]\n"
+    "       yorimaru-render --help | --version\n"
+    "\n"
+    "  pdf     the printed page, at true size on paper of the sheet's size\n"
+    "  png     the preview picture at 96 dpi\n"
+    "  ops     the drawing calls of the preview (with --print: of the printed page), in twips;\n"
+    "          with --list, those of every sheet of the address list, each followed by \"page\"\n"
+    "  resave  reads the file (version 1, 2 or 3) and writes it as version 2, or as version 3\n"
+    "          when an item is written vertically\n"
+    "  merge   every record of an address list (CSV or tab-separated, UTF-8 or CP932) on the\n"
+    "          labels of the design, one printed page per sheet, as one PDF\n"
+    "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
+    "          printed frames\n"
+    "  --calibration  the calibration sheet of the position correction for the file's sheet\n"
+    "          style and correction, in place of the sheet (ops: its printed page)\n"
+    "\n"
+    "list options:\n"
+    "  --columns C1,C2,...  the list column (1-based) each item 1 to 10 takes, 0 for the text of\n"
+    "                       the design's label (default 1,2,...,10)\n"
+    "  --start N            the position on the first sheet for the first record (default 1)\n"
+    "  --from A, --to B     the first and last record printed (default all)\n"
+    "  --no-headings        the first row is a record, not the headings of the columns\n"
+    "  --encoding E         auto (default), utf-8 or cp932\n"
+    "\n"
+    "After --, every argument is a file name, also one that begins with a minus sign.\n";
+
+namespace {
+
+struct VerbSpec {
+    const char* name;
+    Verb verb;
+    int files;  // how many file names it takes
+};
+constexpr VerbSpec kVerbs[] = {{"pdf", Verb::Pdf, 2},
+                               {"png", Verb::Png, 2},
+                               {"ops", Verb::Ops, 1},
+                               {"resave", Verb::Resave, 2},
+                               {"merge", Verb::Merge, 3}};
+
+// A whole number of at least 1: the number, or why the text is none.
+struct Number {
+    int value = 0;
+    enum class Fault { None, NotANumber, TooLarge } fault = Fault::None;
+};
+Number PositiveNumber(const QString& text) {
+    bool digits = !text.isEmpty();
+    for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+    if (!digits) return {0, Number::Fault::NotANumber};
+    bool fits = false;
+    const int n = text.toInt(&fits);
+    if (!fits) return {0, Number::Fault::TooLarge};
+    if (n < 1) return {0, Number::Fault::NotANumber};
+    return {n, Number::Fault::None};
+}
+
+// Every option, for the check that none is given twice.
+const QStringList& OptionNames() {
+    static const QStringList names{QStringLiteral("--zoom"),        QStringLiteral("--print"),
+                                   QStringLiteral("--calibration"), QStringLiteral("--list"),
+                                   QStringLiteral("--columns"),     QStringLiteral("--start"),
+                                   QStringLiteral("--from"),        QStringLiteral("--to"),
+                                   QStringLiteral("--no-headings"), QStringLiteral("--encoding")};
+    return names;
+}
+
+// Reads the arguments after the verb one by one; the first wrong one ends the reading with its
+// reason in `why`.
+class Reader {
+public:
+    Reader(const VerbSpec& verb, const QStringList& args) : spec_(verb), args_(args) {
+        c_.verb = verb.verb;
+    }
+
+    std::optional<Command> Read(QString& why) {
+        for (i_ = 1; i_ < args_.size(); ++i_) {
+            if (!Argument(args_[i_])) {
+                why = why_;
+                return std::nullopt;
+            }
+        }
+        if (!Complete()) {
+            why = why_;
+            return std::nullopt;
+        }
+        return c_;
+    }
+
+private:
+    bool Is(Verb v) const { return c_.verb == v; }
+    bool TakesListOptions() const { return Is(Verb::Merge) || Is(Verb::Ops); }
+    QString VerbName() const { return QLatin1String(spec_.name); }
+
+    bool Fail(const QString& why) {
+        why_ = why;
+        return false;
+    }
+
+    bool Argument(const QString& a) {
+        if (filesOnly_) {
+            c_.files << a;
+            return true;
+        }
+        if (a == QLatin1String("--")) {
+            filesOnly_ = true;
+            return true;
+        }
+        // An option given twice is a mistake whichever of the two was meant.
+        if (OptionNames().contains(a)) {
+            if (given_.contains(a)) return Fail(QStringLiteral("%1 given twice").arg(a));
+            given_ << a;
+        }
+        if (a == QLatin1String("--zoom") && !Is(Verb::Resave)) return Zoom();
+        if (a == QLatin1String("--print") && Is(Verb::Ops)) {
+            c_.print = true;
+            return true;
+        }
+        if (a == QLatin1String("--calibration") && (Is(Verb::Pdf) || Is(Verb::Ops))) {
+            c_.calibration = true;
+            return true;
+        }
+        if (TakesListOptions()) {
+            if (const std::optional<bool> listed = ListOption(a)) return *listed;
+        }
+        if (a.startsWith(u'-') && a.size() > 1)
+            return Fail(QStringLiteral("unknown option \"%1\" for %2").arg(a, VerbName()));
+        c_.files << a;
+        return true;
+    }
+
+    bool Zoom() {
+        if (i_ + 1 >= args_.size()) return Fail(QStringLiteral("--zoom needs 50, 75, 100 or 200"));
+        const QString z = args_[++i_];
+        static const char* zooms[] = {"50", "75", "100", "200"};
+        int type = -1;
+        for (int t = 0; t < 4; ++t)
+            if (z == QLatin1String(zooms[t])) type = t;
+        if (type < 0)
+            return Fail(QStringLiteral("--zoom takes 50, 75, 100 or 200, not \"%1\"").arg(z));
+        c_.zoomType = int16_t(type);
+        return true;
+    }
+
+    // One option of an address list: true when read, false when it is one but wrong, nullopt
+    // when `a` is no list option.
+    std::optional<bool> ListOption(const QString& a) {
+        static const QStringList withValue{QStringLiteral("--list"),  QStringLiteral("--columns"),
+                                           QStringLiteral("--start"), QStringLiteral("--from"),
+                                           QStringLiteral("--to"),    QStringLiteral("--encoding")};
+        if (a == QLatin1String("--no-headings")) {
+            c_.headings = false;
+            listOptions_ = true;
+            return true;
+        }
+        if (!withValue.contains(a)) return std::nullopt;
+        if (i_ + 1 >= args_.size()) return Fail(QStringLiteral("%1 needs a value").arg(a));
+        const QString v = args_[++i_];
+        if (a == QLatin1String("--list")) {
+            if (!Is(Verb::Ops)) return Fail(QStringLiteral("--list is for ops"));
+            c_.list = v;
+            return true;
+        }
+        listOptions_ = true;
+        if (a == QLatin1String("--columns")) {
+            c_.columns = ParseMapping(v);
+            if (!c_.columns)
+                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for none) "
+                                           "joined by commas, not \"%1\"")
+                                .arg(v));
+            return true;
+        }
+        if (a == QLatin1String("--encoding")) {
+            if (v == QLatin1String("auto"))
+                c_.encoding = ListEncoding::Auto;
+            else if (v.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+                c_.encoding = ListEncoding::Utf8;
+            else if (v.compare(QLatin1String("cp932"), Qt::CaseInsensitive) == 0)
+                c_.encoding = ListEncoding::Cp932;
+            else
+                return Fail(
+                    QStringLiteral("--encoding takes auto, utf-8 or cp932, not \"%1\"").arg(v));
+            return true;
+        }
+        const Number n = PositiveNumber(v);
+        if (n.fault == Number::Fault::TooLarge)
+            return Fail(QStringLiteral("%1 %2 is too large (at most %3)")
+                            .arg(a, v)
+                            .arg(std::numeric_limits<int>::max()));
+        if (n.fault != Number::Fault::None)
+            return Fail(
+                QStringLiteral("%1 takes a whole number of 1 or more, not \"%2\"").arg(a, v));
+        if (a == QLatin1String("--start"))
+            c_.start = n.value;
+        else if (a == QLatin1String("--from"))
+            c_.from = n.value;
+        else
+            c_.to = n.value;
+        return true;
+    }
+
+    // What holds only for the whole command line.
+    bool Complete() {
+        if (Is(Verb::Ops) && listOptions_ && c_.list.isEmpty())
+            return Fail(QStringLiteral("the list options of ops need --list"));
+        if (c_.calibration && !c_.list.isEmpty())
+            return Fail(QStringLiteral("--calibration and --list do not go together"));
+        if (c_.to > 0 && c_.from > c_.to)
+            return Fail(QStringLiteral("--from %1 lies after --to %2").arg(c_.from).arg(c_.to));
+        if (c_.files.size() != spec_.files)
+            return Fail(QStringLiteral("%1 takes %2 file name%3")
+                            .arg(VerbName())
+                            .arg(spec_.files)
+                            .arg(spec_.files == 1 ? QString() : QStringLiteral("s")));
+        return true;
+    }
+
+    const VerbSpec& spec_;
+    const QStringList& args_;
+    qsizetype i_ = 0;
+    Command c_;
+    QStringList given_;         // the options read so far
+    bool filesOnly_ = false;    // after "--": every argument is a file name
+    bool listOptions_ = false;  // any option of the address list but --list given
+    QString why_;
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& args) {
+    CommandLine line;
+    if (args.isEmpty()) return line;
+    const bool help = args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help");
+    if (help || args[0] == QLatin1String("--version")) {
+        if (args.size() > 1)
+            line.why = QStringLiteral("%1 takes nothing after it").arg(args[0]);
+        else
+            line.ask = help ? CommandLine::Ask::Help : CommandLine::Ask::Version;
+        return line;
+    }
+    for (const VerbSpec& spec : kVerbs) {
+        if (args[0] != QLatin1String(spec.name)) continue;
+        if (std::optional<Command> c = Reader(spec, args).Read(line.why)) {
+            line.ask = CommandLine::Ask::Run;
+            line.command = std::move(*c);
+        }
+        return line;
+    }
+    line.why = QStringLiteral("unknown command \"%1\"").arg(args[0]);
+    return line;
+}
+
+}  // namespace yorimaru::tool
