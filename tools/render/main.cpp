@@ -10,6 +10,7 @@
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
+#include "postcodecommands.h"
 #include "render/calibration.h"
 #include "render/fonts.h"
 #include "render/pagedprinter.h"
@@ -561,8 +562,10 @@ int main(int argc, char** argv) {
     if (args.size() == 1 &&
         (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
         std::fputs(kUsageText, stdout);
+        std::fputs(kPostcodeUsageText, stdout);
         return kOk;
     }
+    if (const std::optional<int> code = RunPostcodeCommand(args)) return *code;
     QString why;
     const std::optional<Command> command = Parse(args, why);
     if (!command) return Usage(why);
