@@ -16,7 +16,7 @@ namespace {
 
 // The characters before which a kanji numeral is a number of the address.
 constexpr std::u16string_view kNumberMarks[] = {u"丁目", u"丁", u"番地", u"番", u"号",
-                                                u"地割", u"線", u"の", u"ノ"};
+                                                u"地割", u"線", u"の",   u"ノ"};
 
 // A character of the address number's first steps: ASCII for full-width letters, digits and
 // signs, '-' for the dashes that stand for hyphens, upper-case letters; 0 when it is removed.
@@ -24,24 +24,24 @@ char16_t Simplified(char16_t u) {
     if (u >= 0xff01 && u <= 0xff5e) u = char16_t(u - 0xff01 + 0x21);
     if (u >= u'a' && u <= u'z') u = char16_t(u - u'a' + u'A');
     switch (u) {
-    case u'&':
-    case u'/':
-    case u'.':
-    case u'・':
-    case u'･':
-        return 0;
-    case u'－':
-    case u'−':
-    case u'‐':
-    case u'‑':
-    case u'–':
-    case u'—':
-    case u'―':
-    case u'ー':
-    case u'ｰ':
-        return u'-';
-    default:
-        return u;
+        case u'&':
+        case u'/':
+        case u'.':
+        case u'・':
+        case u'･':
+            return 0;
+        case u'－':
+        case u'−':
+        case u'‐':
+        case u'‑':
+        case u'–':
+        case u'—':
+        case u'―':
+        case u'ー':
+        case u'ｰ':
+            return u'-';
+        default:
+            return u;
     }
 }
 
@@ -79,14 +79,14 @@ constexpr const char* kBarTable[19] = {"FTT", "FFT", "FDA", "DFA", "FAD", "FTF",
 
 Bar BarOf(char c) {
     switch (c) {
-    case 'F':
-        return Bar::Long;
-    case 'A':
-        return Bar::Upper;
-    case 'D':
-        return Bar::Lower;
-    default:
-        return Bar::Timing;
+        case 'F':
+            return Bar::Long;
+        case 'A':
+            return Bar::Upper;
+        case 'D':
+            return Bar::Lower;
+        default:
+            return Bar::Timing;
     }
 }
 
@@ -150,9 +150,8 @@ QString ExtractAddressNumber(QStringView afterTown) {
     while (merged.endsWith(u'-')) merged.chop(1);
     QString result;
     for (qsizetype i = 0; i < merged.size(); ++i) {
-        if (merged[i] == u'-' &&
-            ((i > 0 && IsLetter(merged[i - 1])) ||
-             (i + 1 < merged.size() && IsLetter(merged[i + 1]))))
+        if (merged[i] == u'-' && ((i > 0 && IsLetter(merged[i - 1])) ||
+                                  (i + 1 < merged.size() && IsLetter(merged[i + 1]))))
             continue;
         result += merged[i];
     }
@@ -252,18 +251,18 @@ QString BarsText(const BarcodeBars& bars) {
     QString s;
     for (Bar b : bars) {
         switch (b) {
-        case Bar::Long:
-            s += u'L';
-            break;
-        case Bar::Upper:
-            s += u'U';
-            break;
-        case Bar::Lower:
-            s += u'D';
-            break;
-        case Bar::Timing:
-            s += u'T';
-            break;
+            case Bar::Long:
+                s += u'L';
+                break;
+            case Bar::Upper:
+                s += u'U';
+                break;
+            case Bar::Lower:
+                s += u'D';
+                break;
+            case Bar::Timing:
+                s += u'T';
+                break;
         }
     }
     return s;

@@ -74,10 +74,10 @@ QString BarsText(const BarcodeBars& bars);
 // pitch of 0.12 mm per point, bars half a pitch wide, long bars three pitches high, and 2 mm
 // left clear on every side (included in the size).
 struct BarcodeGeometry {
-    double pitch = 0;      // twips from one bar's left edge to the next one's
-    double barWidth = 0;   // twips
-    double height = 0;     // the long bar, twips
-    double clear = 0;      // twips left clear on each side
+    double pitch = 0;        // twips from one bar's left edge to the next one's
+    double barWidth = 0;     // twips
+    double height = 0;       // the long bar, twips
+    double clear = 0;        // twips left clear on each side
     double totalWidth = 0;   // clear + bars + clear
     double totalHeight = 0;  // clear + long bar + clear
 };

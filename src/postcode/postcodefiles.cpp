@@ -82,9 +82,8 @@ void Skip(PostcodeReading& r, qsizetype line) {
 }
 
 bool SevenDigits(QStringView s) {
-    return s.size() == 7 && std::all_of(s.begin(), s.end(), [](QChar c) {
-               return c >= u'0' && c <= u'9';
-           });
+    return s.size() == 7 &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Splits a line of bytes at LF (a CR before it dropped), calling fn(lineNumber, line).
@@ -305,14 +304,18 @@ std::shared_ptr<PostcodeTable> BuildFromSkk(const PostcodeLocations& where) {
     return std::make_shared<PostcodeTable>(std::move(all), date);
 }
 
-QStringList StampFiles(const QByteArray& stamp) {
-    QStringList files;
-    const QList<QByteArray> lines = stamp.split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype tab = lines[i].indexOf('\t');
-        if (tab > 0) files.append(QString::fromUtf8(lines[i].left(tab)));
+// Which files the user loaded, one path a line, kept beside their copy.
+QString ImportedSourcesName() { return QStringLiteral("postcodes-japanpost.sources"); }
+
+bool WriteText(const QString& path, const QString& text) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
     }
-    return files;
+    return f.commit();
 }
 
 }  // namespace
@@ -418,7 +421,8 @@ PostcodeReading ReadJapanPostCsv(const QByteArray& bytes) {
             pendingCity = f[7];
             pendingTown = f[8];
             pendingLine = number;
-        } else if (f.size() == 13) {  // 事業所: name 3, prefecture 4, city 5, town 6, rest 7, code 8
+        } else if (f.size() ==
+                   13) {  // 事業所: name 3, prefecture 4, city 5, town 6, rest 7, code 8
             flush();
             const QString& code = f[7];
             if (!SevenDigits(code) || !ValidPrefecture(f[3]) || f[2].trimmed().isEmpty()) {
@@ -436,8 +440,7 @@ PostcodeReading ReadJapanPostCsv(const QByteArray& bytes) {
         }
     }
     flush();
-    if (r.records.empty())
-        r.error = QStringLiteral("日本郵便の郵便番号データの形ではありません");
+    if (r.records.empty()) r.error = QStringLiteral("日本郵便の郵便番号データの形ではありません");
     return r;
 }
 
@@ -460,17 +463,18 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
     // The user's own Japan Post data comes first.
     const QString imported = folder.filePath(ImportedCacheName());
     if (!where.dataFolder.isEmpty() && QFileInfo::exists(imported)) {
-        QByteArray stamp;
-        if (auto table = ReadCache(imported, nullptr, &stamp)) {
+        if (auto table = ReadCache(imported, nullptr)) {
             data.table = table;
             data.source = QStringLiteral("日本郵便の郵便番号データ");
             return data;
         }
         // Damaged: made again from the files it came from while they are still there.
-        const QStringList files = StampFiles(stamp);
-        if (stamp.startsWith("japanpost\n") && !files.isEmpty() &&
-            std::all_of(files.begin(), files.end(),
-                        [](const QString& f) { return QFileInfo::exists(f); })) {
+        const QStringList files =
+            QString::fromUtf8(ReadWhole(folder.filePath(ImportedSourcesName())))
+                .split(u'\n', Qt::SkipEmptyParts);
+        if (!files.isEmpty() && std::all_of(files.begin(), files.end(), [](const QString& f) {
+                return QFileInfo(f).isFile();
+            })) {
             Built b = BuildFromJapanPost(files);
             if (b.table && !b.table->Empty()) {
                 WriteCache(imported, SourceStamp(QStringLiteral("japanpost"), files), *b.table);
@@ -480,7 +484,8 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
             }
         }
         trouble = QStringLiteral(
-            "読み込んだ郵便番号データの控えが壊れているため使えません。もう一度読み込んでください。");
+            "読み込んだ郵便番号データの控えが壊れているため使えません。もう一度読み込んでください"
+            "。");
     }
 
     QStringList skkFiles;
@@ -525,6 +530,7 @@ PostcodeImport ImportJapanPostFiles(const QStringList& files, const PostcodeLoca
         result.message = QStringLiteral("郵便番号データの控えを %1 に書けません。").arg(cache);
         return result;
     }
+    WriteText(QDir(where.dataFolder).filePath(ImportedSourcesName()), absolute.join(u'\n') + u'\n');
     result.ok = true;
     result.data.table = b.table;
     result.data.source = QStringLiteral("日本郵便の郵便番号データ");

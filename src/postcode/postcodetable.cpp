@@ -107,16 +107,14 @@ void PostcodeTable::BuildKeys() {
     for (size_t i = 0; i < records_.size(); ++i) {
         const Record& r = records_[i];
         if (r.officeLength != 0) continue;
-        const QString key =
-            MatchForm(View(text_, r.textOffset + r.prefLength, r.restLength));
+        const QString key = MatchForm(View(text_, r.textOffset + r.prefLength, r.restLength));
         if (key.isEmpty()) continue;
         keys_.push_back(Key{uint32_t(keyText_.size()), uint32_t(key.size()), uint32_t(i)});
         keyText_.append(reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size()));
         longestKey_ = std::max(longestKey_, uint32_t(key.size()));
     }
-    std::stable_sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-        return KeyText(a) < KeyText(b);
-    });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [this](const Key& a, const Key& b) { return KeyText(a) < KeyText(b); });
     keys_.shrink_to_fit();
     keyText_.shrink_to_fit();
 }
@@ -129,8 +127,7 @@ PostcodeCandidate PostcodeTable::Candidate(const Record& r) const {
     PostcodeCandidate c;
     c.postcode = QStringLiteral("%1").arg(r.code, 7, 10, QLatin1Char('0'));
     c.address = View(text_, r.textOffset, size_t(r.prefLength) + r.restLength).toString();
-    c.office =
-        View(text_, r.textOffset + r.prefLength + r.restLength, r.officeLength).toString();
+    c.office = View(text_, r.textOffset + r.prefLength + r.restLength, r.officeLength).toString();
     c.catchAll = (r.flags & kCatchAll) != 0;
     return c;
 }
@@ -162,8 +159,7 @@ AddressMatch PostcodeTable::FindByAddress(QStringView address) const {
                                    [this](const Key& k, QStringView w) { return KeyText(k) < w; });
         for (; it != keys_.end() && KeyText(*it) == want; ++it) {
             const Record& r = records_[it->record];
-            if (!pref.isEmpty() &&
-                MatchForm(View(text_, r.textOffset, r.prefLength)) != pref)
+            if (!pref.isEmpty() && MatchForm(View(text_, r.textOffset, r.prefLength)) != pref)
                 continue;
             PostcodeCandidate c = Candidate(r);
             if (std::find(match.candidates.begin(), match.candidates.end(), c) ==
@@ -246,9 +242,9 @@ bool PostcodeTable::FromBytes(const QByteArray& bytes) {
     std::vector<Record> records;
     std::u16string text, keyText;
     std::vector<Key> keys;
-    if (!in.Read(version) || version != kFormatVersion || !in.Read(julian) ||
-        !in.Read(nRecords) || !in.Read(nText) || !in.Read(nKeys) || !in.Read(nKeyText) ||
-        !in.Read(longest) || !in.ReadArray(records, nRecords) || !in.ReadArray(text, nText) ||
+    if (!in.Read(version) || version != kFormatVersion || !in.Read(julian) || !in.Read(nRecords) ||
+        !in.Read(nText) || !in.Read(nKeys) || !in.Read(nKeyText) || !in.Read(longest) ||
+        !in.ReadArray(records, nRecords) || !in.ReadArray(text, nText) ||
         !in.ReadArray(keys, nKeys) || !in.ReadArray(keyText, nKeyText) || !in.AtEnd())
         return false;
     // Every range must lie inside its text, the records in postcode order, the keys in order.

@@ -12,20 +12,20 @@ char16_t MatchChar(char16_t u) {
     if (u >= 0xff01 && u <= 0xff5e) u = char16_t(u - 0xff01 + 0x21);  // full-width ASCII
     if (u >= u'a' && u <= u'z') return char16_t(u - u'a' + u'A');
     switch (u) {
-    case u'ヶ':
-    case u'ｹ':
-    case u'が':
-        return u'ケ';
-    case u'之':
-        return u'の';
-    case u'－':
-    case u'−':
-    case u'‐':
-    case u'‑':
-    case u'–':
-        return u'-';
-    default:
-        return u;
+        case u'ヶ':
+        case u'ｹ':
+        case u'が':
+            return u'ケ';
+        case u'之':
+            return u'の';
+        case u'－':
+        case u'−':
+        case u'‐':
+        case u'‑':
+        case u'–':
+            return u'-';
+        default:
+            return u;
     }
 }
 
@@ -50,13 +50,13 @@ QString MatchForm(QStringView text, std::vector<qsizetype>* ends) {
 const std::vector<QString>& Prefectures() {
     static const std::vector<QString> names = [] {
         const char16_t* const list[] = {
-            u"北海道", u"青森県", u"岩手県",   u"宮城県", u"秋田県", u"山形県", u"福島県",
-            u"茨城県", u"栃木県", u"群馬県",   u"埼玉県", u"千葉県", u"東京都", u"神奈川県",
-            u"新潟県", u"富山県", u"石川県",   u"福井県", u"山梨県", u"長野県", u"岐阜県",
-            u"静岡県", u"愛知県", u"三重県",   u"滋賀県", u"京都府", u"大阪府", u"兵庫県",
-            u"奈良県", u"和歌山県", u"鳥取県", u"島根県", u"岡山県", u"広島県", u"山口県",
-            u"徳島県", u"香川県", u"愛媛県",   u"高知県", u"福岡県", u"佐賀県", u"長崎県",
-            u"熊本県", u"大分県", u"宮崎県",   u"鹿児島県", u"沖縄県"};
+            u"北海道", u"青森県",   u"岩手県", u"宮城県",   u"秋田県", u"山形県", u"福島県",
+            u"茨城県", u"栃木県",   u"群馬県", u"埼玉県",   u"千葉県", u"東京都", u"神奈川県",
+            u"新潟県", u"富山県",   u"石川県", u"福井県",   u"山梨県", u"長野県", u"岐阜県",
+            u"静岡県", u"愛知県",   u"三重県", u"滋賀県",   u"京都府", u"大阪府", u"兵庫県",
+            u"奈良県", u"和歌山県", u"鳥取県", u"島根県",   u"岡山県", u"広島県", u"山口県",
+            u"徳島県", u"香川県",   u"愛媛県", u"高知県",   u"福岡県", u"佐賀県", u"長崎県",
+            u"熊本県", u"大分県",   u"宮崎県", u"鹿児島県", u"沖縄県"};
         std::vector<QString> v;
         for (const char16_t* n : list) v.push_back(QString::fromUtf16(n));
         return v;
@@ -70,9 +70,7 @@ qsizetype PrefectureLength(QStringView text) {
     return 0;
 }
 
-bool IsKanjiNumeral(QChar c) {
-    return QStringView(u"〇一二三四五六七八九十百千").contains(c);
-}
+bool IsKanjiNumeral(QChar c) { return QStringView(u"〇一二三四五六七八九十百千").contains(c); }
 
 int KanjiNumeralValue(QStringView text) {
     if (text.isEmpty()) return -1;

@@ -47,10 +47,9 @@ void Out(const QString& line) {
 
 void Err(const QString& text) {
     for (const QString& line : text.split(u'\n'))
-        std::fputs((QStringLiteral("yorimaru-render: ") + Printable(line) + u'\n')
-                       .toUtf8()
-                       .constData(),
-                   stderr);
+        std::fputs(
+            (QStringLiteral("yorimaru-render: ") + Printable(line) + u'\n').toUtf8().constData(),
+            stderr);
 }
 
 int UsageError(const QString& why) {
@@ -81,7 +80,8 @@ std::optional<PostcodeData> OpenTable() {
 }
 
 int Barcode(const QStringList& args) {
-    if (args.size() != 3) return UsageError(QStringLiteral("barcode takes a postcode and an address"));
+    if (args.size() != 3)
+        return UsageError(QStringLiteral("barcode takes a postcode and an address"));
     const std::optional<PostcodeData> data = OpenTable();
     if (!data) return kFailed;
     const CustomerBarcodeResult r = MakeCustomerBarcode(*data->table, args[1], args[2]);
@@ -94,7 +94,8 @@ int Barcode(const QStringList& args) {
 }
 
 int Postcode(const QStringList& args) {
-    if (args.size() < 2) return UsageError(QStringLiteral("postcode needs a postcode or an option"));
+    if (args.size() < 2)
+        return UsageError(QStringLiteral("postcode needs a postcode or an option"));
     const QString& what = args[1];
     if (what == QLatin1String("--load")) {
         if (args.size() < 3) return UsageError(QStringLiteral("--load needs one file or more"));
@@ -140,7 +141,8 @@ int Postcode(const QStringList& args) {
     if (!data) return kFailed;
     const std::vector<PostcodeCandidate> found = data->table->Find(what);
     if (found.empty()) {
-        Err(QStringLiteral("postcode %1 is not in the table").arg(DisplayPostcode(PostcodeDigits(what))));
+        Err(QStringLiteral("postcode %1 is not in the table")
+                .arg(DisplayPostcode(PostcodeDigits(what))));
         return kFailed;
     }
     for (const PostcodeCandidate& c : found) Out(CandidateLine(c));
