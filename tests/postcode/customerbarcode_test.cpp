@@ -44,8 +44,8 @@ PostcodeTable ExampleTable() {
         records.push_back({QString::fromUtf16(t.code), QString::fromUtf16(t.pref),
                            QString::fromUtf16(t.rest), QString(), t.catchAll});
     records.push_back({QStringLiteral("1008792"), QStringLiteral("東京都"),
-                       QStringLiteral("千代田区大手町２丁目３－１"), QStringLiteral("日本郵便　株式会社"),
-                       false});
+                       QStringLiteral("千代田区大手町２丁目３－１"),
+                       QStringLiteral("日本郵便　株式会社"), false});
     return PostcodeTable(std::move(records));
 }
 
@@ -93,8 +93,8 @@ const ManualExample kManualExamples[] = {
     {"p19 p25", u"623-0011", u"京都府綾部市青野町綾部6-7　LプラザB106", u"6-7LB106",
      "6 2 3 0 0 1 1 6 - 7 CC2 1 CC1 1 1 0 6 CC4 CC4 CC4 4"},
     // Longer than 20: cut, and a letter's control code in the 20th place kept alone.
-    {"p20", u"064-0804", u"札幌市中央区南四条西29丁目1524-23　第2郵便ハウス501", u"29-1524-23-2-501",
-     "0 6 4 0 8 0 4 2 9 - 1 5 2 4 - 2 3 - 2 - 3"},
+    {"p20", u"064-0804", u"札幌市中央区南四条西29丁目1524-23　第2郵便ハウス501",
+     u"29-1524-23-2-501", "0 6 4 0 8 0 4 2 9 - 1 5 2 4 - 2 3 - 2 - 3"},
     {"p20", u"910-0067", u"福井県福井市新田塚3丁目80-25　J1ビル2-B", u"3-80-25J1-2B",
      "9 1 0 0 0 6 7 3 - 8 0 - 2 5 CC1 9 1 - 2 CC1 9"},
 };
@@ -104,7 +104,8 @@ TEST(CustomerBarcode, WorkedExamplesOfJapanPostsManual) {
     for (const ManualExample& e : kManualExamples) {
         const QString address = QString::fromUtf16(e.address);
         SCOPED_TRACE(std::string(e.page) + " " + address.toStdString());
-        const CustomerBarcodeResult r = MakeCustomerBarcode(table, QString::fromUtf16(e.postcode), address);
+        const CustomerBarcodeResult r =
+            MakeCustomerBarcode(table, QString::fromUtf16(e.postcode), address);
         ASSERT_TRUE(r.barcode) << r.why.toStdString();
         EXPECT_EQ(r.barcode->addressNumber, QString::fromUtf16(e.number));
         EXPECT_EQ(r.barcode->Notation(), QLatin1String(e.symbols));
@@ -116,8 +117,9 @@ TEST(CustomerBarcode, BusinessPostcodeTakesNoAddressNumber) {
     const CustomerBarcodeResult r =
         MakeCustomerBarcode(ExampleTable(), u"100-8792", u"東京都千代田区大手町2丁目3-1");
     ASSERT_TRUE(r.barcode);
-    EXPECT_EQ(r.barcode->Notation(),
-              QStringLiteral("1 0 0 8 7 9 2 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 0"));
+    EXPECT_EQ(
+        r.barcode->Notation(),
+        QStringLiteral("1 0 0 8 7 9 2 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC4 0"));
 }
 
 TEST(CustomerBarcode, WhyThereIsNoBarcode) {
@@ -135,8 +137,8 @@ TEST(CustomerBarcode, WhyThereIsNoBarcode) {
          u"住所が郵便番号 100-0013 の町域（東京都千代田区霞が関）で始まっていません"},
     };
     for (const Case& c : cases) {
-        const CustomerBarcodeResult r =
-            MakeCustomerBarcode(table, QString::fromUtf16(c.postcode), QString::fromUtf16(c.address));
+        const CustomerBarcodeResult r = MakeCustomerBarcode(table, QString::fromUtf16(c.postcode),
+                                                            QString::fromUtf16(c.address));
         EXPECT_FALSE(r.barcode);
         EXPECT_EQ(r.why, QString::fromUtf16(c.why));
     }
@@ -146,9 +148,10 @@ TEST(CustomerBarcode, WhyThereIsNoBarcode) {
 
 TEST(CustomerBarcode, TheTownMayComeWithOrWithoutPrefectureAndCity) {
     const PostcodeTable table = ExampleTable();
-    for (const char16_t* address : {u"東京都千代田区霞が関1-3-2", u"千代田区霞が関1-3-2", u"霞ヶ関1-3-2",
-                                    u"東京都 千代田区 霞ケ関 １－３－２"}) {
-        const CustomerBarcodeResult r = MakeCustomerBarcode(table, u"1000013", QString::fromUtf16(address));
+    for (const char16_t* address : {u"東京都千代田区霞が関1-3-2", u"千代田区霞が関1-3-2",
+                                    u"霞ヶ関1-3-2", u"東京都 千代田区 霞ケ関 １－３－２"}) {
+        const CustomerBarcodeResult r =
+            MakeCustomerBarcode(table, u"1000013", QString::fromUtf16(address));
         ASSERT_TRUE(r.barcode) << QString::fromUtf16(address).toStdString();
         EXPECT_EQ(r.barcode->addressNumber, QStringLiteral("1-3-2"));
     }
@@ -160,24 +163,25 @@ TEST(AddressNumber, RulesOneByOne) {
         const char16_t* number;
     } cases[] = {
         {u"1丁目3番2号", u"1-3-2"},
-        {u"１丁目３番２号", u"1-3-2"},                    // full-width digits
-        {u"1ー3ー2", u"1-3-2"},                           // a long vowel mark for the hyphen
-        {u"123番地の4", u"123-4"},                        // の between numbers
-        {u"百二十三番地ノ四号", u"123-4"},                // kanji numerals before 番地 and 号
+        {u"１丁目３番２号", u"1-3-2"},      // full-width digits
+        {u"1ー3ー2", u"1-3-2"},             // a long vowel mark for the hyphen
+        {u"123番地の4", u"123-4"},          // の between numbers
+        {u"百二十三番地ノ四号", u"123-4"},  // kanji numerals before 番地 and 号
         {u"三丁目", u"3"},
-        {u"第三小学校", u""},                             // a kanji numeral before no mark
-        {u"5-6 abcビル 7", u"5-6-7"},                     // a run of letters is a hyphen
-        {u"5-6 b棟", u"5-6B"},                            // a single letter, upper case
-        {u"5-6 A-101", u"5-6A101"},                       // no hyphen beside a letter
-        {u"3F", u"3"},                                    // a floor at the end
-        {u"3F12", u"3-12"},                               // a floor before more
-        {u"F3", u"F3"},                                   // an F not after digits is a letter
-        {u"1.2/3&4・5", u"12345"},                        // signs removed
+        {u"第三小学校", u""},          // a kanji numeral before no mark
+        {u"5-6 abcビル 7", u"5-6-7"},  // a run of letters is a hyphen
+        {u"5-6 b棟", u"5-6B"},         // a single letter, upper case
+        {u"5-6 A-101", u"5-6A101"},    // no hyphen beside a letter
+        {u"3F", u"3"},                 // a floor at the end
+        {u"3F12", u"3-12"},            // a floor before more
+        {u"F3", u"F3"},                // an F not after digits is a letter
+        {u"1.2/3&4・5", u"12345"},     // signs removed
         {u"--1--2--", u"1-2"},
         {u"", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExtractAddressNumber(QString::fromUtf16(c.afterTown)), QString::fromUtf16(c.number))
+        EXPECT_EQ(ExtractAddressNumber(QString::fromUtf16(c.afterTown)),
+                  QString::fromUtf16(c.number))
             << QString::fromUtf16(c.afterTown).toStdString();
 }
 
@@ -213,8 +217,29 @@ TEST(Bars, EverySymbolAsTheManualDrawsIt) {
 TEST(Bars, OneWholeCode) {
     // 100-0013 1-3-2-503: start, 1 0 0 0 0 1 3 1 - 3 - 2 - 5 0 3 CC4 CC4 CC4 CC4, 9, stop.
     const QString expected = QStringLiteral(
-        "LD" "LLT" "LTT" "LTT" "LTT" "LTT" "LLT" "DLU" "LLT" "TLT" "DLU" "TLT" "LDU" "TLT"
-        "LTL" "LTT" "DLU" "TDU" "TDU" "TDU" "TDU" "TLL" "DL");
+        "LD"
+        "LLT"
+        "LTT"
+        "LTT"
+        "LTT"
+        "LTT"
+        "LLT"
+        "DLU"
+        "LLT"
+        "TLT"
+        "DLU"
+        "TLT"
+        "LDU"
+        "TLT"
+        "LTL"
+        "LTT"
+        "DLU"
+        "TDU"
+        "TDU"
+        "TDU"
+        "TDU"
+        "TLL"
+        "DL");
     EXPECT_EQ(expected.size(), 67);
     EXPECT_EQ(BarsText(BarsOf(EncodeCustomerBarcode(u"1000013", u"1-3-2-503"))), expected);
 }
@@ -226,7 +251,8 @@ QString ZintBars(const QString& data) {
     s->symbology = BARCODE_JAPANPOST;
     const QByteArray bytes = data.toLatin1();
     QString out;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())) < 5) {
+    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                        int(bytes.size())) < 5) {
         for (int x = 0; x < s->width; x += 2) {
             const bool top = (s->encoded_data[0][x / 8] >> (x % 8)) & 1;
             const bool bottom = (s->encoded_data[2][x / 8] >> (x % 8)) & 1;
@@ -240,8 +266,8 @@ QString ZintBars(const QString& data) {
 TEST(Bars, SameAsZint) {
     const PostcodeTable table = ExampleTable();
     for (const ManualExample& e : kManualExamples) {
-        const CustomerBarcodeResult r =
-            MakeCustomerBarcode(table, QString::fromUtf16(e.postcode), QString::fromUtf16(e.address));
+        const CustomerBarcodeResult r = MakeCustomerBarcode(table, QString::fromUtf16(e.postcode),
+                                                            QString::fromUtf16(e.address));
         ASSERT_TRUE(r.barcode);
         const QString zint = ZintBars(r.barcode->postcode + r.barcode->addressNumber);
         // zint refuses an address number longer than the code holds (p20's examples).

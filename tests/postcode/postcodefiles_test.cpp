@@ -58,12 +58,15 @@ TEST(SkkZipcode, ReadsTownsSeveralToACodeAndSkipsDamagedLines) {
                            QStringLiteral("9218046 石川県金沢市三小牛町"),
                            QStringLiteral("9218046 石川県金沢市三小牛町ヘ")}));
     // A character that only EUC-JIS-2004 has, not EUC-JP.
-    EXPECT_EQ(Lines(table.Find(u"850-8555")), QStringList(QStringLiteral("8508555 長崎県長崎市西小島﨑")));
+    EXPECT_EQ(Lines(table.Find(u"850-8555")),
+              QStringList(QStringLiteral("8508555 長崎県長崎市西小島﨑")));
     // The floor of a skyscraper in Japan Post's own form.
     EXPECT_EQ(Lines(table.Find(u"4506201")),
-              QStringList(QStringLiteral("4506201 愛知県名古屋市中村区名駅ミッドランドスクエア高層棟（１階）")));
+              QStringList(QStringLiteral(
+                  "4506201 愛知県名古屋市中村区名駅ミッドランドスクエア高層棟（１階）")));
     // A whole city, which other towns begin with and whose code ends in 00, is its catch-all.
-    EXPECT_EQ(Lines(table.Find(u"1000000")), QStringList(QStringLiteral("1000000 東京都千代田区 (catch-all)")));
+    EXPECT_EQ(Lines(table.Find(u"1000000")),
+              QStringList(QStringLiteral("1000000 東京都千代田区 (catch-all)")));
     EXPECT_TRUE(table.Find(u"1000099").empty());
 }
 
@@ -72,8 +75,9 @@ TEST(SkkZipcode, ReadsBusinessesWithTheirNames) {
     EXPECT_EQ(r.skippedLines, 1);  // a name without " @ " and an address
     EXPECT_EQ(r.firstSkippedLine, 4);
     const PostcodeTable table(r.records);
-    EXPECT_EQ(Lines(table.Find(u"100-8792")),
-              QStringList(QStringLiteral("1008792 東京都千代田区大手町２−３−１ 日本郵便　株式会社")));
+    EXPECT_EQ(
+        Lines(table.Find(u"100-8792")),
+        QStringList(QStringLiteral("1008792 東京都千代田区大手町２−３−１ 日本郵便　株式会社")));
 }
 
 TEST(SkkZipcode, AnythingElseIsNoData) {
@@ -88,13 +92,18 @@ TEST(JapanPostCsv, OlderShiftJisFormJoinsSplitTownsAndSkipsADamagedLine) {
     EXPECT_EQ(r.skippedLines, 1);
     EXPECT_EQ(r.firstSkippedLine, 4);
     const PostcodeTable table(r.records);
-    EXPECT_EQ(Lines(table.Find(u"1000000")), QStringList(QStringLiteral("1000000 東京都千代田区 (catch-all)")));
+    EXPECT_EQ(Lines(table.Find(u"1000000")),
+              QStringList(QStringLiteral("1000000 東京都千代田区 (catch-all)")));
     // Notes in brackets go; a town over two lines is one town.
-    EXPECT_EQ(Lines(table.Find(u"1000013")), QStringList(QStringLiteral("1000013 東京都千代田区霞が関")));
-    EXPECT_EQ(Lines(table.Find(u"0050840")), QStringList(QStringLiteral("0050840 北海道札幌市南区藤野")));
+    EXPECT_EQ(Lines(table.Find(u"1000013")),
+              QStringList(QStringLiteral("1000013 東京都千代田区霞が関")));
+    EXPECT_EQ(Lines(table.Find(u"0050840")),
+              QStringList(QStringLiteral("0050840 北海道札幌市南区藤野")));
     EXPECT_EQ(Lines(table.Find(u"4506290")),
-              QStringList(QStringLiteral("4506290 愛知県名古屋市中村区名駅ミッドランドスクエア（地階・階層不明）")));
-    EXPECT_EQ(Lines(table.Find(u"9071801")), QStringList(QStringLiteral("9071801 沖縄県八重山郡与那国町")));
+              QStringList(QStringLiteral(
+                  "4506290 愛知県名古屋市中村区名駅ミッドランドスクエア（地階・階層不明）")));
+    EXPECT_EQ(Lines(table.Find(u"9071801")),
+              QStringList(QStringLiteral("9071801 沖縄県八重山郡与那国町")));
 }
 
 TEST(JapanPostCsv, Utf8FormAndBusinessFile) {
@@ -106,8 +115,9 @@ TEST(JapanPostCsv, Utf8FormAndBusinessFile) {
     EXPECT_EQ(offices.skippedLines, 1);
     EXPECT_EQ(offices.firstSkippedLine, 2);
     const PostcodeTable table(offices.records);
-    EXPECT_EQ(Lines(table.Find(u"1008792")),
-              QStringList(QStringLiteral("1008792 東京都千代田区大手町２丁目３－１ 日本郵便　株式会社")));
+    EXPECT_EQ(
+        Lines(table.Find(u"1008792")),
+        QStringList(QStringLiteral("1008792 東京都千代田区大手町２丁目３－１ 日本郵便　株式会社")));
     EXPECT_FALSE(ReadJapanPostCsv(QByteArray("a,b,c\r\n")).error.isEmpty());
 }
 
@@ -190,9 +200,11 @@ TEST_F(PostcodeFolder, WithoutAnyDataTheTableIsEmptyAndSaysSo) {
     QFile::remove(where.skkOffices);
     const PostcodeData data = OpenPostcodeTable(where);
     EXPECT_TRUE(data.table->Empty());
-    EXPECT_EQ(data.message,
-              QStringLiteral("郵便番号データがありません。\n"
-                             "skkdic-extra パッケージを入れるか、日本郵便の郵便番号データを読み込んでください。"));
+    EXPECT_EQ(
+        data.message,
+        QStringLiteral(
+            "郵便番号データがありません。\n"
+            "skkdic-extra パッケージを入れるか、日本郵便の郵便番号データを読み込んでください。"));
 }
 
 TEST_F(PostcodeFolder, SkkFilesAreReadOnceThenFromTheirCopy) {
@@ -229,12 +241,12 @@ TEST_F(PostcodeFolder, SkkFilesAreReadOnceThenFromTheirCopy) {
 TEST_F(PostcodeFolder, ADamagedCopyIsMadeAgain) {
     ASSERT_FALSE(OpenPostcodeTable(where).table->Empty());
     const QByteArray good = Bytes(Cache(SkkCacheName()));
-    for (const QByteArray& bad : {good.left(good.size() / 2), QByteArray(), QByteArray("\xff\xff\xff\xff"),
-                                  [&] {
-                                      QByteArray b = good;
-                                      b[b.size() - 100] = char(b[b.size() - 100] ^ 1);
-                                      return b;
-                                  }()}) {
+    for (const QByteArray& bad :
+         {good.left(good.size() / 2), QByteArray(), QByteArray("\xff\xff\xff\xff"), [&] {
+              QByteArray b = good;
+              b[b.size() - 100] = char(b[b.size() - 100] ^ 1);
+              return b;
+          }()}) {
         Write(Cache(SkkCacheName()), bad);
         const PostcodeData data = OpenPostcodeTable(where);
         EXPECT_EQ(Lines(data.table->Find(u"9218046")).size(), 3);
@@ -258,11 +270,13 @@ TEST_F(PostcodeFolder, JapanPostFilesLoadedReplaceTheSkkData) {
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("10 件の郵便番号を読み込みました")))
         << r.message.toStdString();
-    EXPECT_TRUE(r.message.contains(QStringLiteral("KEN_ALL.CSV の 1 行を読み飛ばしました (最初は 4 行目)")));
+    EXPECT_TRUE(r.message.contains(
+        QStringLiteral("KEN_ALL.CSV の 1 行を読み飛ばしました (最初は 4 行目)")));
 
     PostcodeData data = OpenPostcodeTable(where);
     EXPECT_EQ(data.source, QStringLiteral("日本郵便の郵便番号データ"));
-    EXPECT_EQ(Lines(data.table->Find(u"0050840")), QStringList(QStringLiteral("0050840 北海道札幌市南区藤野")));
+    EXPECT_EQ(Lines(data.table->Find(u"0050840")),
+              QStringList(QStringLiteral("0050840 北海道札幌市南区藤野")));
     EXPECT_TRUE(data.table->Find(u"9218046").empty());  // only in the SKK data
     EXPECT_GE(data.table->DataDate(), QDate(2024, 11, 29));
 
@@ -277,7 +291,8 @@ TEST_F(PostcodeFolder, JapanPostFilesLoadedReplaceTheSkkData) {
     data = OpenPostcodeTable(where);
     EXPECT_EQ(data.source, QStringLiteral("skkdic-extra の郵便番号辞書"));
     EXPECT_EQ(data.table->Find(u"9218046").size(), size_t(3));
-    EXPECT_TRUE(data.message.startsWith(QStringLiteral("読み込んだ郵便番号データの控えが壊れている")));
+    EXPECT_TRUE(
+        data.message.startsWith(QStringLiteral("読み込んだ郵便番号データの控えが壊れている")));
 }
 
 TEST_F(PostcodeFolder, AFileThatIsNoPostcodeDataLoadsNothing) {
@@ -285,7 +300,8 @@ TEST_F(PostcodeFolder, AFileThatIsNoPostcodeDataLoadsNothing) {
     Write(other, QByteArray("name,address\r\n山田,東京\r\n"));
     const PostcodeImport r = ImportJapanPostFiles({other}, where);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, QStringLiteral("other.csv を読めません: 日本郵便の郵便番号データの形ではありません"));
+    EXPECT_EQ(r.message,
+              QStringLiteral("other.csv を読めません: 日本郵便の郵便番号データの形ではありません"));
     EXPECT_FALSE(QFileInfo::exists(Cache(ImportedCacheName())));
 }
 

@@ -11,10 +11,10 @@ TEST(MatchForm, SpellingsOfOneAddressCompareEqual) {
         const char16_t* a;
         const char16_t* b;
     } cases[] = {
-        {u"鎌ヶ谷市", u"鎌ケ谷市"},        {u"鎌が谷市", u"鎌ケ谷市"},
-        {u"鎌ｹ谷市", u"鎌ケ谷市"},         {u"武庫之荘", u"武庫の荘"},
-        {u"北１条西２", u"北1条西2"},      {u"東京都　千代田区 霞が関", u"東京都千代田区霞ケ関"},
-        {u"ＡＢＣビル", u"abcビル"},       {u"1－3－2", u"1-3-2"},
+        {u"鎌ヶ谷市", u"鎌ケ谷市"},   {u"鎌が谷市", u"鎌ケ谷市"},
+        {u"鎌ｹ谷市", u"鎌ケ谷市"},    {u"武庫之荘", u"武庫の荘"},
+        {u"北１条西２", u"北1条西2"}, {u"東京都　千代田区 霞が関", u"東京都千代田区霞ケ関"},
+        {u"ＡＢＣビル", u"abcビル"},  {u"1－3－2", u"1-3-2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchForm(QString::fromUtf16(c.a)), MatchForm(QString::fromUtf16(c.b)))
@@ -45,9 +45,9 @@ TEST(KanjiNumeral, Values) {
     struct Case {
         const char16_t* text;
         int value;
-    } cases[] = {{u"一", 1},        {u"十", 10},         {u"十一", 11},      {u"二十一", 21},
-                 {u"百", 100},      {u"百二", 102},      {u"三百五十", 350}, {u"千二百三十四", 1234},
-                 {u"二〇一", 201},  {u"〇", 0},          {u"", -1},          {u"二三十", -1},
+    } cases[] = {{u"一", 1},       {u"十", 10},    {u"十一", 11},      {u"二十一", 21},
+                 {u"百", 100},     {u"百二", 102}, {u"三百五十", 350}, {u"千二百三十四", 1234},
+                 {u"二〇一", 201}, {u"〇", 0},     {u"", -1},          {u"二三十", -1},
                  {u"丁", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(KanjiNumeralValue(QString::fromUtf16(c.text)), c.value)
