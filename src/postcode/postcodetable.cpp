@@ -57,6 +57,7 @@ public:
         using T = typename Container::value_type;
         if (count > uint64_t(end_ - pos_) / sizeof(T)) return false;
         c.resize(size_t(count));
+        if (count == 0) return true;
         std::memcpy(c.data(), bytes_.constData() + pos_, size_t(count) * sizeof(T));
         pos_ += qsizetype(count * sizeof(T));
         return true;

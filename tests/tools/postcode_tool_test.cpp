@@ -39,7 +39,7 @@ struct PostcodeTool : ::testing::Test {
     }
     void Load() {
         const ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--load"),
-                            Fixture("utf_ken_all.csv"), Fixture("JIGYOSYO.CSV")});
+                                   Fixture("utf_ken_all.csv"), Fixture("JIGYOSYO.CSV")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         ASSERT_TRUE(r.out.startsWith(QStringLiteral("9 件の郵便番号を読み込みました")))
             << r.out.toStdString();
@@ -52,7 +52,8 @@ TEST_F(PostcodeTool, PostcodeToItsTownsAndBusiness) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, QStringLiteral("100-0013 東京都千代田区霞が関\n"));
     r = Tool({QStringLiteral("postcode"), QStringLiteral("100-8792")});
-    EXPECT_EQ(r.out, QStringLiteral("100-8792 東京都千代田区大手町２丁目３－１ 日本郵便　株式会社\n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("100-8792 東京都千代田区大手町２丁目３－１ 日本郵便　株式会社\n"));
     r = Tool({QStringLiteral("postcode"), QStringLiteral("9999999")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: postcode 999-9999 is not in the table\n"));
@@ -64,30 +65,36 @@ TEST_F(PostcodeTool, PostcodeToItsTownsAndBusiness) {
 TEST_F(PostcodeTool, AddressToItsPostcodes) {
     Load();
     ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"),
-                  QStringLiteral("北海道札幌市東区北六条東4丁目")});
+                         QStringLiteral("北海道札幌市東区北六条東4丁目")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, QStringLiteral("060-0906 北海道札幌市東区北六条東\n065-0006 北海道札幌市東区北六条東\n"));
-    r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"), QStringLiteral("千代田区霞ヶ関1-3-2")});
+    EXPECT_EQ(r.out, QStringLiteral(
+                         "060-0906 北海道札幌市東区北六条東\n065-0006 北海道札幌市東区北六条東\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"),
+              QStringLiteral("千代田区霞ヶ関1-3-2")});
     EXPECT_EQ(r.out, QStringLiteral("100-0013 東京都千代田区霞が関\n"));
-    r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"), QStringLiteral("大阪府大阪市北区")});
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"),
+              QStringLiteral("大阪府大阪市北区")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: no town of the postcode table begins the address\n"));
+    EXPECT_EQ(r.err, QStringLiteral(
+                         "yorimaru-render: no town of the postcode table begins the address\n"));
 }
 
 TEST_F(PostcodeTool, BarcodeSymbolsOrWhyNot) {
     Load();
     ToolResult r = Tool({QStringLiteral("barcode"), QStringLiteral("100-0013"),
-                  QStringLiteral("東京都千代田区霞が関1丁目3番2号　郵便プラザ503室")});
+                         QStringLiteral("東京都千代田区霞が関1丁目3番2号　郵便プラザ503室")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("1 0 0 0 0 1 3 1 - 3 - 2 - 5 0 3 CC4 CC4 CC4 CC4 9\n"));
     r = Tool({QStringLiteral("barcode"), QStringLiteral("0270203"),
               QStringLiteral("岩手県宮古市大字津軽石第二十一地割大淵川480")});
     EXPECT_EQ(r.out, QStringLiteral("0 2 7 0 2 0 3 2 1 - 4 8 0 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC5\n"));
-    r = Tool({QStringLiteral("barcode"), QStringLiteral("1000000"), QStringLiteral("東京都千代田区永田町1")});
+    r = Tool({QStringLiteral("barcode"), QStringLiteral("1000000"),
+              QStringLiteral("東京都千代田区永田町1")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QString());
-    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: no barcode: 郵便番号 100-0000 は市区町村の代表の郵便番号"
-                                    "のため、カスタマバーコードを付けません\n"));
+    EXPECT_EQ(r.err, QStringLiteral(
+                         "yorimaru-render: no barcode: 郵便番号 100-0000 は市区町村の代表の郵便番号"
+                         "のため、カスタマバーコードを付けません\n"));
     r = Tool({QStringLiteral("barcode"), QStringLiteral("1000013")});
     EXPECT_EQ(r.exitCode, 2);
 }
@@ -100,7 +107,8 @@ TEST_F(PostcodeTool, LoadingSomethingElseKeepsTheTable) {
     f.close();
     ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--load"), f.fileName()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: list.csv を読めません: 日本郵便の郵便番号データの形ではありません\n"));
+    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: list.csv を読めません: "
+                                    "日本郵便の郵便番号データの形ではありません\n"));
     r = Tool({QStringLiteral("postcode"), QStringLiteral("1000013")});
     EXPECT_EQ(r.out, QStringLiteral("100-0013 東京都千代田区霞が関\n"));
 }
