@@ -76,7 +76,8 @@ BENCHMARK(BM_PostcodeFindByAddress)->Unit(benchmark::kMicrosecond);
 void BM_CustomerBarcode(benchmark::State& state) {
     if (!HaveSkk()) return state.SkipWithError("skkdic-extra is not installed");
     const PostcodeTable& table = Table();
-    const QString address = QStringLiteral("千葉県鎌ヶ谷市右京塚　東3丁目-20-5　郵便・A&bコーポB604号");
+    const QString address =
+        QStringLiteral("千葉県鎌ヶ谷市右京塚　東3丁目-20-5　郵便・A&bコーポB604号");
     for (auto _ : state) benchmark::DoNotOptimize(MakeCustomerBarcode(table, u"2730102", address));
 }
 BENCHMARK(BM_CustomerBarcode)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,8 @@
 // The first postcode lookup of a fresh process, as the program makes it at start: the time from
 // nothing to the answer (the table read from its compact copy, made first if there is none) and
 // the memory the table adds to the process.
-#include "procstatus.h"
 #include "postcode/postcodefiles.h"
+#include "procstatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     const size_t found = data.table->Find(u"1000001").size();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     const long after = bench::StatusKiB("VmRSS");
-    std::printf("first lookup %.1f ms (%zu found, %zu entries), table %.1f MiB, resident +%.1f MiB\n",
-                ms, found, data.table->Size(), double(data.table->MemoryBytes()) / (1 << 20),
-                double(after - before) / 1024);
+    std::printf(
+        "first lookup %.1f ms (%zu found, %zu entries), table %.1f MiB, resident +%.1f MiB\n", ms,
+        found, data.table->Size(), double(data.table->MemoryBytes()) / (1 << 20),
+        double(after - before) / 1024);
     return data.table->Empty() ? 1 : 0;
 }
