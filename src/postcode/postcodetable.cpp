@@ -147,10 +147,9 @@ std::vector<PostcodeCandidate> PostcodeTable::Find(QStringView postcode) const {
     return out;
 }
 
-AddressMatch PostcodeTable::FindByAddress(QStringView address) const {
+AddressMatch PostcodeTable::LongestTown(const QString& q,
+                                        const std::vector<qsizetype>& ends) const {
     AddressMatch match;
-    std::vector<qsizetype> ends;
-    const QString q = MatchForm(address, &ends);
     const qsizetype prefLength = PrefectureLength(q);
     const QStringView pref = QStringView(q).left(prefLength);
     const QStringView body = QStringView(q).mid(prefLength);
@@ -170,6 +169,28 @@ AddressMatch PostcodeTable::FindByAddress(QStringView address) const {
         if (!match.candidates.empty()) {
             match.length = ends[size_t(prefLength + length - 1)];
             return match;
+        }
+    }
+    return match;
+}
+
+AddressMatch PostcodeTable::FindByAddress(QStringView address) const {
+    std::vector<qsizetype> ends;
+    const QString q = MatchForm(address, &ends);
+    AddressMatch match = LongestTown(q, ends);
+    // Japan Post's data leaves out the 大字 or 字 that an address may write before its town:
+    // the address is tried again without it.
+    for (const char16_t* word : {u"大字", u"字"}) {
+        const QString w = QString::fromUtf16(word);
+        for (qsizetype at = q.indexOf(w, 1); at > 0; at = q.indexOf(w, at + 1)) {
+            if (!IsCityEnd(q[at - 1])) continue;
+            QString shorter = q;
+            shorter.remove(at, w.size());
+            std::vector<qsizetype> shorterEnds = ends;
+            shorterEnds.erase(shorterEnds.begin() + at, shorterEnds.begin() + at + w.size());
+            AddressMatch other = LongestTown(shorter, shorterEnds);
+            if (other.length > match.length) match = std::move(other);
+            break;
         }
     }
     return match;

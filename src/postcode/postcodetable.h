@@ -87,6 +87,8 @@ private:
     static constexpr uint16_t kCatchAll = 1;
 
     PostcodeCandidate Candidate(const Record& r) const;
+    // The longest town that `q` (in MatchForm, `ends` its map back) begins with.
+    AddressMatch LongestTown(const QString& q, const std::vector<qsizetype>& ends) const;
     QStringView KeyText(const Key& k) const;
     void BuildKeys();
 

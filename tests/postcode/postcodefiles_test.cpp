@@ -141,6 +141,9 @@ TEST(PostcodeTable, AddressToPostcodeByTheLongestTown) {
         {u"広島県府中市府中町", {QStringLiteral("7260005 広島県府中市府中町")}, 9},
         {u"東京都府中市府中町", {}, 0},
         {u"大阪府大阪市", {}, 0},
+        // 大字 before the town, which the data leaves out.
+        {u"石川県金沢市大字三小牛町ヘ1", {QStringLiteral("9218046 石川県金沢市三小牛町ヘ")}, 13},
+        {u"金沢市字大桑町2", {QStringLiteral("9218046 石川県金沢市大桑町")}, 7},
         {u"", {}, 0},
     };
     for (const Case& c : cases) {
