@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -160,18 +161,20 @@ bool ValidPrefecture(const QString& p) { return !p.isEmpty() && PrefectureLength
 // SKK's town data leaves out the catch-all town; its entry is then a whole city, which other
 // entries begin with, and Japan Post gives it a code ending in 00.
 void MarkSkkCatchAlls(std::vector<PostcodeRecordIn>& records) {
-    std::vector<QString> all;
-    all.reserve(records.size());
-    for (const PostcodeRecordIn& r : records) all.push_back(r.prefecture + r.rest);
-    std::sort(all.begin(), all.end());
-    for (PostcodeRecordIn& r : records) {
-        if (!r.postcode.endsWith(u"00") || r.rest.isEmpty()) continue;
-        const QChar last = r.rest.back();
-        if (last != u'市' && last != u'区' && last != u'町' && last != u'村') continue;
+    auto cityLike = [](QChar c) { return c == u'市' || c == u'区' || c == u'町' || c == u'村'; };
+    QSet<QString> candidates;  // the prefecture and rest of each possible catch-all
+    for (const PostcodeRecordIn& r : records)
+        if (r.postcode.endsWith(u"00") && !r.rest.isEmpty() && cityLike(r.rest.back()))
+            candidates.insert(r.prefecture + r.rest);
+    QSet<QString> begun;  // those that a longer address begins with
+    for (const PostcodeRecordIn& r : records) {
         const QString address = r.prefecture + r.rest;
-        auto it = std::upper_bound(all.begin(), all.end(), address);
-        if (it != all.end() && it->startsWith(address)) r.catchAll = true;
+        for (qsizetype i = r.prefecture.size(); i + 1 < address.size(); ++i)
+            if (cityLike(address[i]) && candidates.contains(address.left(i + 1)))
+                begun.insert(address.left(i + 1));
     }
+    for (PostcodeRecordIn& r : records)
+        if (r.postcode.endsWith(u"00") && begun.contains(r.prefecture + r.rest)) r.catchAll = true;
 }
 
 QDate SkkDate(const QString& line) {

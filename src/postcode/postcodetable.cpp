@@ -73,16 +73,25 @@ private:
 }  // namespace
 
 PostcodeTable::PostcodeTable(std::vector<PostcodeRecordIn> records, QDate date) : date_(date) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const PostcodeRecordIn& a, const PostcodeRecordIn& b) {
-                         return a.postcode < b.postcode;
-                     });
-    records_.reserve(records.size());
-    for (const PostcodeRecordIn& in : records) {
-        if (in.postcode.size() != 7) continue;
-        bool ok = false;
-        const uint32_t code = in.postcode.toUInt(&ok);
-        if (!ok) continue;
+    // By postcode, the data's order kept among the towns of one postcode.
+    std::vector<std::pair<uint32_t, size_t>> order;
+    order.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const QString& p = records[i].postcode;
+        if (p.size() != 7) continue;
+        uint32_t code = 0;
+        bool ok = true;
+        for (QChar c : p) {
+            ok = ok && c >= u'0' && c <= u'9';
+            code = code * 10 + uint32_t(c.unicode() - u'0');
+        }
+        if (ok) order.emplace_back(code, i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    records_.reserve(order.size());
+    for (const auto& [code, index] : order) {
+        const PostcodeRecordIn& in = records[index];
         const qsizetype pref = std::min<qsizetype>(in.prefecture.size(), 0xffff);
         const qsizetype rest = std::min<qsizetype>(in.rest.size(), 0xffff);
         const qsizetype office = std::min<qsizetype>(in.office.size(), 0xffff);
