@@ -288,6 +288,14 @@ Built BuildFromJapanPost(const QStringList& files) {
         b.readRecords += int(r.records.size());
         std::move(r.records.begin(), r.records.end(), std::back_inserter(all));
     }
+    // The towns replace the whole table: a business file alone would leave it without towns.
+    if (std::none_of(all.begin(), all.end(),
+                     [](const PostcodeRecordIn& r) { return r.office.isEmpty(); })) {
+        b.message = QStringLiteral(
+            "町域の郵便番号データ (utf_ken_all.csv または KEN_ALL.CSV) "
+            "も一緒に読み込んでください。");
+        return b;
+    }
     b.table = std::make_shared<PostcodeTable>(std::move(all), newest);
     b.message = notes.join(u'\n');
     return b;

@@ -54,9 +54,10 @@ struct PostcodeData {
 // data the table is empty and `message` says so.
 PostcodeData OpenPostcodeTable(const PostcodeLocations& where);
 
-// Reads Japan Post's files (the towns, the businesses, or both) into one table and keeps its
+// Reads Japan Post's files (the towns, and the businesses if given) into one table and keeps its
 // compact copy in the data folder, where OpenPostcodeTable will find it from now on. The date
-// of the data is the newest file's. False with `message` when nothing could be read or kept.
+// of the data is the newest file's. False with `message` when nothing could be read or kept, or
+// when no file holds towns (the table would lose them).
 struct PostcodeImport {
     bool ok = false;
     QString message;  // what was read (counts, skipped lines) or why it failed

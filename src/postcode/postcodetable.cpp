@@ -261,8 +261,8 @@ bool PostcodeTable::FromBytes(const QByteArray& bytes) {
     constexpr qsizetype kSum = sizeof(uint64_t);
     if (bytes.size() < qsizetype(sizeof kMagic) + kSum) return false;
     const qsizetype end = bytes.size() - kSum;
-    uint64_t sum = 0;
-    std::memcpy(&sum, bytes.constData() + end, sizeof sum);
+    uint64_t sum = 0;  // as Append wrote it: the machine's byte order
+    std::memcpy(&sum, QByteArrayView(bytes).sliced(end, kSum).data(), sizeof sum);
     if (sum != Fnv1a(bytes.constData(), size_t(end))) return false;
     if (std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) return false;
     const QByteArray body = bytes.mid(sizeof kMagic, end - qsizetype(sizeof kMagic));

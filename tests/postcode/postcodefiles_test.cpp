@@ -308,5 +308,14 @@ TEST_F(PostcodeFolder, AFileThatIsNoPostcodeDataLoadsNothing) {
     EXPECT_FALSE(QFileInfo::exists(Cache(ImportedCacheName())));
 }
 
+TEST_F(PostcodeFolder, BusinessesAloneWouldLoseTheTownsAndAreRefused) {
+    const PostcodeImport r = ImportJapanPostFiles({Fixture("JIGYOSYO.CSV")}, where);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("町域の郵便番号データ (utf_ken_all.csv または KEN_ALL.CSV) "
+                                        "も一緒に読み込んでください。"));
+    EXPECT_FALSE(QFileInfo::exists(Cache(ImportedCacheName())));
+    EXPECT_EQ(OpenPostcodeTable(where).table->Find(u"9218046").size(), size_t(3));
+}
+
 }  // namespace
 }  // namespace yorimaru
