@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 namespace yorimaru {
 namespace {
 
@@ -181,6 +183,32 @@ TEST(PostcodeTable, StoredFormReadsBackAndRefusesAnyDamage) {
     EXPECT_FALSE(t.FromBytes(bytes.left(bytes.size() - 1)));
     EXPECT_FALSE(t.FromBytes(bytes + 'x'));
     EXPECT_FALSE(t.FromBytes(QByteArray()));
+}
+
+// The stored form with a field changed and its checksum made to fit again, as a copy written by
+// another build (or by hand) might be: each field is checked, not only the checksum.
+QByteArray Resealed(QByteArray bytes, qsizetype at, uint32_t value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+    uint64_t h = 14695981039346656037ull;  // FNV-1a over everything before the checksum
+    for (qsizetype i = 0; i < bytes.size() - 8; ++i) {
+        h ^= uint8_t(bytes[i]);
+        h *= 1099511628211ull;
+    }
+    std::memcpy(bytes.data() + bytes.size() - 8, &h, sizeof h);
+    return bytes;
+}
+
+TEST(PostcodeTable, StoredFormWithAFittingChecksumIsStillChecked) {
+    const QByteArray bytes = SkkTable().ToBytes();
+    // Header: magic 8, version 4, date 8, four counts 8 each, longest key 4; then the records
+    // of 16 bytes (code, text offset, four lengths).
+    constexpr qsizetype kRecords = 8 + 4 + 8 + 4 * 8 + 4;
+    PostcodeTable t;
+    ASSERT_TRUE(t.FromBytes(Resealed(bytes, kRecords, 1000000)));    // the first code as it is
+    EXPECT_FALSE(t.FromBytes(Resealed(bytes, kRecords, 99999999)));  // no postcode
+    EXPECT_FALSE(t.FromBytes(Resealed(bytes, kRecords + 16, 0)));    // out of order
+    EXPECT_FALSE(t.FromBytes(Resealed(bytes, kRecords + 4, 0xfffffff0u)));  // text elsewhere
+    EXPECT_FALSE(t.FromBytes(Resealed(bytes, 8, 2)));                       // another version
 }
 
 struct PostcodeFolder : ::testing::Test {
