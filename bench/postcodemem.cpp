@@ -19,15 +19,18 @@ int main(int argc, char** argv) {
     where.dataFolder = dir.path();
     if (argc > 1) where.dataFolder = QString::fromLocal8Bit(argv[1]);  // a folder with a copy
     const long before = bench::StatusKiB("VmRSS");
+    const long peakBefore = bench::StatusKiB("VmHWM");
     QElapsedTimer t;
     t.start();
     const PostcodeData data = OpenPostcodeTable(where);
     const size_t found = data.table->Find(u"1000001").size();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     const long after = bench::StatusKiB("VmRSS");
+    const long peakAfter = bench::StatusKiB("VmHWM");
     std::printf(
-        "first lookup %.1f ms (%zu found, %zu entries), table %.1f MiB, resident +%.1f MiB\n", ms,
-        found, data.table->Size(), double(data.table->MemoryBytes()) / (1 << 20),
-        double(after - before) / 1024);
+        "first lookup %.1f ms (%zu found, %zu entries), table %.1f MiB, resident +%.1f MiB "
+        "(peak +%.1f MiB)\n",
+        ms, found, data.table->Size(), double(data.table->MemoryBytes()) / (1 << 20),
+        double(after - before) / 1024, double(peakAfter - peakBefore) / 1024);
     return data.table->Empty() ? 1 : 0;
 }

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if __has_include(<iconv.h>)
 #include <iconv.h>
 #define YORIMARU_HAVE_ICONV 1
@@ -239,11 +242,12 @@ std::shared_ptr<PostcodeTable> ReadCache(const QString& path, const QByteArray* 
     if (bytes.size() < qsizetype(sizeof length)) return nullptr;
     std::memcpy(&length, bytes.constData(), sizeof length);
     if (length > uint64_t(bytes.size()) - sizeof length) return nullptr;
-    const QByteArray carried = bytes.mid(sizeof length, length);
-    if (stamp) *stamp = carried;
-    if (wantStamp && carried != *wantStamp) return nullptr;
+    const QByteArrayView view(bytes);
+    const QByteArrayView carried = view.sliced(sizeof length, length);
+    if (stamp) *stamp = carried.toByteArray();
+    if (wantStamp && carried != QByteArrayView(*wantStamp)) return nullptr;
     auto table = std::make_shared<PostcodeTable>();
-    if (!table->FromBytes(bytes.mid(qsizetype(sizeof length) + length))) return nullptr;
+    if (!table->FromBytes(view.sliced(qsizetype(sizeof length) + length))) return nullptr;
     return table;
 }
 
@@ -510,6 +514,11 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
         if (!table) {
             table = BuildFromSkk(where);
             if (table && !where.dataFolder.isEmpty()) WriteCache(cache, stamp, *table);
+#if defined(__GLIBC__)
+            // Reading the dictionaries takes several times the table's memory for a moment;
+            // it goes back to the system rather than staying with the process.
+            malloc_trim(0);
+#endif
         }
         if (table && !table->Empty()) {
             data.table = table;

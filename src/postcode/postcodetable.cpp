@@ -44,7 +44,7 @@ void AppendVector(QByteArray& out, const std::vector<T>& v) {
 // Reads what Append wrote, never past the end.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes, qsizetype end) : bytes_(bytes), end_(end) {}
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes), end_(bytes.size()) {}
     template <typename T>
     bool Read(T& value) {
         if (end_ - pos_ < qsizetype(sizeof(T))) return false;
@@ -65,7 +65,7 @@ public:
     bool AtEnd() const { return pos_ == end_; }
 
 private:
-    const QByteArray& bytes_;
+    QByteArrayView bytes_;
     qsizetype end_;
     qsizetype pos_ = 0;
 };
@@ -257,16 +257,15 @@ QByteArray PostcodeTable::ToBytes() const {
     return out;
 }
 
-bool PostcodeTable::FromBytes(const QByteArray& bytes) {
+bool PostcodeTable::FromBytes(QByteArrayView bytes) {
     constexpr qsizetype kSum = sizeof(uint64_t);
     if (bytes.size() < qsizetype(sizeof kMagic) + kSum) return false;
     const qsizetype end = bytes.size() - kSum;
     uint64_t sum = 0;  // as Append wrote it: the machine's byte order
-    std::memcpy(&sum, QByteArrayView(bytes).sliced(end, kSum).data(), sizeof sum);
+    std::memcpy(&sum, bytes.sliced(end, kSum).data(), sizeof sum);
     if (sum != Fnv1a(bytes.constData(), size_t(end))) return false;
     if (std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) return false;
-    const QByteArray body = bytes.mid(sizeof kMagic, end - qsizetype(sizeof kMagic));
-    Reader in(body, body.size());
+    Reader in(bytes.sliced(sizeof kMagic, end - qsizetype(sizeof kMagic)));
     uint32_t version = 0, longest = 0;
     int64_t julian = 0;
     uint64_t nRecords = 0, nText = 0, nKeys = 0, nKeyText = 0;

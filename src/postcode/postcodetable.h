@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -66,7 +67,7 @@ public:
     // The stored form, for the cache (see postcodefiles.h); FromBytes refuses anything that is
     // not exactly such a form and says false.
     QByteArray ToBytes() const;
-    bool FromBytes(const QByteArray& bytes);
+    bool FromBytes(QByteArrayView bytes);
     // Memory the table holds, in bytes.
     size_t MemoryBytes() const;
 
