@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 
 #include <algorithm>
 #include <cstring>
@@ -403,7 +404,6 @@ PostcodeReading ReadJapanPostCsv(const QByteArray& bytes) {
     // same postcode until its bracket closes.
     PostcodeRecordIn pending;
     QString pendingCity, pendingTown;
-    qsizetype pendingLine = 0;
     auto flush = [&] {
         if (pending.postcode.isEmpty()) return;
         if (pendingTown.count(u'（') > pendingTown.count(u'）')) pendingTown += u'）';
@@ -411,7 +411,6 @@ PostcodeReading ReadJapanPostCsv(const QByteArray& bytes) {
         r.records.push_back(std::move(pending));
         pending = {};
         pendingTown.clear();
-        (void)pendingLine;
     };
     qsizetype number = 0;
     for (QStringView line : QStringTokenizer(all, u'\n')) {
@@ -435,7 +434,6 @@ PostcodeReading ReadJapanPostCsv(const QByteArray& bytes) {
             pending.prefecture = f[6];
             pendingCity = f[7];
             pendingTown = f[8];
-            pendingLine = number;
         } else if (f.size() ==
                    13) {  // 事業所: name 3, prefecture 4, city 5, town 6, rest 7, code 8
             flush();
