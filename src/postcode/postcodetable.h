@@ -52,7 +52,6 @@ public:
     size_t Size() const { return records_.size(); }
     // How old the data is: the date its maker gave it (or its file's date); invalid if unknown.
     QDate DataDate() const { return date_; }
-    void SetDataDate(QDate date) { date_ = date; }
 
     // The towns or the business of a postcode ("1000001", "100-0001", full-width digits).
     std::vector<PostcodeCandidate> Find(QStringView postcode) const;

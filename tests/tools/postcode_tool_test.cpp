@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -97,6 +98,18 @@ TEST_F(PostcodeTool, BarcodeSymbolsOrWhyNot) {
                          "のため、カスタマバーコードを付けません\n"));
     r = Tool({QStringLiteral("barcode"), QStringLiteral("1000013")});
     EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(PostcodeTool, InfoSaysWhereTheDataComesFromAndItsDate) {
+    Load();
+    const ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--info")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^日本郵便の郵便番号データ: 9 件, データの日付 \\d{4}-\\d{2}-\\d{2}\n$"))
+            .match(r.out)
+            .hasMatch())
+        << r.out.toStdString();
 }
 
 TEST_F(PostcodeTool, LoadingSomethingElseKeepsTheTable) {
