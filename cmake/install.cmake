@@ -62,8 +62,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Library dependencies come from the binaries; the Japanese fonts and Qt's own Japanese texts are
-# what the program needs besides.
+# what the program needs besides. skkdic-extra brings the postcode data (its zipcode dictionaries,
+# read at run time); without it the program works and its postcode features say there is no data,
+# or the user loads Japan Post's own files, so it is recommended rather than required.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, skkdic-extra")
 include(CPack)

@@ -9,6 +9,7 @@
 
 #include "platform/cp932.h"
 #include "platform/filesizesignal.h"
+#include "postcodecommands.h"
 #include "render/fonts.h"
 
 #include <QGuiApplication>
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
     QGuiApplication qapp(argc, argv);
     QStringList args = QGuiApplication::arguments();
     args.removeFirst();
+    if (const std::optional<int> code = RunPostcodeCommand(args)) return *code;
     const CommandLine line = ParseCommandLine(args);
     switch (line.ask) {
         case CommandLine::Ask::Help:
             std::fputs(kUsageText, stdout);
+            std::fputs(kPostcodeUsageText, stdout);
             return kOk;
         case CommandLine::Ask::Version:
             std::fputs("yorimaru-render (Yorimaru for Win) " YORIMARU_VERSION "\n", stdout);

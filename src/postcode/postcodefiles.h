@@ -1,0 +1,72 @@
+#pragma once
+
+#include "postcode/postcodetable.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace yorimaru {
+
+// What a reader of postcode data made of its bytes. Lines it could not read are passed over and
+// counted (the first one's number is kept), so one damaged line loses only itself.
+struct PostcodeReading {
+    std::vector<PostcodeRecordIn> records;
+    QDate date;  // the date the data itself gives, if any
+    int skippedLines = 0;
+    qsizetype firstSkippedLine = 0;  // 1-based
+    QString error;                   // set when nothing could be read
+};
+
+// Debian's skkdic-extra zipcode dictionaries (EUC-JIS-2004 text, "0010000 /北海道札幌市北区/"):
+// SKK-JISYO.zipcode (towns) and SKK-JISYO.office.zipcode ("/name @ address/").
+PostcodeReading ReadSkkZipcode(const QByteArray& bytes, bool offices);
+// Japan Post's files: the CSV of every postcode in its UTF-8 one-record-a-line form
+// (utf_ken_all.csv) or its older Shift_JIS form (KEN_ALL.CSV, long towns split over lines), and
+// the business postcodes (JIGYOSYO.CSV). Which one it is comes from its columns, the encoding
+// from its bytes.
+PostcodeReading ReadJapanPostCsv(const QByteArray& bytes);
+
+// Where the table comes from and where its compact copies are kept.
+struct PostcodeLocations {
+    QString skkTowns;    // SKK-JISYO.zipcode
+    QString skkOffices;  // SKK-JISYO.office.zipcode
+    QString dataFolder;  // the user's data folder: the cached tables
+};
+// /usr/share/skk and QStandardPaths::AppLocalDataLocation.
+PostcodeLocations DefaultPostcodeLocations();
+
+// The table the program uses, where it came from, and what to tell the user (empty when
+// nothing needs saying).
+struct PostcodeData {
+    std::shared_ptr<const PostcodeTable> table = std::make_shared<PostcodeTable>();
+    QString source;   // "Japan Post" files loaded by the user, or the skkdic-extra files
+    QString message;  // e.g. that there is no data at all
+};
+
+// Opens the table: the user's loaded Japan Post data if there is one, else the skkdic-extra
+// files. Each is read from its compact copy in the data folder when that copy is whole and
+// belongs to the same source files; a missing, damaged or stale copy is made again. Without any
+// data the table is empty and `message` says so.
+PostcodeData OpenPostcodeTable(const PostcodeLocations& where);
+
+// Reads Japan Post's files (the towns, and the businesses if given) into one table and keeps its
+// compact copy in the data folder, where OpenPostcodeTable will find it from now on. The date
+// of the data is the newest file's. False with `message` when nothing could be read or kept, or
+// when no file holds towns (the table would lose them).
+struct PostcodeImport {
+    bool ok = false;
+    QString message;  // what was read (counts, skipped lines) or why it failed
+    PostcodeData data;
+};
+PostcodeImport ImportJapanPostFiles(const QStringList& files, const PostcodeLocations& where);
+
+// The file names of the compact copies in the data folder.
+QString SkkCacheName();
+QString ImportedCacheName();
+
+}  // namespace yorimaru

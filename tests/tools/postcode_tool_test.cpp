@@ -1,0 +1,140 @@
+// yorimaru-render's postcode and barcode commands as a user runs them, over Japan Post files of
+// our own loaded into a data folder of the test's.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolResult {
+    int exitCode = -1;
+    QString out, err;
+};
+
+struct PostcodeTool : ::testing::Test {
+    QTemporaryDir home;
+
+    // The tool with its data folder (XDG_DATA_HOME) in the test's folder, and no skkdic-extra
+    // data unless the machine has it: tests that need data load the fixtures first.
+    ToolResult Tool(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        p.setProcessEnvironment(e);
+        p.start(QDir(QCoreApplication::applicationDirPath())
+                    .filePath(QStringLiteral("../tools/render/yorimaru-render")),
+                args);
+        ToolResult r;
+        if (!p.waitForStarted(30000) || !p.waitForFinished(60000)) return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    static QString Fixture(const char* name) {
+        return QDir(QStringLiteral(YORIMARU_FIXTURES "/postcode")).filePath(QLatin1String(name));
+    }
+    void Load() {
+        const ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--load"),
+                                   Fixture("utf_ken_all.csv"), Fixture("JIGYOSYO.CSV")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_TRUE(r.out.startsWith(QStringLiteral("9 件の郵便番号を読み込みました")))
+            << r.out.toStdString();
+    }
+};
+
+TEST_F(PostcodeTool, PostcodeToItsTownsAndBusiness) {
+    Load();
+    ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("1000013")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("100-0013 東京都千代田区霞が関\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("100-8792")});
+    EXPECT_EQ(r.out,
+              QStringLiteral("100-8792 東京都千代田区大手町２丁目３－１ 日本郵便　株式会社\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("9999999")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: postcode 999-9999 is not in the table\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("12345")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: not a postcode of seven digits: 12345\n"));
+}
+
+TEST_F(PostcodeTool, AddressToItsPostcodes) {
+    Load();
+    ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"),
+                         QStringLiteral("北海道札幌市東区北六条東4丁目")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral(
+                         "060-0906 北海道札幌市東区北六条東\n065-0006 北海道札幌市東区北六条東\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"),
+              QStringLiteral("千代田区霞ヶ関1-3-2")});
+    EXPECT_EQ(r.out, QStringLiteral("100-0013 東京都千代田区霞が関\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("--address"),
+              QStringLiteral("大阪府大阪市北区")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral(
+                         "yorimaru-render: no town of the postcode table begins the address\n"));
+}
+
+TEST_F(PostcodeTool, BarcodeSymbolsOrWhyNot) {
+    Load();
+    ToolResult r = Tool({QStringLiteral("barcode"), QStringLiteral("100-0013"),
+                         QStringLiteral("東京都千代田区霞が関1丁目3番2号　郵便プラザ503室")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1 0 0 0 0 1 3 1 - 3 - 2 - 5 0 3 CC4 CC4 CC4 CC4 9\n"));
+    r = Tool({QStringLiteral("barcode"), QStringLiteral("0270203"),
+              QStringLiteral("岩手県宮古市大字津軽石第二十一地割大淵川480")});
+    EXPECT_EQ(r.out, QStringLiteral("0 2 7 0 2 0 3 2 1 - 4 8 0 CC4 CC4 CC4 CC4 CC4 CC4 CC4 CC5\n"));
+    r = Tool({QStringLiteral("barcode"), QStringLiteral("1000000"),
+              QStringLiteral("東京都千代田区永田町1")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(r.err, QStringLiteral(
+                         "yorimaru-render: no barcode: 郵便番号 100-0000 は市区町村の代表の郵便番号"
+                         "のため、カスタマバーコードを付けません\n"));
+    r = Tool({QStringLiteral("barcode"), QStringLiteral("1000013")});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(PostcodeTool, InfoSaysWhereTheDataComesFromAndItsDate) {
+    Load();
+    const ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--info")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^日本郵便の郵便番号データ: 9 件, データの日付 \\d{4}-\\d{2}-\\d{2}\n$"))
+            .match(r.out)
+            .hasMatch())
+        << r.out.toStdString();
+}
+
+TEST_F(PostcodeTool, LoadingSomethingElseKeepsTheTable) {
+    Load();
+    QFile f(home.filePath(QStringLiteral("list.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("name,address\r\n");
+    f.close();
+    ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("--load"), f.fileName()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("yorimaru-render: list.csv を読めません: "
+                                    "日本郵便の郵便番号データの形ではありません\n"));
+    r = Tool({QStringLiteral("postcode"), QStringLiteral("1000013")});
+    EXPECT_EQ(r.out, QStringLiteral("100-0013 東京都千代田区霞が関\n"));
+}
+
+TEST_F(PostcodeTool, SkkdicExtraServesWhenNothingIsLoaded) {
+    if (!QFile::exists(QStringLiteral("/usr/share/skk/SKK-JISYO.zipcode")))
+        GTEST_SKIP() << "skkdic-extra is not installed";
+    ToolResult r = Tool({QStringLiteral("postcode"), QStringLiteral("1000001")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("100-0001 東京都千代田区千代田\n"));
+    r = Tool({QStringLiteral("barcode"), QStringLiteral("2730102"),
+              QStringLiteral("千葉県鎌ヶ谷市右京塚　東3丁目-20-5　郵便・A&bコーポB604号")});
+    EXPECT_EQ(r.out, QStringLiteral("2 7 3 0 1 0 2 3 - 2 0 - 5 CC1 1 6 0 4 CC4 CC4 0\n"));
+}
+
+}  // namespace
