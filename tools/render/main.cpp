@@ -359,9 +359,7 @@ void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& 
     writer.setCreator(kAppName);
     writer.setTitle(QFileInfo(out).completeBaseName());
     writer.setResolution(kPdfResolution);
-    writer.setPageSize(style.kind == SheetKind::GB956
-                           ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
-                           : QPageSize(QPageSize::A4));
+    writer.setPageSize(QPageSize(PaperSizeMm(style), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
