@@ -198,7 +198,7 @@ TEST(DefaultWritingDirections, SavedPerLabelAndReadBack) {
     MemorySettingsStore store;
     SaveDefaultItemSettings(app, store);
     EXPECT_TRUE(Stored(store, QStringLiteral("SetWritingDirection(0)")).isEmpty());
-    SaveDefaultWritingDirections(app, store);
+    SaveDefaultAddedItemSettings(app, store);
     EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 215 + 30);
     EXPECT_EQ(Stored(store, QStringLiteral("SetWritingDirection(0)")),
               QStringLiteral("0,1,2,0,0,0,0,0,0,1"));

@@ -648,7 +648,7 @@ void ItemSettingDialog::CommitItemSettings() {
         app_.LabelSettings = app_.EditLabelSettings;
         if (chkSettingDefault->isChecked()) {
             SaveDefaultItemSettings(app_, *services_.settings);
-            SaveDefaultWritingDirections(app_, *services_.settings);
+            SaveDefaultAddedItemSettings(app_, *services_.settings);
             FlushSettings(*services_.settings, *services_.messages, true);
         }
         MarkDataChanged(app_);
@@ -671,12 +671,9 @@ void ItemSettingDialog::ChooseItemFont(int i) {
         d.FontName = r.lblFontName->text();
         d.FontSize = ToFloat(NumericValue(r.lblFontSize->text()));
         // A style box outside the four names leaves bold and italic as the last use left them.
-        const QString style = r.lblFontStyle->text();
-        for (int code = 0; code < 4; ++code) {
-            if (style == FontStyleName(code)) {
-                d.FontBold = code >= 2;
-                d.FontItalic = code % 2 == 1;
-            }
+        if (const std::optional<FontFace> face = FontFaceOf(r.lblFontStyle->text())) {
+            d.FontBold = face->bold;
+            d.FontItalic = face->italic;
         }
         d.Flags = cdlCFBoth;  // screen and printer fonts
         if (!d.ShowFont()) return;
