@@ -260,6 +260,15 @@ ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget
 ItemSettingDialog::~ItemSettingDialog() = default;
 
 void ItemSettingDialog::BuildControls() {
+    BuildStyleGroup();
+    BuildItemTabs();
+    BuildItemPanel();
+    BuildLineGroups();
+    BuildButtons();
+}
+
+// " 用紙 ": the list of sheet styles.
+void ItemSettingDialog::BuildStyleGroup() {
     fraStyle = new QGroupBox(QStringLiteral(" 用紙 "), this);
     fraStyle->setObjectName(QStringLiteral("fraStyle"));
     Place(fraStyle, 180, 180, 7710 + kWiden, 735);
@@ -267,7 +276,10 @@ void ItemSettingDialog::BuildControls() {
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
     PlaceNatural(cmbStyle, 270, 270, 7260);
     connect(cmbStyle, &QComboBox::activated, this, [this] { StyleClicked(); });
+}
 
+// " 項目 ": the frame and the tab strip of one tab per label.
+void ItemSettingDialog::BuildItemTabs() {
     fraItemScroll = new QGroupBox(QStringLiteral(" 項目 "), this);
     fraItemScroll->setObjectName(QStringLiteral("fraItemScroll"));
     Place(fraItemScroll, 180, 990, 7710 + kWiden, 4515);
@@ -286,7 +298,11 @@ void ItemSettingDialog::BuildControls() {
         return true;
     };
     connect(tabItemSetting, &QTabBar::currentChanged, this, &ItemSettingDialog::TabChanged);
+}
 
+// The grey panel under the tabs: its scroll bar, the column headers, the lines between the rows
+// and the ten rows.
+void ItemSettingDialog::BuildItemPanel() {
     picItem = new QWidget(tabItemSettingFrame);
     picItem->setObjectName(QStringLiteral("picItem"));
     picItemScroll = new QWidget(picItem);
@@ -327,7 +343,10 @@ void ItemSettingDialog::BuildControls() {
     picItemScroll->installEventFilter(watcher);
     for (QWidget* w : picItemScroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(watcher);
+}
 
+// " 切り取り線 " and " 罫線 ": each a pair of options and the list of kinds.
+void ItemSettingDialog::BuildLineGroups() {
     fraCuttingLine = new QGroupBox(QStringLiteral(" 切り取り線 "), this);
     fraCuttingLine->setObjectName(QStringLiteral("fraCuttingLine"));
     Place(fraCuttingLine, 180, 5670, 3795, 1005);
@@ -355,7 +374,10 @@ void ItemSettingDialog::BuildControls() {
               cmbCuttingLine, 225, 2895);
     lineFrame(fraRuledLine, QStringLiteral("RuledLine"), optRuledLine, ruledGroup_, cmbRuledLine,
               270, 2850);
+}
 
+// The default tick box and the buttons along the bottom.
+void ItemSettingDialog::BuildButtons() {
     chkSettingDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
     chkSettingDefault->setObjectName(QStringLiteral("chkSettingDefault"));
     PlaceNatural(chkSettingDefault, 135, 6795, 3600);
