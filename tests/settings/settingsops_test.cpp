@@ -26,6 +26,7 @@ void ExpectBuiltInLabel(const LabelSetting& s) {
         EXPECT_EQ(s.FontColor[i], 0);
         EXPECT_EQ(s.UpperLineStartPoi[i], float(2 + 4 * i));
         EXPECT_EQ(s.LeftLineStartPoi[i], 2.f);
+        EXPECT_EQ(s.WritingDirection[i], kHorizontal);
     }
 }
 
