@@ -15,7 +15,6 @@
 
 #include <array>
 #include <optional>
-#include <type_traits>
 
 namespace yorimaru {
 
