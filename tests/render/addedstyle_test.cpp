@@ -87,15 +87,15 @@ TEST(AddedSheetStyle, APreCutRowIsCountedDrawnPrintedAndCalibratedFromTheTable) 
     EXPECT_TRUE(OpsStarting(ops, QStringLiteral("box ")).isEmpty());
     // Label 4's top side: 400 + 200 to 400 + 4751 - 200, at 900 + 2 x 2600.
     EXPECT_TRUE(ops.contains(QStringLiteral("line 600 6100 4951 6100")));
-    EXPECT_EQ(TextPlaces(ops), (QStringList{QStringLiteral("5611.85 4067"),
-                                            QStringLiteral("711.85 6667")}));
+    EXPECT_EQ(TextPlaces(ops),
+              (QStringList{QStringLiteral("5611.85 4067"), QStringLiteral("711.85 6667")}));
 
     // On paper: the items stage alone, moved by 7 x 56.7 and -3 x 56.7 twips.
     ScriptedPrinter printer;
     ASSERT_TRUE(PrintSheet(SheetViewOf(app), &printer));
     EXPECT_EQ(ScriptedPrinter::Stages(printer.Ops()), 1);
-    EXPECT_EQ(TextPlaces(printer.Ops()), (QStringList{QStringLiteral("6008.75 3896.9"),
-                                                      QStringLiteral("1108.75 6496.9")}));
+    EXPECT_EQ(TextPlaces(printer.Ops()),
+              (QStringList{QStringLiteral("6008.75 3896.9"), QStringLiteral("1108.75 6496.9")}));
 
     // The calibration sheet outlines the five labels moved by the correction.
     RecordingSurface calibration;
@@ -129,8 +129,8 @@ TEST(AddedSheetStyle, ARowThatIsNotPreCutTakesFramesAndCuttingLinesAndNoCorrecti
     ScriptedPrinter printer;
     ASSERT_TRUE(PrintSheet(SheetViewOf(app), &printer));
     EXPECT_EQ(ScriptedPrinter::Stages(printer.Ops()), 3);  // frames, cutting lines, items
-    EXPECT_EQ(TextPlaces(printer.Ops()), (QStringList{QStringLiteral("5611.85 4067"),
-                                                      QStringLiteral("711.85 6667")}));
+    EXPECT_EQ(TextPlaces(printer.Ops()),
+              (QStringList{QStringLiteral("5611.85 4067"), QStringLiteral("711.85 6667")}));
 
     RecordingSurface calibration;
     DrawCalibrationSheet(SheetViewOf(app), calibration);
