@@ -26,6 +26,9 @@ enum class ItemFieldPlace {
     // followed by a comma; the fields of this place follow each other in the list's order. A file
     // without them leaves every item at the field's zero value (for the writing direction 横).
     OwnLines,
+    // A later version that keeps its fields another way (named entries of a section of their
+    // own, say) adds its place here; the label file's reader and writer handle it once, and each
+    // field of that version names it in its entry.
 };
 
 // Which store keys a field has: "Set<member>(n)" per label, and "Set<member>" in the older
