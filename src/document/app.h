@@ -28,7 +28,7 @@ struct LabelText {
 };
 
 // The settings of an item, one entry each, in their order:
-//   X(member, element type, place in a label file, first label-file version, store key, values)
+//   X(member, element type, place in a label file, first label-file version, store keys, values)
 //
 //   Item               1 printed; any other value is not
 //   FontName           the font's face name
