@@ -27,42 +27,46 @@ struct LabelText {
     bool operator==(const LabelText&) const = default;
 };
 
-// The seven print settings of an item, in the order of a label file's settings line and of the
-// settings keys: X(member, element type, meaning).
+// The settings of an item, one entry each, in their order:
+//   X(member, element type, place in a label file, first label-file version, store keys, values)
+//
 //   Item               1 printed; any other value is not
 //   FontName           the font's face name
 //   FontSize           points at 100 %
-//   FontStyle          0 Regular, 1 Italic, 2 Bold, 3 Bold Italic
+//   FontStyle          0 Regular, 1 Italic, 2 Bold, 3 Bold Italic (document/fontstyle.h)
 //   FontColor          Windows RGB, red in the low byte
 //   UpperLineStartPoi  mm from the label's top edge to the text
 //   LeftLineStartPoi   mm from the label's left edge to the text
-#define YORIMARU_ITEM_FIELDS(X) \
-    X(Item, int16_t)            \
-    X(FontName, QString)        \
-    X(FontSize, float)          \
-    X(FontStyle, int16_t)       \
-    X(FontColor, int32_t)       \
-    X(UpperLineStartPoi, float) \
-    X(LeftLineStartPoi, float)
+//   WritingDirection   0 横, 1 縦, 2 縦・漢数字 (document/writingdirection.h)
+//
+// What each column means, and the code that reads it, is in document/itemfields.h. The entry
+// makes the member of LabelSetting (ten values) and of ItemSetting (one), its comparison and copy
+// (every field is compared and copied by value), its label-file lines and its store keys; the
+// dialogs and the drawing use the members by name.
+#define YORIMARU_ITEM_FIELDS(X)                                      \
+    X(Item, int16_t, SettingsLine, 1, Original, AnyValue)            \
+    X(FontName, QString, SettingsLine, 1, Original, AnyValue)        \
+    X(FontSize, float, SettingsLine, 1, Original, AnyValue)          \
+    X(FontStyle, int16_t, SettingsLine, 1, Original, AnyValue)       \
+    X(FontColor, int32_t, SettingsLine, 1, Original, AnyValue)       \
+    X(UpperLineStartPoi, float, SettingsLine, 1, Original, AnyValue) \
+    X(LeftLineStartPoi, float, SettingsLine, 1, Original, AnyValue)  \
+    X(WritingDirection, int16_t, OwnLines, 3, Added, IsWritingDirection)
 
 // The print settings of the ten items of one label: one array of ten per field.
 struct LabelSetting {
-#define YORIMARU_ITEM_FIELD_ARRAY(member, type) std::array<type, kItemMax> member{};
+#define YORIMARU_ITEM_FIELD_ARRAY(member, type, ...) std::array<type, kItemMax> member{};
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_ARRAY)
 #undef YORIMARU_ITEM_FIELD_ARRAY
-    // Not a settings-line field: a label file keeps it on lines of its own, the settings store
-    // under a key of its own.
-    std::array<int16_t, kItemMax> WritingDirection{};  // 0 横, 1 縦, 2 縦・漢数字
     bool operator==(const LabelSetting&) const = default;
 };
 
 // The settings of one item, as a row of the item settings dialog shows them and its Copy button
-// copies them: the seven fields and the writing direction.
+// copies them: one value of every field.
 struct ItemSetting {
-#define YORIMARU_ITEM_FIELD_VALUE(member, type) type member{};
+#define YORIMARU_ITEM_FIELD_VALUE(member, type, ...) type member{};
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_VALUE)
 #undef YORIMARU_ITEM_FIELD_VALUE
-    int16_t WritingDirection = 0;
     bool operator==(const ItemSetting&) const = default;
 };
 
@@ -123,9 +127,10 @@ private:
 
 // Empties every text and zeroes every setting of the four arrays; nothing else.
 void ResetDocument(App& app);
-// 12 or 2 for a known style name; any other name leaves LabelCount as it was.
+// The label count of a sheet style of the table (SheetStyles()); any other name leaves
+// LabelCount as it was.
 void SetLabelCountFromStyle(App& app, const QString& style);
-// The labels a style shows, or -1 for a name that is none of the four.
+// The labels a style shows, or -1 for a name that is none of the table's.
 int LabelCountOfStyle(const QString& style);
 // The zooms of the sheet previews by zoom index (MainViewZoomType): the main window's zoom menu
 // and the list dialog's zoom box offer them in this order.

@@ -4,18 +4,16 @@ namespace yorimaru {
 
 ItemSetting ItemSettingOf(const LabelSetting& s, int i) {
     ItemSetting v;
-#define YORIMARU_ITEM_FIELD_GET(member, type) v.member = s.member[i];
+#define YORIMARU_ITEM_FIELD_GET(member, ...) v.member = s.member[i];
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_GET)
 #undef YORIMARU_ITEM_FIELD_GET
-    v.WritingDirection = s.WritingDirection[i];
     return v;
 }
 
 void SetItemSetting(LabelSetting& s, int i, const ItemSetting& v) {
-#define YORIMARU_ITEM_FIELD_SET(member, type) s.member[i] = v.member;
+#define YORIMARU_ITEM_FIELD_SET(member, ...) s.member[i] = v.member;
     YORIMARU_ITEM_FIELDS(YORIMARU_ITEM_FIELD_SET)
 #undef YORIMARU_ITEM_FIELD_SET
-    s.WritingDirection[i] = v.WritingDirection;
 }
 
 }  // namespace yorimaru

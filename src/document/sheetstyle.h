@@ -1,36 +1,50 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
-#include <array>
+#include <deque>
 
 namespace yorimaru {
-
-// The four kinds of label sheet, in the order the item settings dialog lists them.
-enum class SheetKind { Generic = 0, GB861 = 1, GB961 = 2, GB956 = 3 };
 
 inline constexpr int kLabelWidth = 4751;   // twips, every style
 inline constexpr int kLabelHeight = 2398;  // twips, every style
 
-// One sheet style: its name and where its labels lie, in twips at scale 1.
+// One sheet style: its name, its paper and where its labels lie, in twips at scale 1. Everything
+// that draws, prints, counts or lists a sheet reads it from here.
 struct SheetStyle {
-    QString name;  // compared exactly, every space counts
-    SheetKind kind;
-    int paperWidth;   // twips at 100 %
+    QString name;     // compared exactly, every space counts
+    int paperWidth;   // twips at 100 %: the preview's paper and the PDF page of yorimaru-render
     int paperHeight;  // twips at 100 %
-    int originX;      // the top-left corner of label 0
+    // A sheet of labels cut out already: the preview outlines the labels (there is nothing to
+    // frame or cut), and the printed items move by the position correction to meet them. A sheet
+    // that is not (the generic A4 sheet, cut by hand) takes ruled frames and cutting lines, on the
+    // preview and on paper, and no correction.
+    bool preCut;
+    int originX;  // the top-left corner of label 0
     int originY;
-    int columnPitch;  // 0 on the one-column style
+    int columnPitch;  // 0 on a one-column style
     int rowPitch;
-    int columns;     // 2 or 1
-    int rows;        // 6 or 2
-    int labelCount;  // labels on one sheet: 12 or 2
+    int columns;     // label k lies in column k mod columns, row k div columns
+    int rows;        // rows of labels
+    int labelCount;  // labels on one sheet, 1 .. 30 (kLabelMax)
 };
 
-// The four styles, in the order the item settings dialog lists them.
-const std::array<SheetStyle, 4>& SheetStyles();
+// The sheet styles: the built-in ones first, in the order the item settings dialog lists them
+// (the first is the generic A4 sheet), then those added while the program runs. Adding a style
+// keeps every row where it is.
+const std::deque<SheetStyle>& SheetStyles();
+// Appends a style to the table; false, with the table as it was, when its name is empty or taken,
+// or it cannot be laid out (no paper, no label, more than 30 labels or more than its columns and
+// rows hold).
+bool AddSheetStyle(const SheetStyle& style);
+// Takes an added style out of the table again (the built-in ones stay); false when there is no
+// added style of that name. A view made of it before must not be drawn any more.
+bool RemoveSheetStyle(const QString& name);
 // The entry whose name equals `name` exactly, or nullptr.
 const SheetStyle* FindSheetStyle(const QString& name);
 const QString& GenericStyleName();
+// The paper of a style in millimetres (56.7 twips a millimetre), as the page of a PDF takes it.
+QSizeF PaperSizeMm(const SheetStyle& style);
 
 }  // namespace yorimaru

@@ -23,13 +23,40 @@ namespace {
 
 using Field = LabelFileError::Field;
 
-constexpr int kV2Lines = 62;
+// The lines of a label file (1-based): the header, a text line per label, then in version 1 one
+// line of the settings-line fields followed by the document fields, from version 2 a settings
+// line per label and the document line; then, per field on lines of its own that the version
+// holds (ItemFieldPlace::OwnLines, in the list's order), a line per label.
 constexpr int kV1Lines = 32;
 constexpr int kFirstTextLine = 2;
-constexpr int kFirstSettingsLineV2 = 32;
-constexpr int kDocumentLineV2 = 62;
-constexpr int kV3Lines = 92;
-constexpr int kFirstDirectionLineV3 = 63;
+constexpr int kFirstSettingsLine = 32;
+constexpr int kDocumentLine = 62;  // from version 2
+constexpr int kFirstOwnLine = 63;
+// Version 1 is read only.
+constexpr int kOldestWrittenVersion = 2;
+
+// The header of each version, version 1 first: a new version is a header more here and the
+// fields that give it as theirs.
+const std::array<QString, 3>& Headers() {
+    static const std::array<QString, 3> headers{kLabelFileHeaderV1, kLabelFileHeaderV2,
+                                                kLabelFileHeaderV3};
+    return headers;
+}
+
+// Whether a file of `version` holds `field` in `place`.
+template <typename F>
+bool Holds(const F& field, ItemFieldPlace place, int version) {
+    return field.place == place && field.version <= version;
+}
+
+// The number of lines of a file of `version`.
+int LineCount(int version) {
+    if (version == 1) return kV1Lines;
+    int own = 0;
+    ForEachItemField([&](const auto& f) { own += Holds(f, ItemFieldPlace::OwnLines, version); });
+    return kDocumentLine + own * kLabelMax;
+}
+
 // The longest line of a good file is under 2 kB. A longer line is cut here, which bounds what a
 // file of any size costs, and the rest of it is passed over, so that the lines after it are read.
 constexpr qsizetype kMaxLineBytes = 64 * 1024;
@@ -124,47 +151,50 @@ void Integer(QString& line, long long v) {
 }
 void Name(QString& line, const QString& v) { line += Trimmed(v); }
 
-// Each value in its form, appended to the line, followed by a comma.
-template <typename T, typename Form>
-void AppendRun(QString& line, const std::array<T, kItemMax>& values, Form form) {
-    for (const T& v : values) {
-        form(line, v);
+// A field's ten values of a label, each as written and followed by a comma.
+template <typename F>
+void AppendField(QString& line, const F& field, const LabelSetting& s) {
+    for (const auto& value : s.*field.member) {
+        const typename F::Value v = field.Written(value);
+        if constexpr (F::kind == ItemFieldKind::Name)
+            Name(line, v);
+        else if constexpr (F::kind == ItemFieldKind::Real)
+            Real(line, v);
+        else
+            Integer(line, v);
         line += kComma;
     }
 }
 
-void SettingsLine(QString& line, const LabelSetting& s) {
-    ForEachItemField([&](const auto& field) {
-        using F = std::decay_t<decltype(field)>;
-        if constexpr (F::kind == ItemFieldKind::Name)
-            AppendRun(line, s.*field.member, Name);
-        else if constexpr (F::kind == ItemFieldKind::Real)
-            AppendRun(line, s.*field.member, Real);
-        else
-            AppendRun(line, s.*field.member, [](QString& l, auto v) { Integer(l, v); });
+// The version a document is written in: the oldest one written, or the first that holds every
+// field with an item whose value, as written, is not zero (a vertical item makes it version 3).
+int VersionFor(const App& app) {
+    int version = kOldestWrittenVersion;
+    ForEachItemField([&](const auto& f) {
+        using T = typename std::decay_t<decltype(f)>::Value;
+        if (f.version <= version) return;
+        for (const LabelSetting& s : app.LabelSettings)
+            for (const T& v : s.*f.member)
+                if (f.Written(v) != T{}) {
+                    version = f.version;
+                    return;
+                }
     });
-}
-
-bool HasVerticalItem(const App& app) {
-    for (const LabelSetting& s : app.LabelSettings)
-        for (int16_t d : s.WritingDirection)
-            if (IsVertical(d)) return true;
-    return false;
+    return version;
 }
 
 QString DocumentText(const App& app) {
-    const bool vertical = HasVerticalItem(app);
-    // Room for the whole text at once: the items and names as they are, up to 12 characters
-    // for each number, and the direction lines of version 3.
+    const int version = VersionFor(app);
+    // Room for the whole text at once: the items and names as they are, and up to 12 characters
+    // for each number.
     qsizetype size = 256 + kLabelMax * kItemFieldCount * kItemMax * 12;
-    if (vertical) size += kLabelMax * (kItemMax * 2 + 2);
     for (const LabelText& t : app.LabelTexts)
         for (const QString& item : t.ItemText) size += item.size() + 1;
     for (const LabelSetting& s : app.LabelSettings)
         for (const QString& name : s.FontName) size += name.size();
     QString out;
     out.reserve(size + app.LabelStyle.size());
-    out += vertical ? kLabelFileHeaderV3 : kLabelFileHeaderV2;
+    out += Headers()[version - 1];
     out += kCrLf;
     for (const LabelText& t : app.LabelTexts) {
         for (int i = 0; i < kItemMax; ++i) {
@@ -174,7 +204,9 @@ QString DocumentText(const App& app) {
         out += kCrLf;
     }
     for (const LabelSetting& s : app.LabelSettings) {
-        SettingsLine(out, s);
+        ForEachItemField([&](const auto& f) {
+            if (Holds(f, ItemFieldPlace::SettingsLine, version)) AppendField(out, f, s);
+        });
         out += kCrLf;
     }
     for (int16_t v : {app.CuttingLine, app.CuttingLineType, app.RuledLine, app.RuledLineLen}) {
@@ -187,15 +219,13 @@ QString DocumentText(const App& app) {
     out += kComma;
     Integer(out, app.PosCorrectY);
     out += kCrLf;
-    if (vertical) {
+    ForEachItemField([&](const auto& f) {
+        if (!Holds(f, ItemFieldPlace::OwnLines, version)) return;
         for (const LabelSetting& s : app.LabelSettings) {
-            // A value none of the three is drawn across, and is written as 横.
-            AppendRun(out, s.WritingDirection, [](QString& l, int16_t v) {
-                Integer(l, IsVertical(v) ? int(v) : int(kHorizontal));
-            });
+            AppendField(out, f, s);
             out += kCrLf;
         }
-    }
+    });
     return out;
 }
 
@@ -431,19 +461,34 @@ bool TakeRun(std::array<T, kItemMax>& values, Take take) {
     return true;
 }
 
-bool ReadSettings(FieldCursor& c, LabelSetting& s) {
+// One value of a field; false, with the value as it was, when the field is missing, does not
+// convert, or holds a value the field does not take.
+template <typename F>
+bool TakeValue(FieldCursor& c, const F& field, typename F::Value& out) {
+    typename F::Value v = out;  // a name read equal to the one it replaces shares it
+    bool taken = false;
+    if constexpr (F::kind == ItemFieldKind::Name)
+        taken = c.Name(v);
+    else if constexpr (F::kind == ItemFieldKind::Real)
+        taken = c.Real(v);
+    else
+        taken = c.Integer(v);
+    if (!taken || !field.accepts(v)) return false;
+    out = std::move(v);
+    return true;
+}
+
+// The ten values of a field of a label.
+template <typename F>
+bool TakeField(FieldCursor& c, const F& field, LabelSetting& s) {
+    return TakeRun(s.*field.member, [&](typename F::Value& v) { return TakeValue(c, field, v); });
+}
+
+// A settings line: the ten values of each field the version keeps there.
+bool ReadSettings(FieldCursor& c, LabelSetting& s, int version) {
     bool ok = true;
-    ForEachItemField([&](const auto& field) {
-        using F = std::decay_t<decltype(field)>;
-        if (!ok) return;
-        ok = TakeRun(s.*field.member, [&c](typename F::Value& v) {
-            if constexpr (F::kind == ItemFieldKind::Name)
-                return c.Name(v);
-            else if constexpr (F::kind == ItemFieldKind::Real)
-                return c.Real(v);
-            else
-                return c.Integer(v);
-        });
+    ForEachItemField([&](const auto& f) {
+        if (ok && Holds(f, ItemFieldPlace::SettingsLine, version)) ok = TakeField(c, f, s);
     });
     return ok;
 }
@@ -454,29 +499,31 @@ bool ReadDocumentFields(FieldCursor& c, App& app) {
            c.Integer(app.PosCorrectX) && c.Integer(app.PosCorrectY);
 }
 
-// The ten writing directions of a label; a value none of the three stops the line.
-bool ReadDirections(FieldCursor& c, LabelSetting& s) {
-    return TakeRun(s.WritingDirection, [&c](int16_t& v) {
-        int16_t d = 0;
-        if (!c.Integer(d) || !IsWritingDirection(d)) return false;
-        v = d;
-        return true;
+// A line of a field on lines of its own: `at` counts those lines from the first.
+bool ReadOwnLine(FieldCursor& c, App& app, int version, int at) {
+    const int which = at / kLabelMax;
+    LabelSetting& s = app.LabelSettings[at % kLabelMax];
+    int seen = 0;
+    bool ok = false;
+    ForEachItemField([&](const auto& f) {
+        if (Holds(f, ItemFieldPlace::OwnLines, version) && seen++ == which) ok = TakeField(c, f, s);
     });
+    return ok;
 }
 
 bool ReadFields(App& app, int version, int number, FieldCursor& c) {
-    if (number < kFirstSettingsLineV2)
+    if (number < kFirstSettingsLine)
         return ReadTextLine(c, app.LabelTexts[number - kFirstTextLine]);
     if (version == 1) {
         LabelSetting& first = app.LabelSettings[0];
-        if (!ReadSettings(c, first) || !ReadDocumentFields(c, app)) return false;
+        if (!ReadSettings(c, first, version) || !ReadDocumentFields(c, app)) return false;
         for (int k = 1; k < kLabelMax; ++k) app.LabelSettings[k] = first;
         return true;
     }
-    if (number < kDocumentLineV2)
-        return ReadSettings(c, app.LabelSettings[number - kFirstSettingsLineV2]);
-    if (number == kDocumentLineV2) return ReadDocumentFields(c, app);
-    return ReadDirections(c, app.LabelSettings[number - kFirstDirectionLineV3]);
+    if (number < kDocumentLine)
+        return ReadSettings(c, app.LabelSettings[number - kFirstSettingsLine], version);
+    if (number == kDocumentLine) return ReadDocumentFields(c, app);
+    return ReadOwnLine(c, app, version, number - kFirstOwnLine);
 }
 
 // Reads line number `number` (1-based, after the header) of a file of the given version; false
@@ -491,25 +538,26 @@ bool ReadLine(App& app, int version, int number, const QString& line, QString& l
 LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
     LabelFileRead result;
     const QByteArray header = reader.Next().value_or(LineReader::Line()).bytes;
-    if (header == kLabelFileHeaderV3.toLatin1()) {
-        result.version = 3;
-    } else if (header == kLabelFileHeaderV2.toLatin1()) {
-        result.version = 2;
-    } else if (header == kLabelFileHeaderV1.toLatin1()) {
-        result.version = 1;
-    } else {
+    for (int version = 1; version <= int(Headers().size()); ++version)
+        if (header == Headers()[version - 1].toLatin1()) result.version = version;
+    if (result.version == 0) {
         failed = reader.Failed();
         result.error.kind = LabelFileError::Kind::NotALabelFile;
         return result;
     }
-    const int last = result.version == 3 ? kV3Lines : result.version == 2 ? kV2Lines : kV1Lines;
+    const int last = LineCount(result.version);
     std::vector<std::optional<LineReader::Line>> lines;
     lines.reserve(last);
     for (int number = kFirstTextLine; number <= last; ++number) lines.push_back(reader.Next());
     failed = reader.Failed();
     if (failed) return {};
-    // Only a version 3 file has vertical items, and only where its direction lines say so.
-    for (LabelSetting& s : app.LabelSettings) s.WritingDirection.fill(kHorizontal);
+    // The fields on lines of their own are zero (every item 横) unless those lines of the file
+    // say otherwise.
+    for (LabelSetting& s : app.LabelSettings) {
+        ForEachItemField([&s](const auto& f) {
+            if (f.place == ItemFieldPlace::OwnLines) (s.*f.member).fill({});
+        });
+    }
     QString text;  // one string for every line
     QString lastName;
     for (int number = kFirstTextLine; number <= last; ++number) {

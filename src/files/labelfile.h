@@ -13,7 +13,8 @@ namespace yorimaru {
 // Version 2 (62 lines) is written for a document without vertical items; version 3 (92 lines:
 // version 2's lines 2 to 62, then one line per label of its ten items' writing directions, 0 横,
 // 1 縦, 2 縦・漢数字, each followed by a comma) for a document with one. Versions 1 (32 lines,
-// one set of item settings for all labels), 2 and 3 are read.
+// one set of item settings for all labels), 2 and 3 are read. Which line holds which item field,
+// and from which version, the item field list says (document/itemfields.h).
 inline const QString kLabelFileHeaderV1 = QStringLiteral("yorimaru Ver1.01");
 inline const QString kLabelFileHeaderV2 = QStringLiteral("yorimaru Ver2.01");
 inline const QString kLabelFileHeaderV3 = QStringLiteral("yorimaru Ver3.00");

@@ -1,5 +1,6 @@
 #include "lists/overflow.h"
 
+#include "document/fontstyle.h"
 #include "document/sheetstyle.h"
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
@@ -18,6 +19,16 @@
 namespace yorimaru {
 
 namespace {
+// The font a text is measured in; a style code none of the four measures as regular.
+QFont MeasuredFont(const QString& name, double points, int style) {
+    QFont font(name);
+    font.setPointSizeF(points);
+    const FontFace face = FontFaceOf(style).value_or(FontFace{});
+    font.setItalic(face.italic);
+    font.setBold(face.bold);
+    return font;
+}
+
 constexpr int kDotsPerMetreAt1440 = 56693;  // 1440 dots per inch
 // Qt's text engine keeps widths in 26.6 fixed point, which wraps past 2^25 device pixels (about
 // 140,000 full-width characters at 12 points at 1440 dpi): longer texts are measured in pieces.
@@ -62,11 +73,12 @@ TextMeter::Cache::Font& TextMeter::Cache::FontFor(const QString& fontName, doubl
     const auto k = std::make_tuple(fontName, points, style);
     auto it = fonts.find(k);
     if (it == fonts.end()) {
-        QFont font(fontName);
-        font.setPointSizeF(points);
-        font.setItalic(style == 1 || style == 3);
-        font.setBold(style == 2 || style == 3);
-        it = fonts.emplace(k, Font{QFontMetricsF(font, &device), {}, {}, {}}).first;
+        it =
+            fonts
+                .emplace(
+                    k,
+                    Font{QFontMetricsF(MeasuredFont(fontName, points, style), &device), {}, {}, {}})
+                .first;
     }
     return it->second;
 }
@@ -74,18 +86,14 @@ TextMeter::Cache::Font& TextMeter::Cache::FontFor(const QString& fontName, doubl
 double TextMeter::ColumnLength(const QString& text, const QString& fontName, double points,
                                int fontStyle, int direction) {
     if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
-    const int style = fontStyle >= 0 && fontStyle <= 3 ? fontStyle : 0;
+    const int style = FontFaceOf(fontStyle) ? fontStyle : 0;  // one font for every other code
     Cache::Font& f = cache_->FontFor(fontName, points, style);
     const QString shown = VerticalColumnText(text, direction);
     const auto known = f.lengths.constFind(shown);
     if (known != f.lengths.constEnd()) return *known;
     if (!f.column.isValid()) {
-        QFont font(fontName);
-        font.setPointSizeF(points);
-        font.setItalic(style == 1 || style == 3);
-        font.setBold(style == 2 || style == 3);
         // One pixel of this device is one twip.
-        f.column = RawFontFor(font, points * 20, &cache_->device);
+        f.column = RawFontFor(MeasuredFont(fontName, points, style), points * 20, &cache_->device);
     }
     const double length = ShapeVertical(f.column, shown).height;
     f.lengths.insert(shown, length);
@@ -95,7 +103,7 @@ double TextMeter::ColumnLength(const QString& text, const QString& fontName, dou
 double TextMeter::Width(const QString& text, const QString& fontName, double points,
                         int fontStyle) {
     if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
-    const int style = fontStyle >= 0 && fontStyle <= 3 ? fontStyle : 0;
+    const int style = FontFaceOf(fontStyle) ? fontStyle : 0;  // one font for every other code
     Cache::Font& f = cache_->FontFor(fontName, points, style);
     const auto known = f.widths.constFind(text);
     if (known != f.widths.constEnd()) return *known;

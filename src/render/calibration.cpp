@@ -148,7 +148,7 @@ QString Signed(int v) { return v > 0 ? QStringLiteral("+%1").arg(v) : QString::n
 void DrawCalibrationSheet(const SheetView& view, Surface& page) {
     if (!view.style) return;
     const SheetStyle& style = *view.style;
-    const bool corrected = style.kind != SheetKind::Generic;
+    const bool corrected = style.preCut;
     const double dx = corrected ? view.posCorrectX * kTwipsPerMm : 0;
     const double dy = corrected ? view.posCorrectY * kTwipsPerMm : 0;
     page.SetDrawWidth(1);

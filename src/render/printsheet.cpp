@@ -18,7 +18,7 @@ void BeginPrinterStage(Surface& page) {
 
 bool PrintSheetPage(const SheetView& view, Printer& printer) {
     if (!view.style) return true;
-    const bool generic = view.style->kind == SheetKind::Generic;
+    const bool generic = !view.style->preCut;
     Surface& page = printer.Page();
     if (view.ruledLine == 0 && generic) {
         BeginPrinterStage(page);

@@ -1,5 +1,6 @@
 #include "render/sheet.h"
 
+#include "document/fontstyle.h"
 #include "render/linework.h"
 #include "render/sheetgeometry.h"
 #include "render/surface.h"
@@ -45,25 +46,9 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
 }  // namespace
 
 void ApplyFontStyle(Surface& s, int code) {
-    switch (code) {
-        case 0:
-            s.SetFontBold(false);
-            s.SetFontItalic(false);
-            break;
-        case 1:
-            s.SetFontBold(false);
-            s.SetFontItalic(true);
-            break;
-        case 2:
-            s.SetFontBold(true);
-            s.SetFontItalic(false);
-            break;
-        case 3:
-            s.SetFontBold(true);
-            s.SetFontItalic(true);
-            break;
-        default:
-            break;
+    if (const std::optional<FontFace> face = FontFaceOf(code)) {
+        s.SetFontBold(face->bold);
+        s.SetFontItalic(face->italic);
     }
 }
 
@@ -73,7 +58,7 @@ void DrawLabelItems(const SheetView& view, Surface& surface, double scale) {
 
 void DrawPrintedLabelItems(const SheetView& view, Surface& page) {
     if (!view.style) return;
-    const bool corrected = view.style->kind != SheetKind::Generic;
+    const bool corrected = view.style->preCut;
     const double dx = corrected ? view.posCorrectX * kTwipsPerMm : 0;
     const double dy = corrected ? view.posCorrectY * kTwipsPerMm : 0;
     DrawItems(view, page, 1, dx, dy);
@@ -83,7 +68,7 @@ void DrawSheet(const SheetView& view, Surface& paper) {
     paper.Clear();
     if (!view.style) return;
     const double z = view.zoom;
-    const bool generic = view.style->kind == SheetKind::Generic;
+    const bool generic = !view.style->preCut;
     if (view.ruledLine == 0) {
         if (generic)
             DrawRuledFrames(view, paper, z);

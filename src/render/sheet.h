@@ -7,9 +7,9 @@ namespace yorimaru {
 class Surface;
 
 // Draws the preview of a sheet view at its zoom: clears the surface, draws the ruled frames
-// (generic style) or the label outlines (pre-cut styles) when ruledLine is 0, the cutting lines
-// when cuttingLine is 0 on the generic style, then every printable item. A view without a style
-// leaves the cleared paper.
+// (a style that is not pre-cut, SheetStyle::preCut) or the label outlines (a pre-cut one) when
+// ruledLine is 0, the cutting lines when cuttingLine is 0 on a style that is not pre-cut, then
+// every printable item. A view without a style leaves the cleared paper.
 void DrawSheet(const SheetView& view, Surface& paper);
 
 // The items of labels 0 .. labelCount - 1 at `scale` (the preview variant): each item whose Item

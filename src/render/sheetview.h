@@ -8,16 +8,16 @@ namespace yorimaru {
 // sheet-wide options. The preview, the printer and the tools all draw from a view; the texts need
 // not be the document's (a sheet of merged addresses draws through the same code).
 struct SheetView {
-    // nullptr: the style is none of the four; the preview shows the cleared paper and nothing is
-    // printed.
+    // nullptr: the style is none of the table's; the preview shows the cleared paper and nothing
+    // is printed.
     const SheetStyle* style = nullptr;
     // Label k draws (*texts)[k] with (*settings)[k]. The texts are drawn trimmed of blanks at
     // both ends and otherwise whole, whatever their length.
     const LabelTextArray* texts = nullptr;
     const LabelSettingArray* settings = nullptr;
-    int16_t ruledLine = 0;        // option index: 0 frames (generic) or outlines (pre-cut), 1 none
+    int16_t ruledLine = 0;        // option index: 0 frames, or outlines on a pre-cut style; 1 none
     int16_t ruledLineLen = 0;     // frame kind 0..5
-    int16_t cuttingLine = 0;      // option index: 0 cutting lines (generic only), 1 none
+    int16_t cuttingLine = 0;      // option index: 0 cutting lines (not on a pre-cut style), 1 none
     int16_t cuttingLineType = 0;  // cutting line kind 0..6
     int16_t posCorrectX = 0;      // mm added to printed texts of the pre-cut styles, right
     int16_t posCorrectY = 0;      // mm added to printed texts of the pre-cut styles, down

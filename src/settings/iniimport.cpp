@@ -15,7 +15,6 @@
 
 #include <array>
 #include <optional>
-#include <type_traits>
 
 namespace yorimaru {
 
@@ -147,7 +146,7 @@ void ApplyFields(QStringView value, std::initializer_list<T*> targets, Read read
     }
 }
 
-// One of the seven item lists: its ten values go to the same item of every label, and only when
+// One of the item lists: its ten values go to the same item of every label, and only when
 // all ten were there and fit.
 template <typename T, typename Read>
 void ApplyItemList(App& app, QStringView value, std::array<T, kItemMax> LabelSetting::*field,
@@ -174,8 +173,8 @@ struct KeyRule {
     Apply apply;
 };
 
-// The keys of the older release that are taken over besides the seven item settings ("SetItem"
-// and the others, ForEachItemField). Every other key ("PrintViewPos",
+// The keys of the older release that are taken over besides its item fields ("SetItem" and the
+// others, the fields of ItemFieldKey::Original). Every other key ("PrintViewPos",
 // "PrintViewWindowState", "MnuToolBer", "AboutAppVersion" itself, ...) is ignored.
 const std::array<KeyRule, 10>& Rules() {
     static const std::array<KeyRule, 10> rules{{
@@ -321,12 +320,13 @@ bool ReadIniInto(App& app, QIODevice& in) {
 void ApplyIniLine(App& app, QStringView line) {
     const auto kv = SplitLine(line);
     if (!kv) return;
-    // The seven item settings: one list for every label.
+    // The item fields of the older release: one list for every label.
     bool applied = false;
     ForEachItemField([&](const auto& f) {
-        using T = typename std::decay_t<decltype(f)>::Value;
-        if (applied || kv->key != QStringView(f.storeKey)) return;
-        ApplyItemList(app, kv->value, f.member, LenientValue<T>);
+        if (applied || f.key != ItemFieldKey::Original || kv->key != QStringView(f.storeKey))
+            return;
+        ApplyItemList(app, kv->value, f.member,
+                      [&f](const QString& t) { return LenientFieldValue(f, t); });
         applied = true;
     });
     if (applied) return;

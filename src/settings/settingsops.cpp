@@ -1,6 +1,5 @@
 #include "settings/settingsops.h"
 
-#include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/messages.h"
@@ -179,11 +178,16 @@ void SaveViewState(const App& app, SettingsStore& store) {
 
 LabelSetting BuiltInLabelSetting() {
     LabelSetting s;
-    // Printed, ＭＳ Ｐゴシック of 12 points, italic, black, 2 mm from the left edge; item i
-    // 2 + 4 x i mm from the top.
-    ItemSetting item{1, QStringLiteral("ＭＳ Ｐゴシック"), 12, 1, 0, 0, 2};
+    ItemSetting item;
+    item.Item = 1;
+    item.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+    item.FontSize = 12;
+    item.FontStyle = 1;  // Italic
+    item.FontColor = 0;  // black
+    item.LeftLineStartPoi = 2;
+    item.WritingDirection = kHorizontal;
     for (int i = 0; i < kItemMax; ++i) {
-        item.UpperLineStartPoi = float(2 + 4 * i);
+        item.UpperLineStartPoi = float(2 + 4 * i);  // item i 2 + 4 x i mm from the top
         SetItemSetting(s, i, item);
     }
     return s;
@@ -222,17 +226,9 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
     for (int n = 0; n < kLabelMax; ++n) {
         LabelSetting& s = app.LabelSettings[n];
         ForEachItemField([&](const auto& f) {
-            using T = typename std::decay_t<decltype(f)>::Value;
             LoadField(store, key::PerLabel(p[f.index], n), s.*f.member, builtIn.*f.member,
-                      LenientValue<T>);
+                      [&f](const QString& t) { return LenientFieldValue(f, t); });
         });
-        LoadField(store, key::PerLabel(key::SetWritingDirection, n), s.WritingDirection,
-                  builtIn.WritingDirection, [](const QString& t) -> std::optional<int16_t> {
-                      // A direction the dialog cannot show reads as 横, as an absent one does.
-                      const std::optional<int16_t> v = LenientInt16(t);
-                      if (v && IsWritingDirection(*v)) return v;
-                      return std::nullopt;
-                  });
     }
     app.CuttingLine = ReadInt16(store, key::SetCuttingLine);
     app.CuttingLineType = ReadInt16(store, key::SetCuttingLineType);
@@ -240,34 +236,41 @@ void LoadDefaultItemSettings(App& app, SettingsStore& store) {
     app.RuledLineLen = ReadInt16(store, key::SetRuledLineLen);
 }
 
-void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
-    PutSetting(store, key::SetLabelStyle, TrimBlanks(app.LabelStyle));
+namespace {
+
+// The per-label keys of the item fields with the given key kind.
+void SaveItemFields(const App& app, SettingsStore& store, ItemFieldKey which) {
     const auto& p = key::PerLabelPrefixes();
     auto integer = [](auto v) { return QString::number(v); };
     for (int n = 0; n < kLabelMax; ++n) {
         const LabelSetting& s = app.LabelSettings[n];
         ForEachItemField([&](const auto& f) {
             using F = std::decay_t<decltype(f)>;
-            const QString& k = p[f.index];
+            if (f.key != which) return;
+            const QString k = key::PerLabel(p[f.index], n);
             if constexpr (F::kind == ItemFieldKind::Name)
-                PutSetting(store, key::PerLabel(k, n), JoinList(s.*f.member, TrimBlanks));
+                PutSetting(store, k, JoinList(s.*f.member, TrimBlanks));
             else if constexpr (F::kind == ItemFieldKind::Real)
-                PutSetting(store, key::PerLabel(k, n), JoinList(s.*f.member, Real));
+                PutSetting(store, k, JoinList(s.*f.member, Real));
             else
-                PutSetting(store, key::PerLabel(k, n), JoinList(s.*f.member, integer));
+                PutSetting(store, k, JoinList(s.*f.member, integer));
         });
     }
+}
+
+}  // namespace
+
+void SaveDefaultItemSettings(const App& app, SettingsStore& store) {
+    PutSetting(store, key::SetLabelStyle, TrimBlanks(app.LabelStyle));
+    SaveItemFields(app, store, ItemFieldKey::Original);
     PutSetting(store, key::SetCuttingLine, QString::number(app.CuttingLine));
     PutSetting(store, key::SetCuttingLineType, QString::number(app.CuttingLineType));
     PutSetting(store, key::SetRuledLine, QString::number(app.RuledLine));
     PutSetting(store, key::SetRuledLineLen, QString::number(app.RuledLineLen));
 }
 
-void SaveDefaultWritingDirections(const App& app, SettingsStore& store) {
-    for (int n = 0; n < kLabelMax; ++n)
-        PutSetting(store, key::PerLabel(key::SetWritingDirection, n),
-                   JoinList(app.LabelSettings[n].WritingDirection,
-                            [](int16_t v) { return QString::number(v); }));
+void SaveDefaultAddedItemSettings(const App& app, SettingsStore& store) {
+    SaveItemFields(app, store, ItemFieldKey::Added);
 }
 
 void LoadPosCorrect(App& app, SettingsStore& store) {

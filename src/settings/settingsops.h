@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/app.h"
+#include "document/itemfields.h"
 
 #include <QRect>
 
@@ -42,14 +43,11 @@ inline const QString SetRuledLine = QStringLiteral("SetRuledLine");
 inline const QString SetRuledLineLen = QStringLiteral("SetRuledLineLen");
 // The print queue chosen in the printer set-up; written when one is chosen, not at the first run.
 inline const QString PrinterName = QStringLiteral("PrinterName");
-// "SetItem(" and the others: the prefixes of the seven per-label keys, in their stored order.
-const std::array<QString, 7>& PerLabelPrefixes();
+// "SetItem(" and the others: the prefixes of the per-label keys of the item fields, in the list's
+// order (document/itemfields.h).
+const std::array<QString, kItemFieldCount>& PerLabelPrefixes();
 // prefix + label index + ")", for example "SetFontSize(12)".
 QString PerLabel(const QString& prefix, int label);
-// The prefix of the per-label key of the ten items' writing directions (0 横, 1 縦, 2 縦・漢数字),
-// "SetWritingDirection(0)" to "SetWritingDirection(29)". Not one of the first run's 223 keys:
-// only the item settings dialog's default tick box writes it; absent, every item is 横.
-inline const QString SetWritingDirection = QStringLiteral("SetWritingDirection(");
 }  // namespace key
 
 // Every operation reads or writes the store under application "Yorimaru for Win", section
@@ -62,12 +60,16 @@ void LoadItemSettingPos(App& app, SettingsStore& store, const ScreenTwips& scree
 void SaveItemSettingPos(const App& app, SettingsStore& store);
 void LoadViewState(App& app, SettingsStore& store);
 void SaveViewState(const App& app, SettingsStore& store);
+// The sheet style, the line options and every item field of every label; a field whose key is
+// absent, too short, or holds a value the field does not take has its built-in value there.
 void LoadDefaultItemSettings(App& app, SettingsStore& store);
+// The sheet style, the line options and the item fields of the older release's keys
+// (ItemFieldKey::Original): the first run's and the INI import's keys.
 void SaveDefaultItemSettings(const App& app, SettingsStore& store);
-// LoadDefaultItemSettings also reads the writing directions; they are saved apart, by the
-// default tick box of the item settings dialog only, so that the first run and the INI import
-// write no more keys than they always did.
-void SaveDefaultWritingDirections(const App& app, SettingsStore& store);
+// The item fields added since (ItemFieldKey::Added, the writing direction): only the item
+// settings dialog's default tick box writes them, so that the first run and the INI import write
+// no more keys than they always did.
+void SaveDefaultAddedItemSettings(const App& app, SettingsStore& store);
 void LoadPosCorrect(App& app, SettingsStore& store);
 void SavePosCorrect(const App& app, SettingsStore& store);
 void LoadAppVersion(App& app, SettingsStore& store);

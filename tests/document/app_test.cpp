@@ -31,6 +31,76 @@ TEST(SheetStyles, ExactNamesGiveTheirLabelCount) {
     EXPECT_EQ(SheetStyles()[3].paperHeight, 8392);
 }
 
+TEST(SheetStyles, TheBuiltInRowsSayTheirPaperAndWhetherTheyArePreCut) {
+    struct Case {
+        const char* what;
+        double widthMm, heightMm;
+        bool preCut;
+    };
+    const Case cases[] = {
+        {"generic A4", 210, 297, false},
+        {"GB861", 210, 297, true},
+        {"GB961", 210, 297, true},
+        {"GB956", 100, 148, true},
+    };
+    ASSERT_GE(SheetStyles().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const SheetStyle& s = SheetStyles()[i];
+        EXPECT_EQ(s.preCut, c.preCut);
+        EXPECT_NEAR(PaperSizeMm(s).width(), c.widthMm, 0.01);
+        EXPECT_NEAR(PaperSizeMm(s).height(), c.heightMm, 0.01);
+    }
+    EXPECT_EQ(GenericStyleName(), SheetStyles()[0].name);
+}
+
+TEST(SheetStyles, ARowIsAddedOnlyWhenItCanBeLaidOutAndOnlyAddedRowsAreRemoved) {
+    const SheetStyle good{
+        QStringLiteral("試験用 ６面"), 11907, 16840, true, 100, 100, 4751, 2398, 2, 3, 6};
+    struct Case {
+        const char* what;
+        SheetStyle style;
+    };
+    auto with = [&good](auto change) {
+        SheetStyle s = good;
+        change(s);
+        return s;
+    };
+    const Case refused[] = {
+        {"no name", with([](SheetStyle& s) { s.name.clear(); })},
+        {"a built-in name", with([](SheetStyle& s) { s.name = GenericStyleName(); })},
+        {"no paper", with([](SheetStyle& s) { s.paperHeight = 0; })},
+        {"no column", with([](SheetStyle& s) { s.columns = 0; })},
+        {"no label", with([](SheetStyle& s) { s.labelCount = 0; })},
+        {"more labels than a document has", with([](SheetStyle& s) {
+             s.rows = 16;
+             s.labelCount = 31;
+         })},
+        {"more labels than its columns and rows hold", with([](SheetStyle& s) { s.rows = 2; })},
+    };
+    const size_t before = SheetStyles().size();
+    const SheetStyle* first = &SheetStyles()[0];
+    for (const Case& c : refused) {
+        EXPECT_FALSE(AddSheetStyle(c.style)) << c.what;
+        EXPECT_EQ(SheetStyles().size(), before) << c.what;
+    }
+
+    ASSERT_TRUE(AddSheetStyle(good));
+    EXPECT_FALSE(AddSheetStyle(good));  // its name is taken now
+    EXPECT_EQ(SheetStyles().size(), before + 1);
+    EXPECT_EQ(FindSheetStyle(good.name), &SheetStyles().back());
+    EXPECT_EQ(&SheetStyles()[0], first);  // the rows stay where they are
+    EXPECT_EQ(LabelCountOfStyle(good.name), 6);
+
+    EXPECT_FALSE(RemoveSheetStyle(GenericStyleName()));
+    EXPECT_TRUE(RemoveSheetStyle(good.name));
+    EXPECT_FALSE(RemoveSheetStyle(good.name));
+    EXPECT_EQ(SheetStyles().size(), before);
+    EXPECT_EQ(FindSheetStyle(good.name), nullptr);
+    EXPECT_EQ(LabelCountOfStyle(good.name), -1);
+}
+
 TEST(ItemText, StoredTrimmedAndPaddedTo60) {
     EXPECT_EQ(PadItemText(QStringLiteral("  山田 太郎  ")),
               QStringLiteral("山田 太郎").leftJustified(60, u' '));

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -185,6 +186,24 @@ TEST_F(ItemSettingTest, TheTwoLabelStyleGivesTwoTabsAndKeepsTheOtherLabels) {
         EXPECT_EQ(d.tabItemSetting->count(), 2);
         Click(d.cmdCancel);
     });
+}
+
+TEST_F(ItemSettingTest, AStyleAddedToTheTableIsListedAndGivesItsLabelCount) {
+    const SheetStyle five{
+        QStringLiteral("試験用  Ａ５ ５面"), 8392, 11907, true, 400, 900, 4900, 2600, 2, 3, 5};
+    ASSERT_TRUE(AddSheetStyle(five));
+    const auto remove = qScopeGuard([&] { RemoveSheetStyle(five.name); });
+    ItemSetting([&](ItemSettingDialog& d) {
+        ASSERT_EQ(d.cmbStyle->count(), int(SheetStyles().size()));
+        const int last = d.cmbStyle->count() - 1;
+        EXPECT_EQ(d.cmbStyle->itemText(last), five.name);
+        ChooseStyle(d, last);
+        EXPECT_EQ(d.tabItemSetting->count(), 5);
+        EXPECT_EQ(d.tabItemSetting->tabText(4), QStringLiteral("№ 5"));
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(app.LabelStyle, five.name);
+    EXPECT_EQ(app.LabelCount, 5);
 }
 
 TEST_F(ItemSettingTest, ChoosingTheShownStyleAgainKeepsTheTabs) {
@@ -484,6 +503,16 @@ TEST(FontStyle, NamesAndCodes) {
         EXPECT_EQ(FontStyleCode(QLatin1String(text)), 0) << text;
     EXPECT_EQ(FontStyleNameOf(true, false), QStringLiteral("Bold"));
     EXPECT_EQ(FontStyleNameOf(false, true), QStringLiteral("Italic"));
+    // What the drawing, the overflow check and the font dialog take from a code or a name.
+    const FontFace faces[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& [code, name] : named) {
+        EXPECT_EQ(FontFaceOf(code), faces[code]) << name;
+        EXPECT_EQ(FontFaceOf(QLatin1String(name)), faces[code]) << name;
+        EXPECT_EQ(FontStyleNameOf(faces[code].bold, faces[code].italic), QLatin1String(name));
+    }
+    for (int code : {-1, 4, 100}) EXPECT_EQ(FontFaceOf(code), std::nullopt) << code;
+    for (const char* text : {"bold", " Bold", "Bold  Italic", "BoldItalic", ""})
+        EXPECT_EQ(FontFaceOf(QLatin1String(text)), std::nullopt) << text;
 }
 
 TEST(DecimalText, ShortestTextThatReadsBackTheSame) {

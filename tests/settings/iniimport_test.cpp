@@ -451,6 +451,17 @@ TEST(IniLine, DamagedLinesTakeNothingThatDoesNotFit) {
     }
 }
 
+TEST(IniLine, ASettingTheOlderReleaseNeverHadIsNotTakenOver) {
+    // The writing direction has a store key of its own, but the older release knew of none: its
+    // file is read for the keys it wrote, whatever a hand may have added.
+    App app;
+    ApplyIniLine(app, QStringLiteral("SetWritingDirection=1,1,1,1,1,1,1,1,1,1"));
+    for (const LabelSetting& s : app.LabelSettings)
+        EXPECT_EQ(s.WritingDirection, (std::array<int16_t, kItemMax>{}));
+    ApplyIniLine(app, QStringLiteral("SetFontStyle=2,2,2,2,2,2,2,2,2,2"));
+    for (const LabelSetting& s : app.LabelSettings) EXPECT_EQ(s.FontStyle[9], 2);
+}
+
 TEST(IniLines, ArbitraryBytesLeaveTheThirtyLabelsAlike) {
     // Pieces of real lines, cut and joined at random: the import must end, and whatever it took,
     // it took for every label alike.

@@ -26,6 +26,7 @@ void ExpectBuiltInLabel(const LabelSetting& s) {
         EXPECT_EQ(s.FontColor[i], 0);
         EXPECT_EQ(s.UpperLineStartPoi[i], float(2 + 4 * i));
         EXPECT_EQ(s.LeftLineStartPoi[i], 2.f);
+        EXPECT_EQ(s.WritingDirection[i], kHorizontal);
     }
 }
 
@@ -198,7 +199,7 @@ TEST(DefaultWritingDirections, SavedPerLabelAndReadBack) {
     MemorySettingsStore store;
     SaveDefaultItemSettings(app, store);
     EXPECT_TRUE(Stored(store, QStringLiteral("SetWritingDirection(0)")).isEmpty());
-    SaveDefaultWritingDirections(app, store);
+    SaveDefaultAddedItemSettings(app, store);
     EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 215 + 30);
     EXPECT_EQ(Stored(store, QStringLiteral("SetWritingDirection(0)")),
               QStringLiteral("0,1,2,0,0,0,0,0,0,1"));

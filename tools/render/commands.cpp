@@ -70,7 +70,7 @@ bool LoadDocument(App& app, const Command& c) {
 const SheetStyle* KnownStyle(const App& app) {
     const SheetStyle* s = FindSheetStyle(app.LabelStyle);
     if (!s)
-        Err(QStringLiteral("the sheet style \"%1\" is none of the four: nothing to draw")
+        Err(QStringLiteral("the sheet style \"%1\" is not one the program knows: nothing to draw")
                 .arg(app.LabelStyle));
     return s;
 }
@@ -85,15 +85,13 @@ int DrawingCallsWritten(bool written) {
     return kOk;
 }
 
-// The PDF's page: the sheet's paper (A4, or 100 x 148 mm for GB956) at the printer's resolution,
+// The PDF's page: the sheet's paper (from the sheet-style table) at the printer's resolution,
 // no margins, titled by the output file's name.
 void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& out) {
     writer.setCreator(kAppName);
     writer.setTitle(QFileInfo(out).completeBaseName());
     writer.setResolution(kPdfResolution);
-    writer.setPageSize(style.kind == SheetKind::GB956
-                           ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
-                           : QPageSize(QPageSize::A4));
+    writer.setPageSize(QPageSize(PaperSizeMm(style), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 

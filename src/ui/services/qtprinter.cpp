@@ -45,8 +45,8 @@ void QtPrinter::Abort() {
 }
 
 QPageSize PaperSizeOf(const SheetStyle& style) {
-    // Twips are twentieths of a point; the size matches Qt's named paper within its tolerance.
-    return QPageSize(QSizeF(style.paperWidth / 20.0, style.paperHeight / 20.0), QPageSize::Point);
+    // The same page as yorimaru-render's PDF; it matches Qt's named paper within its tolerance.
+    return QPageSize(PaperSizeMm(style), QPageSize::Millimeter);
 }
 
 void QtPrinter::UsePaperOf(const SheetStyle& style) {

@@ -255,6 +255,15 @@ ItemSettingDialog::ItemSettingDialog(App& app, const Services& services, QWidget
 ItemSettingDialog::~ItemSettingDialog() = default;
 
 void ItemSettingDialog::BuildControls() {
+    BuildStyleGroup();
+    BuildItemTabs();
+    BuildItemPanel();
+    BuildLineGroups();
+    BuildButtons();
+}
+
+// " 用紙 ": the list of sheet styles.
+void ItemSettingDialog::BuildStyleGroup() {
     fraStyle = new QGroupBox(QStringLiteral(" 用紙 "), this);
     fraStyle->setObjectName(QStringLiteral("fraStyle"));
     Place(fraStyle, 180, 180, 7710 + kWiden, 735);
@@ -262,7 +271,10 @@ void ItemSettingDialog::BuildControls() {
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
     PlaceNatural(cmbStyle, 270, 270, 7260);
     connect(cmbStyle, &QComboBox::activated, this, [this] { StyleClicked(); });
+}
 
+// " 項目 ": the frame and the tab strip of one tab per label.
+void ItemSettingDialog::BuildItemTabs() {
     fraItemScroll = new QGroupBox(QStringLiteral(" 項目 "), this);
     fraItemScroll->setObjectName(QStringLiteral("fraItemScroll"));
     Place(fraItemScroll, 180, 990, 7710 + kWiden, 4515);
@@ -281,7 +293,11 @@ void ItemSettingDialog::BuildControls() {
         return true;
     };
     connect(tabItemSetting, &QTabBar::currentChanged, this, &ItemSettingDialog::TabChanged);
+}
 
+// The grey panel under the tabs: its scroll bar, the column headers, the lines between the rows
+// and the ten rows.
+void ItemSettingDialog::BuildItemPanel() {
     picItem = new QWidget(tabItemSettingFrame);
     picItem->setObjectName(QStringLiteral("picItem"));
     picItemScroll = new QWidget(picItem);
@@ -322,7 +338,10 @@ void ItemSettingDialog::BuildControls() {
     picItemScroll->installEventFilter(watcher);
     for (QWidget* w : picItemScroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(watcher);
+}
 
+// " 切り取り線 " and " 罫線 ": each a pair of options and the list of kinds.
+void ItemSettingDialog::BuildLineGroups() {
     fraCuttingLine = new QGroupBox(QStringLiteral(" 切り取り線 "), this);
     fraCuttingLine->setObjectName(QStringLiteral("fraCuttingLine"));
     Place(fraCuttingLine, 180, 5670, 3795, 1005);
@@ -350,7 +369,10 @@ void ItemSettingDialog::BuildControls() {
               cmbCuttingLine, 225, 2895);
     lineFrame(fraRuledLine, QStringLiteral("RuledLine"), optRuledLine, ruledGroup_, cmbRuledLine,
               270, 2850);
+}
 
+// The default tick box and the buttons along the bottom.
+void ItemSettingDialog::BuildButtons() {
     chkSettingDefault = new QCheckBox(QStringLiteral("ﾃﾞｨﾌｫﾙﾄ値として登録する"), this);
     chkSettingDefault->setObjectName(QStringLiteral("chkSettingDefault"));
     PlaceNatural(chkSettingDefault, 135, 6795, 3600);
@@ -643,7 +665,7 @@ void ItemSettingDialog::CommitItemSettings() {
         app_.LabelSettings = app_.EditLabelSettings;
         if (chkSettingDefault->isChecked()) {
             SaveDefaultItemSettings(app_, *services_.settings);
-            SaveDefaultWritingDirections(app_, *services_.settings);
+            SaveDefaultAddedItemSettings(app_, *services_.settings);
             FlushSettings(*services_.settings, *services_.messages, true);
         }
         MarkDataChanged(app_);
@@ -666,12 +688,9 @@ void ItemSettingDialog::ChooseItemFont(int i) {
         d.FontName = r.lblFontName->text();
         d.FontSize = ToFloat(NumericValue(r.lblFontSize->text()));
         // A style box outside the four names leaves bold and italic as the last use left them.
-        const QString style = r.lblFontStyle->text();
-        for (int code = 0; code < 4; ++code) {
-            if (style == FontStyleName(code)) {
-                d.FontBold = code >= 2;
-                d.FontItalic = code % 2 == 1;
-            }
+        if (const std::optional<FontFace> face = FontFaceOf(r.lblFontStyle->text())) {
+            d.FontBold = face->bold;
+            d.FontItalic = face->italic;
         }
         d.Flags = cdlCFBoth;  // screen and printer fonts
         if (!d.ShowFont()) return;

@@ -121,7 +121,13 @@ protected:
     void done(int result) override;
 
 private:
+    // The controls, one builder per group, in the order of the window's tab order.
     void BuildControls();
+    void BuildStyleGroup();
+    void BuildItemTabs();
+    void BuildItemPanel();
+    void BuildLineGroups();
+    void BuildButtons();
     void BuildRow(int i);
     void LayoutRowArea();
     void StyleClicked();
