@@ -6,17 +6,28 @@ namespace yorimaru {
 
 QString ItemRoleName(ItemRole role) {
     switch (role) {
-        case ItemRole::None: return QStringLiteral("なし");
-        case ItemRole::Postcode: return QStringLiteral("郵便番号");
-        case ItemRole::Address1: return QStringLiteral("住所1");
-        case ItemRole::Address2: return QStringLiteral("住所2");
-        case ItemRole::Address3: return QStringLiteral("住所3");
-        case ItemRole::Company: return QStringLiteral("会社名");
-        case ItemRole::Department: return QStringLiteral("部署");
-        case ItemRole::JobTitle: return QStringLiteral("役職");
-        case ItemRole::Name: return QStringLiteral("氏名");
-        case ItemRole::JointName: return QStringLiteral("連名");
-        case ItemRole::Sender: return QStringLiteral("差出人");
+        case ItemRole::None:
+            return QStringLiteral("なし");
+        case ItemRole::Postcode:
+            return QStringLiteral("郵便番号");
+        case ItemRole::Address1:
+            return QStringLiteral("住所1");
+        case ItemRole::Address2:
+            return QStringLiteral("住所2");
+        case ItemRole::Address3:
+            return QStringLiteral("住所3");
+        case ItemRole::Company:
+            return QStringLiteral("会社名");
+        case ItemRole::Department:
+            return QStringLiteral("部署");
+        case ItemRole::JobTitle:
+            return QStringLiteral("役職");
+        case ItemRole::Name:
+            return QStringLiteral("氏名");
+        case ItemRole::JointName:
+            return QStringLiteral("連名");
+        case ItemRole::Sender:
+            return QStringLiteral("差出人");
     }
     return {};
 }
@@ -28,11 +39,16 @@ std::optional<ItemRole> ItemRoleFromCode(int code) {
 
 QString HonorificText(Honorific honorific) {
     switch (honorific) {
-        case Honorific::Sama: return QStringLiteral("様");
-        case Honorific::Dono: return QStringLiteral("殿");
-        case Honorific::Sensei: return QStringLiteral("先生");
-        case Honorific::Onchu: return QStringLiteral("御中");
-        case Honorific::None: return {};
+        case Honorific::Sama:
+            return QStringLiteral("様");
+        case Honorific::Dono:
+            return QStringLiteral("殿");
+        case Honorific::Sensei:
+            return QStringLiteral("先生");
+        case Honorific::Onchu:
+            return QStringLiteral("御中");
+        case Honorific::None:
+            return {};
     }
     return {};
 }

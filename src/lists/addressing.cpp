@@ -26,20 +26,21 @@ const QHash<QString, Kind>& HeadingTable() {
     static const QHash<QString, Kind> table = [] {
         QHash<QString, Kind> t;
         const auto add = [&t](Kind kind, std::initializer_list<const char16_t*> names) {
-            for (const char16_t* n : names) t.insert(NormalisedHeading(QString::fromUtf16(n)), kind);
+            for (const char16_t* n : names)
+                t.insert(NormalisedHeading(QString::fromUtf16(n)), kind);
         };
         add(Kind::Postcode, {u"郵便番号", u"〒", u"郵便", u"zip", u"zipcode", u"postalcode",
                              u"postcode", u"homepostalcode", u"businesspostalcode"});
-        add(Kind::Address1, {u"住所", u"住所1", u"address", u"address1", u"street",
-                             u"homeaddress", u"homestreet", u"businessstreet"});
+        add(Kind::Address1, {u"住所", u"住所1", u"address", u"address1", u"street", u"homeaddress",
+                             u"homestreet", u"businessstreet"});
         add(Kind::Address2, {u"住所2", u"番地", u"address2", u"street2"});
         add(Kind::Address3, {u"住所3", u"建物", u"建物名", u"address3", u"street3"});
         add(Kind::Company, {u"会社", u"会社名", u"法人名", u"企業名", u"勤務先", u"company",
                             u"companyname", u"organization", u"organisation"});
         add(Kind::Department, {u"部署", u"部署名", u"所属", u"department"});
         add(Kind::JobTitle, {u"役職", u"肩書", u"肩書き", u"title", u"jobtitle"});
-        add(Kind::Name, {u"氏名", u"名前", u"お名前", u"宛名", u"name", u"fullname",
-                         u"displayname"});
+        add(Kind::Name,
+            {u"氏名", u"名前", u"お名前", u"宛名", u"name", u"fullname", u"displayname"});
         add(Kind::FamilyName, {u"姓", u"苗字", u"名字", u"familyname", u"lastname", u"surname"});
         add(Kind::GivenName, {u"名", u"givenname", u"firstname"});
         add(Kind::JointName, {u"連名", u"連名1", u"連名2", u"連名3"});
@@ -117,21 +118,38 @@ ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& ro
         taken[size_t(role)] = true;
         std::vector<int>& m = mapping[size_t(i)];
         switch (role) {
-            case ItemRole::Postcode: m = first(Kind::Postcode); break;
-            case ItemRole::Address1: m = address[0]; break;
-            case ItemRole::Address2: m = address[1]; break;
-            case ItemRole::Address3: m = address[2]; break;
-            case ItemRole::Company: m = first(Kind::Company); break;
-            case ItemRole::Department: m = first(Kind::Department); break;
-            case ItemRole::JobTitle: m = first(Kind::JobTitle); break;
-            case ItemRole::Name: m = name; break;
+            case ItemRole::Postcode:
+                m = first(Kind::Postcode);
+                break;
+            case ItemRole::Address1:
+                m = address[0];
+                break;
+            case ItemRole::Address2:
+                m = address[1];
+                break;
+            case ItemRole::Address3:
+                m = address[2];
+                break;
+            case ItemRole::Company:
+                m = first(Kind::Company);
+                break;
+            case ItemRole::Department:
+                m = first(Kind::Department);
+                break;
+            case ItemRole::JobTitle:
+                m = first(Kind::JobTitle);
+                break;
+            case ItemRole::Name:
+                m = name;
+                break;
             case ItemRole::JointName: {
                 m = ColumnsOf(kinds, Kind::JointName);
                 if (m.size() > 3) m.resize(3);
                 break;
             }
             case ItemRole::None:
-            case ItemRole::Sender: break;
+            case ItemRole::Sender:
+                break;
         }
     }
     return mapping;
@@ -152,8 +170,8 @@ QString HonorificFor(Honorific design, const QString& recordHonorific) {
     return own.isEmpty() ? HonorificText(design) : own;
 }
 
-void ApplyHonorifics(std::array<QString, kItemMax>& texts, const ItemRoles& roles,
-                     Honorific design, const QString& recordHonorific) {
+void ApplyHonorifics(std::array<QString, kItemMax>& texts, const ItemRoles& roles, Honorific design,
+                     const QString& recordHonorific) {
     for (int i = 0; i < kItemMax; ++i) {
         if (roles[size_t(i)] != ItemRole::Name || texts[size_t(i)].isEmpty()) continue;
         texts[size_t(i)] = WithHonorific(texts[size_t(i)], HonorificFor(design, recordHonorific));
@@ -164,7 +182,8 @@ void ApplyHonorifics(std::array<QString, kItemMax>& texts, const ItemRoles& role
     for (ItemRole role : {ItemRole::Company, ItemRole::Department})
         for (int i = 0; i < kItemMax; ++i)
             if (roles[size_t(i)] == role && !texts[size_t(i)].isEmpty()) last = i;
-    if (last >= 0) texts[size_t(last)] = WithHonorific(texts[size_t(last)], HonorificText(Honorific::Onchu));
+    if (last >= 0)
+        texts[size_t(last)] = WithHonorific(texts[size_t(last)], HonorificText(Honorific::Onchu));
 }
 
 }  // namespace yorimaru

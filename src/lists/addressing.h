@@ -27,13 +27,13 @@ struct HeadingKind {
         Company,
         Department,
         JobTitle,
-        Name,        // the whole name
-        FamilyName,  // 姓: joined with the given name into the 氏名
-        GivenName,   // 名
-        JointName,   // 連名, 連名1 ... 連名3: a further name of the household
-        Honorific,   // 敬称: the record's own honorific
-        PrintFlag,   // 印刷, 送付: whether the record is printed
-        ExcludeFlag, // 除外: whether the record is left out
+        Name,         // the whole name
+        FamilyName,   // 姓: joined with the given name into the 氏名
+        GivenName,    // 名
+        JointName,    // 連名, 連名1 ... 連名3: a further name of the household
+        Honorific,    // 敬称: the record's own honorific
+        PrintFlag,    // 印刷, 送付: whether the record is printed
+        ExcludeFlag,  // 除外: whether the record is left out
     };
     Kind kind = Kind::None;
     bool operator==(const HeadingKind&) const = default;
@@ -69,8 +69,8 @@ QString WithHonorific(const QString& text, const QString& honorific);
 // A label without a name takes 御中 after the last of its company and department items that
 // holds text (the department when both do), unless the design asks for no honorific. Never both
 // a 様 and a 御中 on one label. texts are trimmed.
-void ApplyHonorifics(std::array<QString, kItemMax>& texts, const ItemRoles& roles,
-                     Honorific design, const QString& recordHonorific = {});
+void ApplyHonorifics(std::array<QString, kItemMax>& texts, const ItemRoles& roles, Honorific design,
+                     const QString& recordHonorific = {});
 
 // The honorific a record's name takes: recordHonorific when it is not blank, else the design's.
 QString HonorificFor(Honorific design, const QString& recordHonorific);

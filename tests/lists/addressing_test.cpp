@@ -36,7 +36,8 @@ struct HonorificCase {
 
 const HonorificCase kHonorificCases[] = {
     {"person", u"", u"", u"山田　太郎", Honorific::Sama, u"", u"", u"", u"山田　太郎　様"},
-    {"company only", u"株式会社ABC", u"", u"", Honorific::Sama, u"", u"株式会社ABC　御中", u"", u""},
+    {"company only", u"株式会社ABC", u"", u"", Honorific::Sama, u"", u"株式会社ABC　御中", u"",
+     u""},
     {"company and department", u"株式会社ABC", u"総務部", u"", Honorific::Sama, u"", u"株式会社ABC",
      u"総務部　御中", u""},
     {"company and person", u"株式会社ABC", u"総務部", u"山田　太郎", Honorific::Sama, u"",
@@ -44,7 +45,8 @@ const HonorificCase kHonorificCases[] = {
     {"name ends in 様", u"", u"", u"山田太郎様", Honorific::Sama, u"", u"", u"", u"山田太郎様"},
     {"name ends in 各位", u"", u"", u"関係者各位", Honorific::Dono, u"", u"", u"", u"関係者各位"},
     {"design 先生", u"", u"", u"佐藤　花子", Honorific::Sensei, u"", u"", u"", u"佐藤　花子　先生"},
-    {"敬称 column wins", u"", u"", u"佐藤　花子", Honorific::Sama, u"殿", u"", u"", u"佐藤　花子　殿"},
+    {"敬称 column wins", u"", u"", u"佐藤　花子", Honorific::Sama, u"殿", u"", u"",
+     u"佐藤　花子　殿"},
     {"no honorific", u"株式会社ABC", u"", u"", Honorific::None, u"", u"株式会社ABC", u"", u""},
     {"none, but the record asks", u"", u"", u"佐藤", Honorific::None, u"様", u"", u"", u"佐藤　様"},
     {"empty label", u"", u"", u"", Honorific::Sama, u"", u"", u"", u""},
@@ -80,19 +82,19 @@ struct HeadingCase {
 };
 
 const HeadingCase kHeadingCases[] = {
-    {u"郵便番号", HeadingKind::Kind::Postcode},   {u"〒", HeadingKind::Kind::Postcode},
-    {u"ZIP", HeadingKind::Kind::Postcode},        {u"Postal Code", HeadingKind::Kind::Postcode},
-    {u"住所", HeadingKind::Kind::Address1},       {u"住所１", HeadingKind::Kind::Address1},
-    {u"住所2", HeadingKind::Kind::Address2},      {u"番地", HeadingKind::Kind::Address2},
-    {u"建物", HeadingKind::Kind::Address3},       {u"会社名", HeadingKind::Kind::Company},
-    {u"法人名", HeadingKind::Kind::Company},      {u"Company", HeadingKind::Kind::Company},
-    {u"部署名", HeadingKind::Kind::Department},   {u"役職", HeadingKind::Kind::JobTitle},
-    {u" 氏名 ", HeadingKind::Kind::Name},         {u"宛名", HeadingKind::Kind::Name},
-    {u"姓", HeadingKind::Kind::FamilyName},       {u"Family Name", HeadingKind::Kind::FamilyName},
-    {u"名", HeadingKind::Kind::GivenName},        {u"Given Name", HeadingKind::Kind::GivenName},
-    {u"連名２", HeadingKind::Kind::JointName},    {u"敬称", HeadingKind::Kind::Honorific},
-    {u"送付", HeadingKind::Kind::PrintFlag},      {u"除外", HeadingKind::Kind::ExcludeFlag},
-    {u"メモ", HeadingKind::Kind::None},           {u"", HeadingKind::Kind::None},
+    {u"郵便番号", HeadingKind::Kind::Postcode}, {u"〒", HeadingKind::Kind::Postcode},
+    {u"ZIP", HeadingKind::Kind::Postcode},      {u"Postal Code", HeadingKind::Kind::Postcode},
+    {u"住所", HeadingKind::Kind::Address1},     {u"住所１", HeadingKind::Kind::Address1},
+    {u"住所2", HeadingKind::Kind::Address2},    {u"番地", HeadingKind::Kind::Address2},
+    {u"建物", HeadingKind::Kind::Address3},     {u"会社名", HeadingKind::Kind::Company},
+    {u"法人名", HeadingKind::Kind::Company},    {u"Company", HeadingKind::Kind::Company},
+    {u"部署名", HeadingKind::Kind::Department}, {u"役職", HeadingKind::Kind::JobTitle},
+    {u" 氏名 ", HeadingKind::Kind::Name},       {u"宛名", HeadingKind::Kind::Name},
+    {u"姓", HeadingKind::Kind::FamilyName},     {u"Family Name", HeadingKind::Kind::FamilyName},
+    {u"名", HeadingKind::Kind::GivenName},      {u"Given Name", HeadingKind::Kind::GivenName},
+    {u"連名２", HeadingKind::Kind::JointName},  {u"敬称", HeadingKind::Kind::Honorific},
+    {u"送付", HeadingKind::Kind::PrintFlag},    {u"除外", HeadingKind::Kind::ExcludeFlag},
+    {u"メモ", HeadingKind::Kind::None},         {u"", HeadingKind::Kind::None},
 };
 
 TEST(Headings, SynonymsAreRecognised) {
