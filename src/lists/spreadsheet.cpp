@@ -35,8 +35,8 @@ public:
     explicit Archive(const QByteArray& bytes) {
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()),
-                                                        0, &error);
+        zip_source_t* source =
+            zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
         if (source) {
             zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
             if (!zip_) zip_source_free(source);
@@ -54,7 +54,8 @@ public:
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(zip_.get(), n.constData(), 0, &st) != 0) return std::nullopt;
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxPartBytes)) return std::nullopt;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxPartBytes))
+            return std::nullopt;
         zip_file_t* f = zip_fopen(zip_.get(), n.constData(), 0);
         if (!f) return std::nullopt;
         QByteArray out;
@@ -111,11 +112,15 @@ QString InlineText(QXmlStreamReader& xml) {
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
-            if (xml.name() == u"rPh") ++phonetic;
-            else if (xml.name() == u"t" && phonetic == 0) text += xml.readElementText();
+            if (xml.name() == u"rPh")
+                ++phonetic;
+            else if (xml.name() == u"t" && phonetic == 0)
+                text += xml.readElementText();
         } else if (xml.isEndElement()) {
-            if (xml.name() == u"rPh") --phonetic;
-            else if (xml.name() == end) break;
+            if (xml.name() == u"rPh")
+                --phonetic;
+            else if (xml.name() == end)
+                break;
         }
     }
     return text;
@@ -142,14 +147,22 @@ struct NumberFormats {
 
 QString BuiltInFormat(int id) {
     switch (id) {
-        case 1: return QStringLiteral("0");
-        case 2: return QStringLiteral("0.00");
-        case 3: return QStringLiteral("#,##0");
-        case 4: return QStringLiteral("#,##0.00");
-        case 9: return QStringLiteral("0%");
-        case 14: return QStringLiteral("yyyy/m/d");
-        case 49: return QStringLiteral("@");
-        default: return {};
+        case 1:
+            return QStringLiteral("0");
+        case 2:
+            return QStringLiteral("0.00");
+        case 3:
+            return QStringLiteral("#,##0");
+        case 4:
+            return QStringLiteral("#,##0.00");
+        case 9:
+            return QStringLiteral("0%");
+        case 14:
+            return QStringLiteral("yyyy/m/d");
+        case 49:
+            return QStringLiteral("@");
+        default:
+            return {};
     }
 }
 
@@ -170,7 +183,8 @@ NumberFormats ReadNumberFormats(const Archive& zip) {
                 inCellXfs = true;
             } else if (xml.name() == u"xf" && inCellXfs) {
                 const int id = xml.attributes().value(QLatin1StringView("numFmtId")).toInt();
-                formats.styleFormat.push_back(custom.contains(id) ? custom.value(id) : BuiltInFormat(id));
+                formats.styleFormat.push_back(custom.contains(id) ? custom.value(id)
+                                                                  : BuiltInFormat(id));
             }
         } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
             inCellXfs = false;
@@ -219,11 +233,15 @@ QString FormattedNumber(const QString& raw, const QString& format) {
     if (digits.size() < placeholders) digits = QString(placeholders - digits.size(), u'0') + digits;
     QString out;
     qsizetype next = digits.size() - placeholders;  // digits beyond the pattern go in front
-    if (next > 0) out += digits.left(next);
-    else next = 0;
+    if (next > 0)
+        out += digits.left(next);
+    else
+        next = 0;
     for (QChar c : format) {
-        if (c == u'0' || c == u'#') out += digits.at(next++);
-        else if (c != u'"' && c != u'\\') out += c;
+        if (c == u'0' || c == u'#')
+            out += digits.at(next++);
+        else if (c != u'"' && c != u'\\')
+            out += c;
     }
     return out;
 }
@@ -237,8 +255,10 @@ QHash<QString, QString> WorkbookRelations(const Archive& zip) {
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
             QString target = xml.attributes().value(QLatin1StringView("Target")).toString();
-            if (target.startsWith(u'/')) target = target.mid(1);
-            else target = QStringLiteral("xl/") + target;
+            if (target.startsWith(u'/'))
+                target = target.mid(1);
+            else
+                target = QStringLiteral("xl/") + target;
             targets.insert(xml.attributes().value(QLatin1StringView("Id")).toString(), target);
         }
     }
@@ -257,7 +277,8 @@ SpreadsheetRead ReadXlsx(const Archive& zip, int sheet) {
         QXmlStreamReader xml(*workbook);
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
-                read.sheetNames.append(xml.attributes().value(QLatin1StringView("name")).toString());
+                read.sheetNames.append(
+                    xml.attributes().value(QLatin1StringView("name")).toString());
                 // The relationship id is in the officeDocument relationships namespace.
                 QString id;
                 for (const QXmlStreamAttribute& a : xml.attributes())
@@ -296,8 +317,9 @@ SpreadsheetRead ReadXlsx(const Archive& zip, int sheet) {
         } else if (xml.name() == u"c" && rowIndex >= 0) {
             QStringList& row = read.rows[size_t(rowIndex)];
             const QXmlStreamAttributes a = xml.attributes();
-            const int column = a.hasAttribute(QLatin1StringView("r")) ? ColumnOfReference(a.value(QLatin1StringView("r")))
-                                                    : int(row.size());
+            const int column = a.hasAttribute(QLatin1StringView("r"))
+                                   ? ColumnOfReference(a.value(QLatin1StringView("r")))
+                                   : int(row.size());
             const QString type = a.value(QLatin1StringView("t")).toString();
             const int style = a.value(QLatin1StringView("s")).toInt();
             QString text;
@@ -307,8 +329,10 @@ SpreadsheetRead ReadXlsx(const Archive& zip, int sheet) {
                 QString value;
                 while (!xml.atEnd()) {
                     xml.readNext();
-                    if (xml.isStartElement() && xml.name() == u"v") value = xml.readElementText();
-                    else if (xml.isEndElement() && xml.name() == u"c") break;
+                    if (xml.isStartElement() && xml.name() == u"v")
+                        value = xml.readElementText();
+                    else if (xml.isEndElement() && xml.name() == u"c")
+                        break;
                 }
                 if (type == u"s") {
                     bool ok = false;
@@ -348,7 +372,8 @@ void AppendParagraph(QXmlStreamReader& xml, QString& text) {
             text += xml.text();
         } else if (xml.isStartElement()) {
             if (xml.name() == u"s") {
-                const int n = std::clamp(xml.attributes().value(QLatin1StringView("c")).toInt(), 1, 1000);
+                const int n =
+                    std::clamp(xml.attributes().value(QLatin1StringView("c")).toInt(), 1, 1000);
                 text += QString(n, u' ');
             } else if (xml.name() == u"tab") {
                 text += u'\t';
@@ -384,18 +409,23 @@ SpreadsheetRead ReadOds(const Archive& zip, int sheet) {
         if (xml.isStartElement()) {
             if (xml.name() == u"table" && xml.namespaceUri().endsWith(u":table:1.0")) {
                 ++table;
-                read.sheetNames.append(xml.attributes().value(QLatin1StringView("table:name")).toString());
+                read.sheetNames.append(
+                    xml.attributes().value(QLatin1StringView("table:name")).toString());
                 reading = false;
             } else if (xml.name() == u"table-row" && table >= 0) {
                 reading = table == std::max(0, sheet) || (sheet < 0 && table == 0);
                 row.clear();
                 column = 0;
-                rowRepeat = std::clamp(xml.attributes().value(QLatin1StringView("table:number-rows-repeated")).toInt(),
-                                       1, kMaxRows);
+                rowRepeat = std::clamp(
+                    xml.attributes().value(QLatin1StringView("table:number-rows-repeated")).toInt(),
+                    1, kMaxRows);
             } else if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell") &&
                        reading) {
-                const int repeat = std::clamp(
-                    xml.attributes().value(QLatin1StringView("table:number-columns-repeated")).toInt(), 1, kMaxColumns);
+                const int repeat =
+                    std::clamp(xml.attributes()
+                                   .value(QLatin1StringView("table:number-columns-repeated"))
+                                   .toInt(),
+                               1, kMaxColumns);
                 QString text;
                 int paragraphs = 0;
                 while (!xml.atEnd()) {
@@ -417,7 +447,8 @@ SpreadsheetRead ReadOds(const Archive& zip, int sheet) {
         } else if (xml.isEndElement() && xml.name() == u"table-row" && reading) {
             if (!row.isEmpty()) {
                 while (int(read.rows.size()) < rowIndex) read.rows.emplace_back();
-                for (int k = 0; k < rowRepeat && rowIndex + k < kMaxRows; ++k) read.rows.push_back(row);
+                for (int k = 0; k < rowRepeat && rowIndex + k < kMaxRows; ++k)
+                    read.rows.push_back(row);
             }
             rowIndex = int(std::min<qint64>(qint64(rowIndex) + rowRepeat, kMaxRows));
             reading = false;
@@ -437,7 +468,8 @@ SpreadsheetRead ReadOds(const Archive& zip, int sheet) {
 }  // namespace
 
 SpreadsheetKind SpreadsheetKindOf(const QString& fileName) {
-    if (fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) return SpreadsheetKind::Xlsx;
+    if (fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return SpreadsheetKind::Xlsx;
     if (fileName.endsWith(QStringLiteral(".ods"), Qt::CaseInsensitive)) return SpreadsheetKind::Ods;
     return SpreadsheetKind::None;
 }

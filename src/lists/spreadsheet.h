@@ -18,11 +18,11 @@ enum class SpreadsheetKind { None, Xlsx, Ods };
 SpreadsheetKind SpreadsheetKindOf(const QString& fileName);
 
 struct SpreadsheetRead {
-    QStringList sheetNames;          // every sheet of the file, in its order
-    int sheet = 0;                   // the sheet read (0-based)
-    std::vector<QStringList> rows;   // its rows, blank ones included up to the last with text;
-                                     // each row up to its last cell with text
-    QString error;                   // why the file could not be read (Japanese); empty when read
+    QStringList sheetNames;         // every sheet of the file, in its order
+    int sheet = 0;                  // the sheet read (0-based)
+    std::vector<QStringList> rows;  // its rows, blank ones included up to the last with text;
+                                    // each row up to its last cell with text
+    QString error;                  // why the file could not be read (Japanese); empty when read
 
     bool ok() const { return error.isEmpty(); }
 };

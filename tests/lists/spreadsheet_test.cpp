@@ -21,7 +21,8 @@ struct SheetCase {
     SpreadsheetKind kind;
 };
 
-const SheetCase kSheets[] = {{"list.xlsx", SpreadsheetKind::Xlsx}, {"list.ods", SpreadsheetKind::Ods}};
+const SheetCase kSheets[] = {{"list.xlsx", SpreadsheetKind::Xlsx},
+                             {"list.ods", SpreadsheetKind::Ods}};
 
 // Both files hold the same list, as a spreadsheet program shows it.
 TEST(Spreadsheet, TheFirstSheetReadsAsTheProgramShowsIt) {
@@ -35,16 +36,17 @@ TEST(Spreadsheet, TheFirstSheetReadsAsTheProgramShowsIt) {
                                              QStringLiteral("住所1"), QStringLiteral("会員番号")}))
             << c.file;
         // Rich text in runs, without its reading; a whole number without a decimal point.
-        EXPECT_EQ(read.rows[1], (QStringList{QStringLiteral("山田　太郎"), QStringLiteral("100-0001"),
-                                             QStringLiteral("東京都千代田区千代田1-1"),
-                                             QStringLiteral("42")}))
+        EXPECT_EQ(read.rows[1],
+                  (QStringList{QStringLiteral("山田　太郎"), QStringLiteral("100-0001"),
+                               QStringLiteral("東京都千代田区千代田1-1"), QStringLiteral("42")}))
             << c.file;
         EXPECT_TRUE(read.rows[2].isEmpty()) << c.file;  // the blank row
         // A postcode kept as a number in the format 000-0000 keeps its leading zero; the
         // repeated empty cells after the last one make no columns.
-        EXPECT_EQ(read.rows[3], (QStringList{QStringLiteral("佐藤 花子"), QStringLiteral("060-0906"),
-                                             QStringLiteral("北海道札幌市北区\"北六条西\""),
-                                             QStringLiteral("7.5")}))
+        EXPECT_EQ(
+            read.rows[3],
+            (QStringList{QStringLiteral("佐藤 花子"), QStringLiteral("060-0906"),
+                         QStringLiteral("北海道札幌市北区\"北六条西\""), QStringLiteral("7.5")}))
             << c.file;
 
         const SpreadsheetRead second = ReadSpreadsheet(Fixture(c.file), c.kind, 1);
@@ -58,12 +60,13 @@ TEST(Spreadsheet, TheFirstSheetReadsAsTheProgramShowsIt) {
 TEST(Spreadsheet, ADamagedFileIsRefusedWithAReason) {
     for (const SheetCase& c : kSheets) {
         const QByteArray whole = Fixture(c.file);
-        for (const QByteArray& bytes : {whole.left(whole.size() / 2), QByteArray("PK\x03\x04junk"),
-                                        QByteArray()}) {
+        for (const QByteArray& bytes :
+             {whole.left(whole.size() / 2), QByteArray("PK\x03\x04junk"), QByteArray()}) {
             const SpreadsheetRead read = ReadSpreadsheet(bytes, c.kind);
             EXPECT_FALSE(read.ok()) << c.file;
             EXPECT_TRUE(read.rows.empty()) << c.file;
-            EXPECT_EQ(read.error, QStringLiteral("表計算ファイルが壊れているため、読み込むことができません"));
+            EXPECT_EQ(read.error,
+                      QStringLiteral("表計算ファイルが壊れているため、読み込むことができません"));
         }
     }
     // An .ods file handed over as .xlsx has none of a workbook's parts.
