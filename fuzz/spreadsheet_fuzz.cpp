@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (yorimaru::SpreadsheetKind kind : {yorimaru::SpreadsheetKind::Xlsx, yorimaru::SpreadsheetKind::Ods}) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (yorimaru::SpreadsheetKind kind :
+         {yorimaru::SpreadsheetKind::Xlsx, yorimaru::SpreadsheetKind::Ods}) {
         const yorimaru::SpreadsheetRead read = yorimaru::ReadSpreadsheet(bytes, kind, 1);
         for (const QStringList& row : read.rows)
             if (row.size() > 16384) std::abort();
