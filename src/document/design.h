@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/addressroles.h"
+#include "document/limits.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace yorimaru {
-
-inline constexpr int kDesignItems = 10;  // the items of a label, as kItemMax
 
 // A setting of a label file that this program does not know (written by a later version): kept
 // as it was read and written back unchanged.
@@ -25,7 +24,7 @@ struct NamedEntry {
 // entries (version 4), and only when one of them is set.
 struct DesignSettings {
     // The role of item n, the same on every label.
-    std::array<ItemRole, kDesignItems> Roles{};
+    std::array<ItemRole, kItemMax> Roles{};
     // The honorific printed after the 氏名 item (and each joint name).
     Honorific NameHonorific = Honorific::Sama;
     // The columns of an address list each item takes, in the written form of a mapping

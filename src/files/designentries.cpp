@@ -44,7 +44,8 @@ QStringList DesignEntryLines(const DesignSettings& design) {
     }
     if (design.NameHonorific != defaults.NameHonorific)
         lines << EntryLine(kNameHonorific, {QString::number(int(design.NameHonorific))});
-    if (!design.ListColumns.isEmpty()) lines << EntryLine(kListColumns, design.ListColumns.split(u','));
+    if (!design.ListColumns.isEmpty())
+        lines << EntryLine(kListColumns, design.ListColumns.split(u','));
     for (const NamedEntry& e : design.OtherEntries) lines << EntryLine(e.name, e.values);
     return lines;
 }
@@ -57,9 +58,9 @@ bool ReadDesignEntryLine(DesignSettings& design, QStringView line) {
     const QString name = fields.takeFirst();
     if (name.isEmpty()) return false;
     if (name == kItemRole) {
-        if (fields.size() != kDesignItems) return false;
-        std::array<ItemRole, kDesignItems> roles{};
-        for (int i = 0; i < kDesignItems; ++i) {
+        if (fields.size() != kItemMax) return false;
+        std::array<ItemRole, kItemMax> roles{};
+        for (int i = 0; i < kItemMax; ++i) {
             const auto n = StrictNumber(fields.at(i));
             const auto role = n ? ItemRoleFromCode(*n) : std::nullopt;
             if (!role) return false;
@@ -76,7 +77,7 @@ bool ReadDesignEntryLine(DesignSettings& design, QStringView line) {
         return true;
     }
     if (name == kListColumns) {
-        if (fields.isEmpty() || fields.size() > kDesignItems) return false;
+        if (fields.isEmpty() || fields.size() > kItemMax) return false;
         for (const QString& f : fields)
             if (!IsColumnValue(f)) return false;
         design.ListColumns = fields.join(u',');

@@ -31,14 +31,14 @@ TEST(DesignEntries, SetEntriesAreWrittenAndReadBack) {
 // A damaged known entry keeps its value and is reported; the others are read all the same.
 TEST(DesignEntries, DamagedLinesKeepTheValue) {
     const char16_t* damaged[] = {
-        u"ItemRole,1,2,3,",                    // too few
-        u"ItemRole,1,2,0,0,0,0,0,0,0,11,",     // no such role
-        u"ItemRole,1,2,0,0,0,0,0,0,0,-1,",     // a sign
-        u"ItemRole,1,2,0,0,0,0,0,0,0,1",       // no comma at the end
-        u"NameHonorific,5,",                   // no such honorific
-        u"NameHonorific, 1,",                  // a blank
-        u"ListColumns,1,2+,0,",                // a join without its column
-        u",1,",                                // no name
+        u"ItemRole,1,2,3,",                 // too few
+        u"ItemRole,1,2,0,0,0,0,0,0,0,11,",  // no such role
+        u"ItemRole,1,2,0,0,0,0,0,0,0,-1,",  // a sign
+        u"ItemRole,1,2,0,0,0,0,0,0,0,1",    // no comma at the end
+        u"NameHonorific,5,",                // no such honorific
+        u"NameHonorific, 1,",               // a blank
+        u"ListColumns,1,2+,0,",             // a join without its column
+        u",1,",                             // no name
         u"",
     };
     for (const char16_t* line : damaged) {
