@@ -12,9 +12,9 @@
 #include "addresslistgen.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
+#include "lists/listsettings.h"
 #include "lists/overflow.h"
 #include "services.h"
-#include "settings/listsettings.h"
 #include "settings/settingsops.h"
 #include "ui/lists/listprintdialog.h"
 

@@ -10,8 +10,8 @@
 #include "render/printsheet.h"
 #include "services.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
 #include "ui/services/qtprinter.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QApplication>
 #include <QPrinter>

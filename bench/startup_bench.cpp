@@ -1,6 +1,6 @@
 #include "services.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <benchmark/benchmark.h>
 

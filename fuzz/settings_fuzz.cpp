@@ -15,6 +15,7 @@
 using namespace yorimaru;
 
 namespace {
+// The seeds (fuzz/seeds/settings_fuzz) name their key by its place in this list.
 QStringList AllKeys() {
     QStringList keys{
         key::AboutAppVersion, key::MainPos,          key::TextEditPos,        key::ItemSettingPos,

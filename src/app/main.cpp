@@ -8,9 +8,11 @@
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
 #include "ui/main/mainwindow.h"
+#include "ui/services/qtbusypointer.h"
 #include "ui/services/qtcommondialog.h"
 #include "ui/services/qthelp.h"
 #include "ui/services/qtmessages.h"
+#include "ui/services/qtmodalrunner.h"
 #include "ui/services/qtprinter.h"
 
 #include <QApplication>
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
     Services services;
     services.messages = &messages;
     services.busy = &busy;
+    QtModalRunner modals;
+    services.modals = &modals;
     services.settings = &settings;
     services.windowsDirectory = SystemWindowsDirectory;
     QtHelp help;

@@ -44,9 +44,8 @@ void SetLabelCountFromStyle(App& app, const QString& style) {
 }
 
 void SetViewZoom(App& app) {
-    static constexpr double zooms[] = {0.5, 0.75, 1.0, 2.0};
-    if (app.MainViewZoomType >= 0 && app.MainViewZoomType <= 3)
-        app.ViewZoom = zooms[app.MainViewZoomType];
+    if (app.MainViewZoomType >= 0 && app.MainViewZoomType < int(kViewZooms.size()))
+        app.ViewZoom = kViewZooms[size_t(app.MainViewZoomType)];
 }
 
 void MarkDataChanged(App& app) {

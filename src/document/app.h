@@ -129,6 +129,9 @@ void ResetDocument(App& app);
 void SetLabelCountFromStyle(App& app, const QString& style);
 // The labels a style shows, or -1 for a name that is none of the four.
 int LabelCountOfStyle(const QString& style);
+// The zooms of the sheet previews by zoom index (MainViewZoomType): the main window's zoom menu
+// and the list dialog's zoom box offer them in this order.
+inline constexpr std::array<double, 4> kViewZooms{0.5, 0.75, 1.0, 2.0};
 // ViewZoom from MainViewZoomType; an index outside 0..3 leaves it unchanged.
 void SetViewZoom(App& app);
 // DataChanged = -1 and "(更新)" once at the end of the caption.

@@ -27,6 +27,33 @@ bool ChooseLabelFile(App& app, CommonDialog& dialog, const QString& title, int f
 
 }  // namespace
 
+void ShowLabelFileError(Messages& messages, const LabelFileError& error) {
+    if (!error) return;
+    ShowMessage(messages, LabelFileErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
+}
+
+bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy) {
+    LabelFileError e;
+    {
+        BusyScope scope(busy);
+        e = WriteLabelFileTo(app, path);
+    }
+    ShowLabelFileError(messages, e);
+    return !e;
+}
+
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
+                   std::vector<int>* damagedLines) {
+    LabelFileRead r;
+    {
+        BusyScope scope(busy);
+        r = ReadLabelFileFrom(app, path);
+    }
+    ShowLabelFileError(messages, r.error);
+    if (damagedLines) *damagedLines = r.damagedLines;
+    return r.ok();
+}
+
 QString TitledCaption(const QString& fileTitle) {
     return fileTitle.toUpper() + QStringLiteral(" - ") + kAppName;
 }

@@ -5,10 +5,13 @@
 #include "platform/messages.h"
 
 #include <functional>
+#include <vector>
 
 namespace yorimaru {
 
+class BusyPointer;
 class CommonDialog;
+struct LabelFileError;
 struct Services;
 
 // The New, Open and Save commands and the save-changes prompt. They work on the App through the
@@ -28,6 +31,19 @@ inline constexpr int kSaveDialogFlags = cdlOFNOverwritePrompt | cdlOFNHideReadOn
 QString TitledCaption(const QString& fileTitle);
 // Sets the caption to TitledCaption(FileTitle); drops the "(更新)" marker.
 void SetTitledCaption(App& app);
+
+// The label file's error in its message box: its text (LabelFileErrorText), the critical-stop
+// icon, the title "Yorimaru for Win". Nothing for no error.
+void ShowLabelFileError(Messages& messages, const LabelFileError& error);
+// Writes the document to path with the busy pointer; on failure shows the message and returns
+// false, with the file on disk as it was. The document, DataChanged and the caption are left alone.
+bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy);
+// Reads path into the document with the busy pointer; true when the file was opened and its
+// header recognised, whatever the state of the rest (damagedLines, when given, receives the
+// lines that were missing or damaged). On false the message was shown and the document is
+// unchanged.
+bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
+                   std::vector<int>* damagedLines = nullptr);
 
 // A new untitled document from the stored defaults: item settings, style, line options and
 // position correction; DataChanged 0, untitled caption, no file.

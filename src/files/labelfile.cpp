@@ -2,9 +2,7 @@
 
 #include "document/itemfields.h"
 #include "document/textforms.h"
-#include "platform/busypointer.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
@@ -568,11 +566,6 @@ QString LabelFileErrorText(const LabelFileError& error) {
     return {};
 }
 
-void ShowLabelFileError(Messages& messages, const LabelFileError& error) {
-    if (!error) return;
-    ShowMessage(messages, LabelFileErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
-}
-
 QString DamagedLinesText(const std::vector<int>& lines) {
     QStringList runs;
     for (size_t i = 0; i < lines.size();) {
@@ -660,28 +653,6 @@ LabelFileRead ReadLabelFileFrom(App& app, const QString& path) {
         return r;
     }
     return read;
-}
-
-bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy) {
-    LabelFileError e;
-    {
-        BusyScope scope(busy);
-        e = WriteLabelFileTo(app, path);
-    }
-    ShowLabelFileError(messages, e);
-    return !e;
-}
-
-bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
-                   std::vector<int>* damagedLines) {
-    LabelFileRead r;
-    {
-        BusyScope scope(busy);
-        r = ReadLabelFileFrom(app, path);
-    }
-    ShowLabelFileError(messages, r.error);
-    if (damagedLines) *damagedLines = r.damagedLines;
-    return r.ok();
 }
 
 }  // namespace yorimaru

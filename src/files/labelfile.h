@@ -9,9 +9,6 @@
 
 namespace yorimaru {
 
-class BusyPointer;
-class Messages;
-
 // The label file (.dat): the whole document as CP932 text with CR LF line ends.
 // Version 2 (62 lines) is written for a document without vertical items; version 3 (92 lines:
 // version 2's lines 2 to 62, then one line per label of its ten items' writing directions, 0 横,
@@ -21,8 +18,8 @@ inline const QString kLabelFileHeaderV1 = QStringLiteral("yorimaru Ver1.01");
 inline const QString kLabelFileHeaderV2 = QStringLiteral("yorimaru Ver2.01");
 inline const QString kLabelFileHeaderV3 = QStringLiteral("yorimaru Ver3.00");
 
-// Why a label file could not be written or read. Turned into its message box by
-// LabelFileErrorText / ShowLabelFileError, so every caller shows the same texts.
+// Why a label file could not be written or read: a value, which LabelFileErrorText turns into the
+// text of its message box, so every caller shows the same texts (the file commands show it).
 struct LabelFileError {
     enum class Kind {
         None,
@@ -47,8 +44,6 @@ struct LabelFileError {
 
 // The text of the message box for an error; empty for Kind::None.
 QString LabelFileErrorText(const LabelFileError& error);
-// Shows the error: its text, the critical-stop icon, the title "Yorimaru for Win".
-void ShowLabelFileError(Messages& messages, const LabelFileError& error);
 // The notice after a file was read with missing or damaged lines (1-based, ascending), which
 // names them, runs of lines as "21-62".
 QString DamagedLinesText(const std::vector<int>& lines);
@@ -89,7 +84,7 @@ struct LabelFileRead {
 // costs at most 64 KiB, however long it is; the lines after it are read all the same.
 LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes);
 
-// --- on files, still without message boxes
+// --- on files, still without message boxes (the file commands, files/filecommands.h, show them)
 
 // Writes through a save file: the old file stays whole unless the new one was written
 // completely. Returns the error (CannotOpen, CannotWrite, Unencodable) or None.
@@ -97,17 +92,5 @@ LabelFileError WriteLabelFileTo(const App& app, const QString& path);
 // Reads the file at path; CannotOpen when it cannot be read or is no regular file (a named
 // pipe or a device would never end, or block the program until someone writes to it).
 LabelFileRead ReadLabelFileFrom(App& app, const QString& path);
-
-// --- what the file commands call
-
-// Writes the document to path with the busy pointer; on failure shows the message and returns
-// false, with the file on disk as it was. The document, DataChanged and the caption are left alone.
-bool WriteLabelFile(const App& app, const QString& path, Messages& messages, BusyPointer& busy);
-// Reads path into the document with the busy pointer; true when the file was opened and its
-// header recognised, whatever the state of the rest (damagedLines, when given, receives the
-// lines that were missing or damaged). On false the message was shown and the document is
-// unchanged.
-bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointer& busy,
-                   std::vector<int>* damagedLines = nullptr);
 
 }  // namespace yorimaru

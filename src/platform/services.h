@@ -12,6 +12,7 @@ class CommonDialog;
 class SettingsStore;
 class Help;
 class BusyPointer;
+class ModalRunner;
 class Printer;
 
 // Everything the windows need of the platform, handed to them with the App.
@@ -21,7 +22,8 @@ struct Services {
     SettingsStore* settings = nullptr;
     Help* help = nullptr;
     BusyPointer* busy = nullptr;
-    Printer* printer = nullptr;  // none: printing reports a printer problem
+    Printer* printer = nullptr;     // none: printing reports a printer problem
+    ModalRunner* modals = nullptr;  // every dialog of the program's own is shown through it
     // Makes the dialog object of one owner window; each window makes its own once.
     std::function<std::unique_ptr<CommonDialog>()> makeCommonDialog;
     // The Windows directory, where the older release kept its settings file; unset, there is none.

@@ -9,9 +9,10 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "support/pictures.h"
+#include "support/scriptedmodals.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,7 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
     RecordingHelp help;
     CountingBusyPointer busy;
     ScriptedDialogs dialogs;
+    ScriptedModals modals;
     QPrinter qprinter(QPrinter::HighResolution);
     qprinter.setOutputFormat(QPrinter::PdfFormat);
     qprinter.setOutputFileName(pdfPath);
@@ -159,6 +161,7 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
     services.busy = &busy;
     services.printer = &printer;
     services.makeCommonDialog = dialogs.Factory();
+    services.modals = &modals;
 
     MainWindow w(app, services);
     ASSERT_TRUE(w.Load());
@@ -169,7 +172,7 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
 
     // Ctrl+I: the item input dialog on label 0; a name and a postcode, then "確定".
     int opened = 0;
-    w.ShowTextEditModally = [&](TextEditDialog& d) {
+    modals.On<TextEditDialog>([&](TextEditDialog& d) {
         ++opened;
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -182,7 +185,7 @@ TEST(TypingToPaper, TwoTextsTypedArePrintedOnOnePageAndSavedInAFile) {
         EXPECT_EQ(decision->text(), QStringLiteral("確定"));
         QTest::mouseClick(decision, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
-    };
+    });
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(opened, 1);
     EXPECT_EQ(app.LabelTexts[0].ItemText[0], PadItemText(QStringLiteral("山田 太郎 様")));

@@ -1,4 +1,5 @@
 #include "files/labelfile.h"
+#include "files/filecommands.h"
 
 #include "files/filetestsupport.h"
 #include "platform/cp932.h"

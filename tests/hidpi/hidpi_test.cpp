@@ -4,7 +4,7 @@
 #include "render/sheetview.h"
 #include "support/testservices.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>

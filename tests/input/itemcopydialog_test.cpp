@@ -26,7 +26,7 @@ TEST_F(TextEditFixture, CopyOpensTheCopyDialogForItsItemCentredOverTheInputDialo
     Open();
     dialog->move(60, 40);
     int opened = 0;
-    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+    modals.On<ItemCopyDialog>([&](ItemCopyDialog& d) {
         ++opened;
         EXPECT_EQ(d.objectName(), QStringLiteral("frmItemCopy"));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("複写先の指定"));
@@ -44,7 +44,7 @@ TEST_F(TextEditFixture, CopyOpensTheCopyDialogForItsItemCentredOverTheInputDialo
         EXPECT_EQ(d.frameGeometry().size(), QSize(TwipsToPxX(2220), TwipsToPxY(1710)));
         Click(CopyDialogButton(d, "cmdCancel"));
         EXPECT_FALSE(d.isVisible());
-    };
+    });
     Type(6, QStringLiteral("コピー元"));
     Click(CopyButton(6));
     EXPECT_EQ(opened, 1);
@@ -63,7 +63,7 @@ TEST_F(TextEditFixture, CopyToTheOtherItemsAsksFillsTheTenBoxesAndReports) {
     for (int i = 0; i < kItemMax; ++i) Type(i, QStringLiteral("old %1").arg(i));
     Type(2, QStringLiteral("  東京都  "));
     messages.script = {MsgAnswer::Cancel, MsgAnswer::Ok};
-    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+    modals.On<ItemCopyDialog>([&](ItemCopyDialog& d) {
         d.show();
         Click(CopyDialogButton(d, "cmdItemCopy"));
         EXPECT_TRUE(d.isVisible());  // Cancel in the question: still open, nothing copied
@@ -71,7 +71,7 @@ TEST_F(TextEditFixture, CopyToTheOtherItemsAsksFillsTheTenBoxesAndReports) {
         Click(CopyDialogButton(d, "cmdItemCopy"));
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.result(), QDialog::Accepted);
-    };
+    });
     Click(CopyButton(2));
 
     const MessageBox question{
@@ -103,9 +103,8 @@ TEST_F(TextEditFixture, CopyToTheOtherLabelsTouchesTheLabelsOfTheSheetOnly) {
         messages.shown.clear();
         Open();
         Type(9, QStringLiteral("〒100"));
-        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
-            Click(CopyDialogButton(d, "cmdLabelCopy"));
-        };
+        modals.On<ItemCopyDialog>(
+            [&](ItemCopyDialog& d) { Click(CopyDialogButton(d, "cmdLabelCopy")); });
         Click(CopyButton(9));
         ASSERT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(
@@ -131,9 +130,8 @@ TEST_F(TextEditFixture, CopyToTheOtherLabelsTouchesTheLabelsOfTheSheetOnly) {
 TEST_F(TextEditFixture, ACommitAfterACopyToOtherLabelsMarksTheDocument) {
     Committed(0, 0) = Padded(u"佐藤");
     Open();
-    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
-        Click(CopyDialogButton(d, "cmdLabelCopy"));
-    };
+    modals.On<ItemCopyDialog>(
+        [&](ItemCopyDialog& d) { Click(CopyDialogButton(d, "cmdLabelCopy")); });
     Click(CopyButton(0));
     EXPECT_EQ(app.DataChanged, 0);  // nothing of the shown label differs
     Click(Button("cmdDecision"));
@@ -146,9 +144,8 @@ TEST_F(TextEditFixture, ACommitAfterACopyToOtherLabelsMarksTheDocument) {
 TEST_F(TextEditFixture, CancelOfTheInputDialogDropsACopy) {
     Open();
     Type(4, QStringLiteral("x"));
-    dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
-        Click(CopyDialogButton(d, "cmdLabelCopy"));
-    };
+    modals.On<ItemCopyDialog>(
+        [&](ItemCopyDialog& d) { Click(CopyDialogButton(d, "cmdLabelCopy")); });
     Click(CopyButton(4));
     Click(Button("cmdCancel"));
     for (int l = 0; l < kLabelMax; ++l) EXPECT_EQ(Committed(l, 4), Padded(u"")) << l;
@@ -158,14 +155,14 @@ TEST_F(TextEditFixture, TheCopyDialogsCancelCopiesNothing) {
     Open();
     Type(1, QStringLiteral("src"));
     for (const bool closeBox : {false, true}) {
-        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+        modals.On<ItemCopyDialog>([&](ItemCopyDialog& d) {
             d.show();
             if (closeBox)
                 d.close();
             else
                 Click(CopyDialogButton(d, "cmdCancel"));
             EXPECT_FALSE(d.isVisible());
-        };
+        });
         Click(CopyButton(1));
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -194,12 +191,12 @@ TEST_F(TextEditFixture, TheCopyDialogStaysOnTheScreenAtItsEdges) {
         SCOPED_TRACE(testing::Message() << c.owner.x() << "," << c.owner.y());
         dialog->move(c.owner);
         QRect placed;
-        dialog->ShowItemCopyModally = [&](ItemCopyDialog& d) {
+        modals.On<ItemCopyDialog>([&](ItemCopyDialog& d) {
             d.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
             placed = d.frameGeometry();
             d.hide();
-        };
+        });
         Click(CopyButton(0));
         const QRect owner = dialog->frameGeometry();
         switch (c.edge) {

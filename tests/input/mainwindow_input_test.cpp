@@ -5,7 +5,7 @@
 #include "ui/input/itemcopydialog.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/tabstrip.h"
 #include "ui/widgets/twips.h"
 
@@ -54,7 +54,7 @@ TEST_F(InputMenuFixture, TheInputMenuOffersItemInputOnCtrlI) {
 TEST_F(InputMenuFixture, TextsTypedOnTwoTabsReachTheDocumentAndThePreviewRedraws) {
     const int draws = w->DrawCount();
     int opened = 0;
-    w->ShowTextEditModally = [&](TextEditDialog& d) {
+    modals.On<TextEditDialog>([&](TextEditDialog& d) {
         ++opened;
         d.show();
         Box(d, 0)->setText(QStringLiteral("  山田 太郎 "));
@@ -66,7 +66,7 @@ TEST_F(InputMenuFixture, TextsTypedOnTwoTabsReachTheDocumentAndThePreviewRedraws
         Box(d, 2)->setText(QStringLiteral("東京都"));
         Click(d, "cmdDecision");
         EXPECT_FALSE(d.isVisible());
-    };
+    });
     InputGrid()->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(app.LabelTexts[0].ItemText[0], PadItemText(QStringLiteral("山田 太郎")));
@@ -79,7 +79,7 @@ TEST_F(InputMenuFixture, TextsTypedOnTwoTabsReachTheDocumentAndThePreviewRedraws
 }
 
 TEST_F(InputMenuFixture, TheFocusGoesBackToThePaperAfterTheDialog) {
-    w->ShowTextEditModally = [&](TextEditDialog& d) { Click(d, "cmdCancel"); };
+    modals.On<TextEditDialog>([&](TextEditDialog& d) { Click(d, "cmdCancel"); });
     auto* area = w->findChild<QWidget*>(QStringLiteral("previewArea"));
     ASSERT_TRUE(area);
     area->setFocus();
@@ -91,11 +91,11 @@ TEST_F(InputMenuFixture, TheFocusGoesBackToThePaperAfterTheDialog) {
 TEST_F(InputMenuFixture, ReopeningStartsOnTheFirstTabAtTheRememberedPlace) {
     app.LabelTexts[0].ItemText[3] = PadItemText(QStringLiteral("first label"));
     int opening = 0;
-    w->ShowTextEditModally = [&](TextEditDialog& d) {
+    modals.On<TextEditDialog>([&](TextEditDialog& d) {
         if (opening++ == 0) {
             d.show();
             ASSERT_TRUE(Tabs(d)->RequestChange(4));
-            d.ShowItemCopyModally = [](ItemCopyDialog&) {};
+            modals.On<ItemCopyDialog>([](ItemCopyDialog&) {});
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCommonItem_8")),
                               Qt::LeftButton);
             EXPECT_EQ(app.TextCopyItemIndex, 8);
@@ -108,7 +108,7 @@ TEST_F(InputMenuFixture, ReopeningStartsOnTheFirstTabAtTheRememberedPlace) {
         EXPECT_EQ(app.TextCopyItemIndex, 0);
         EXPECT_EQ(Box(d, 3)->text(), QStringLiteral("first label"));
         EXPECT_EQ(d.pos(), QPoint(140, 90));
-    };
+    });
     w->InputGrid();
     w->InputGrid();
     EXPECT_EQ(opening, 2);
@@ -123,15 +123,15 @@ TEST_F(InputMenuFixture, ReopeningStartsOnTheFirstTabAtTheRememberedPlace) {
 // Copying an item to all labels and confirming leaves a document that asks to be saved.
 TEST_F(InputMenuFixture, ACopyToAllLabelsConfirmedMarksTheDocument) {
     app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("差出人"));
-    w->ShowTextEditModally = [&](TextEditDialog& d) {
-        d.ShowItemCopyModally = [](ItemCopyDialog& c) {
+    modals.On<TextEditDialog>([&](TextEditDialog& d) {
+        modals.On<ItemCopyDialog>([](ItemCopyDialog& c) {
             QTest::mouseClick(c.findChild<QPushButton*>(QStringLiteral("cmdLabelCopy")),
                               Qt::LeftButton);
-        };
+        });
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCommonItem_0")),
                           Qt::LeftButton);
         Click(d, "cmdDecision");
-    };
+    });
     w->InputGrid();
     EXPECT_EQ(app.LabelTexts[11].ItemText[0], PadItemText(QStringLiteral("差出人")));
     EXPECT_EQ(app.DataChanged, -1);

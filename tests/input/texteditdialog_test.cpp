@@ -107,7 +107,7 @@ TEST_F(TextEditFixture, AForbiddenCharacterInItem5RefusesEveryActionAndStoresNot
             SetUntitledCaption(app);
             Open();
             bool copyOpened = false;
-            dialog->ShowItemCopyModally = [&](ItemCopyDialog&) { copyOpened = true; };
+            modals.On<ItemCopyDialog>([&](ItemCopyDialog&) { copyOpened = true; });
             for (int i = 0; i < 4; ++i) Type(i, QStringLiteral("項目%1").arg(i));
             Box(4)->setText(QString::fromUtf16(t.typed));
             Box(0)->setFocus();

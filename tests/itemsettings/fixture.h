@@ -40,17 +40,16 @@ struct SettingsFixture : ::testing::Test, FakeServices {
     void Start() {
         main = std::make_unique<MainWindow>(app, services);
         ASSERT_TRUE(main->Load());
-        main->ShowSettingsModal = [this](QDialog& d) {
+        modals.On<QDialog>([this](QDialog& d) {
             ++shownModal;
             if (drivers.empty()) {
                 ADD_FAILURE() << "no driver for " << d.objectName().toStdString();
-                return 0;
+                return;
             }
             auto drive = std::move(drivers.front());
             drivers.pop_front();
             drive(d);
-            return d.result();
-        };
+        });
     }
 
     // Runs the menu command "項目の設定(&S)..." with `drive` acting as the user.

@@ -26,7 +26,7 @@ TEST_F(ItemRoleTest, OpensWithTheDesignsRoles) {
     ItemRoleDialog d(app, services, nullptr);
     d.Open();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("項目の役割"));
-    EXPECT_EQ(d.lblItemRole[9]->text(), QStringLiteral("項目１０"));
+    EXPECT_EQ(d.lblItemRole[9]->text(), QStringLiteral("項目10"));
     EXPECT_EQ(d.cmbItemRole[0]->currentText(), QStringLiteral("郵便番号"));
     EXPECT_EQ(d.cmbItemRole[1]->currentText(), QStringLiteral("なし"));
     EXPECT_EQ(d.cmbItemRole[1]->count(), kItemRoleCount);

@@ -1,15 +1,18 @@
 #include "ui/lists/listprintdialog.h"
 
+#include "document/itemcaption.h"
 #include "lists/mergerender.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
+#include "render/sheetgeometry.h"
 #include "settings/settingsops.h"
 #include "support/scriptedprinter.h"
 #include "support/testservices.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +26,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 using namespace yorimaru;
 using namespace yorimaru::test;
@@ -120,7 +126,9 @@ TEST_F(ListPrintTest, OpensEmptyOnAFirstUseAndWritesNothingUntilClosed) {
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(Stored("ListHeadings"), u"-1"_qs);
     EXPECT_EQ(Stored("ListStartPos"), u"1"_qs);
-    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 4);
+    EXPECT_EQ(Stored("ListZoom"), u"0"_qs);
+    EXPECT_EQ(Stored("ListEncoding"), u"0"_qs);
+    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 6);
 }
 
 TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
@@ -147,6 +155,21 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     EXPECT_EQ(Item(0)->currentText(), u"1: 列1"_qs);
     EXPECT_EQ(d.Run().plan.RecordAt(0, 0), 0);
     EXPECT_EQ(busy.depth, 0);
+}
+
+// The rows of the mapping are named as the item input and the item settings name the items.
+TEST_F(ListPrintTest, TheMappingRowsAreNamedAsTheItemsEverywhere) {
+    ListPrintDialog& d = Open();
+    const char16_t* const expected[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
+                                                u"項目５", u"項目６", u"項目７", u"項目８",
+                                                u"項目９", u"項目10"};
+    for (int i = 0; i < kItemMax; ++i) {
+        EXPECT_EQ(ItemCaption(i), QString::fromUtf16(expected[i]));
+        EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblItem_%1").arg(i))->text(),
+                  QString::fromUtf16(expected[i]));
+    }
+    EXPECT_TRUE(ItemCaption(-1).isEmpty());
+    EXPECT_TRUE(ItemCaption(kItemMax).isEmpty());
 }
 
 // The buttons speak as those of the other dialogs; ﾍﾙﾌﾟ and F1 open the dialog's own help page.
@@ -351,13 +374,14 @@ TEST_F(ListPrintTest, PrintsTheChosenSheetsInOneJobAndRemembersTheChoices) {
     EXPECT_EQ(Stored("ListHeadings"), u"-1"_qs);
     EXPECT_EQ(Stored("ListStartPos"), u"5"_qs);
 
-    // The next use opens on the same list, mapping and start position.
+    // The next use opens on the same list and mapping, and at the first label of a fresh sheet:
+    // the partly used sheet of the last run is rarely the one in the printer again.
     ListPrintDialog& again = Open();
     EXPECT_EQ(Child<QLineEdit>(&again, u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(dir.filePath(u"numbered.csv"_qs)));
     EXPECT_EQ(Item(0)->currentIndex(), 1);
     EXPECT_EQ(Item(1)->currentIndex(), 0);
-    EXPECT_EQ(Spin("spnStartPos")->value(), 5);
+    EXPECT_EQ(Spin("spnStartPos")->value(), 1);
     EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 30 件 (全 30 件)、用紙 3 枚"_qs);
 }
 
@@ -426,10 +450,447 @@ TEST_F(ListPrintTest, ARememberedListThatIsGoneIsNamedAndItsMappingKept) {
     EXPECT_TRUE(
         Text("lblStatus").startsWith(QDir::toNativeSeparators(dir.filePath(u"gone.csv"_qs))));
     EXPECT_FALSE(Child<QCheckBox>(&d, u"chkHeadings"_qs)->isChecked());
-    EXPECT_EQ(Spin("spnStartPos")->value(), 12);
+    EXPECT_EQ(Spin("spnStartPos")->value(), 1);
     d.reject();
     EXPECT_EQ(Stored("ListColumns"), u"2,1,0,0,0,0,0,0,0,0"_qs);
     EXPECT_EQ(Stored("ListFilePath"), dir.filePath(u"gone.csv"_qs));
 }
 
+// --- Reading a list in the encoding the user chose
+
+// Read as UTF-8 by the user's choice, a Shift-JIS list is refused; the message says that the
+// file reads as Shift-JIS when told from its bytes, instead of asking for a Shift-JIS file.
+TEST_F(ListPrintTest, AForcedEncodingThatDoesNotFitNamesTheOneThatDoes) {
+    ListPrintDialog& d = Open();
+    Choose(Fixture("cp932.csv"));
+    QComboBox* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    encoding->setCurrentIndex(1);
+    emit encoding->activated(1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              QDir::toNativeSeparators(Fixture("cp932.csv")) +
+                  u"\n\n1 行 1 桁目のバイト 0x8E が、UTF-8 の文字になりません."
+                  u"\n\nこのファイルは、自動判別なら シフトJIS (CP932) のテキストとして読めます. "
+                  u"文字コードを「自動判別」にしてください."_qs);
+    EXPECT_EQ(encoding->currentIndex(), 0);
+}
+
+// A remembered encoding is used again for the remembered list; when it no longer fits, the
+// status line says so and what would, and choosing 自動判別 reads the list.
+TEST_F(ListPrintTest, ARememberedEncodingThatDoesNotFitIsNamedAndCanBeLeft) {
+    store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs, Fixture("cp932.csv"));
+    store.Save(kAppName, kSettingsSection, u"ListEncoding"_qs, u"1"_qs);
+    ListPrintDialog& d = Open();
+    QComboBox* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    EXPECT_EQ(encoding->currentIndex(), 1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(
+        Text("lblStatus")
+            .endsWith(u"\nこのファイルは、自動判別なら シフトJIS (CP932) のテキストとして読めます. "
+                      u"文字コードを「自動判別」にしてください."_qs))
+        << Text("lblStatus").toStdString();
+    EXPECT_FALSE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
+    encoding->setCurrentIndex(0);
+    emit encoding->activated(0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 2 件 (全 2 件)、用紙 1 枚"_qs);
+    EXPECT_EQ(Item(1)->currentText(), u"2: カナ"_qs);
+    d.reject();
+    EXPECT_EQ(Stored("ListEncoding"), u"0"_qs);
+}
+
+// A file that fits no encoding keeps the advice to save it in one of them.
+TEST_F(ListPrintTest, AFileOfNoEncodingKeepsTheAdviceWhateverTheChoice) {
+    store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs, Fixture("bad_byte.csv"));
+    store.Save(kAppName, kSettingsSection, u"ListEncoding"_qs, u"1"_qs);
+    Open();
+    EXPECT_TRUE(Text("lblStatus")
+                    .endsWith(u"\n住所録は UTF-8 かシフトJIS のテキストとして保存してください."_qs))
+        << Text("lblStatus").toStdString();
+    EXPECT_FALSE(Text("lblStatus").contains(u"自動判別なら"_qs));
+}
+
+// --- Every item on the design's own text
+
+struct CopiesTest : ListPrintTest {
+    CopiesTest() {
+        for (int k = 0; k < 12; ++k)
+            app.LabelTexts[size_t(k)].ItemText[0] =
+                PadItemText(QStringLiteral("差出人%1").arg(k + 1));
+    }
+    void AllOnTheLabelsText() {
+        for (int i = 0; i < kItemMax; ++i) Item(i)->setCurrentIndex(0);
+    }
+    // The preview of a sheet on which the labels `from`..`to` (0-based) show the design's texts.
+    QImage Drawn(int from, int to) {
+        LabelTextArray texts;
+        for (int k = from; k <= to; ++k)
+            texts[size_t(k)].ItemText[0] = QStringLiteral("差出人%1").arg(k + 1);
+        QImage image(dialog->PreviewImage().size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        PainterSurface s(image, TwipsPerPixelX(dialog.get()), TwipsPerPixelY(dialog.get()));
+        SheetView view = SheetViewOf(app);
+        view.texts = &texts;
+        view.zoom = 0.5;
+        view.zoomType = 0;
+        DrawSheet(view, s);
+        return image;
+    }
+};
+
+TEST_F(CopiesTest, WithNoColumnChosenTheDialogSaysWhyNothingPrints) {
+    ListPrintDialog& d = Open();
+    Choose(Numbered(3));
+    EXPECT_FALSE(Spin("spnCopies")->isEnabled());
+    AllOnTheLabelsText();
+    EXPECT_EQ(
+        Text("lblCounts"),
+        u"印刷するレコード 0 件 (全 3 件)、用紙 0 枚\n"
+        u"どの項目にも住所録の列を選んでいないため、\n印刷するレコードがありません.\n"
+        u"同じラベルを何枚も印刷するときは、\nラベルの文字を印刷する枚数を入れてください."_qs);
+    EXPECT_TRUE(Spin("spnCopies")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
+
+    // Columns that are empty in every record of the range print nothing either.
+    Choose(Write("blank.csv", "氏名,住所\r\n,東京\r\n,大阪\r\n"));
+    Item(1)->setCurrentIndex(0);
+    EXPECT_EQ(Text("lblCounts"),
+              u"印刷するレコード 0 件 (全 2 件)、用紙 0 枚\n"
+              u"選んだ列が、範囲のどのレコードでも空のため、\n印刷するレコードがありません."_qs);
+    EXPECT_FALSE(Spin("spnCopies")->isEnabled());
+}
+
+// 30 labels from position 5: eight on the first sheet, twelve on the second, ten on the third,
+// each label showing the design's own label of its position, in the preview and on paper.
+TEST_F(CopiesTest, TheDesignsLabelsPrintAsManyTimesAsAsked) {
+    ListPrintDialog& d = Open();
+    Choose(Numbered(3));
+    AllOnTheLabelsText();
+    Spin("spnStartPos")->setValue(5);
+    Spin("spnCopies")->setValue(30);
+    EXPECT_EQ(Text("lblCounts"),
+              u"ラベルの文字 30 枚、用紙 3 枚\n"
+              u"どの項目にも住所録の列を選んでいないため、\n住所録のレコードは印刷しません."_qs);
+    EXPECT_EQ(Text("lblSheet"), u"用紙 1 / 3 枚目"_qs);
+    EXPECT_EQ(d.PreviewImage(), Drawn(4, 11));
+    Click(Child<QPushButton>(&d, u"cmdNextSheet"_qs));
+    EXPECT_EQ(d.PreviewImage(), Drawn(0, 11));
+    Click(Child<QPushButton>(&d, u"cmdNextSheet"_qs));
+    EXPECT_EQ(d.PreviewImage(), Drawn(0, 9));
+    EXPECT_TRUE(Text("lblOverflow").isEmpty());
+
+    Dialogs().script.push_back([](CommonDialog& c) {
+        EXPECT_EQ(c.Max, 3);
+        return true;
+    });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(printer.Ops().count(u"page"_qs), 3);
+    EXPECT_EQ(printer.Ops().last(), u"end"_qs);
+    const QString printed = printer.Recording().Text();
+    EXPECT_EQ(printed.count(u"\"差出人5\""_qs), 3);   // on every sheet
+    EXPECT_EQ(printed.count(u"\"差出人1\""_qs), 2);   // not before the start
+    EXPECT_EQ(printed.count(u"\"差出人12\""_qs), 2);  // not after the 30th
+    EXPECT_FALSE(printed.contains(u"\"名前1\""_qs));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+// Without a list, too, the design's labels can be printed a number of times; choosing a column
+// again prints the list and leaves the count aside.
+TEST_F(CopiesTest, TheCountWorksWithoutAListAndGivesWayToAColumn) {
+    ListPrintDialog& d = Open();
+    ASSERT_TRUE(Spin("spnCopies")->isEnabled());
+    Spin("spnCopies")->setValue(13);
+    EXPECT_EQ(Text("lblCounts"), u"ラベルの文字 13 枚、用紙 2 枚"_qs);
+    EXPECT_TRUE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
+    EXPECT_EQ(d.PreviewImage(), Drawn(0, 11));
+    Choose(Numbered(3));
+    EXPECT_FALSE(Spin("spnCopies")->isEnabled());
+    EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 3 件 (全 3 件)、用紙 1 枚"_qs);
+    EXPECT_EQ(MergedSheetLabels(d.Run(), 0)[0].ItemText[0], u"名前1"_qs);
+}
+
+// --- Items the design does not print
+
+TEST_F(ListPrintTest, AnItemThatIsNotPrintedSaysSoInItsRowAndTakesNoColumn) {
+    for (LabelSetting& s : app.LabelSettings) s.Item[1] = 0;
+    app.LabelSettings[3].Item[2] = 0;
+    app.LabelSettings[7].Item[2] = 0;
+    for (int k : {0, 2, 4, 6, 8}) app.LabelSettings[size_t(k)].Item[3] = 0;
+    app.LabelSettings[20].Item[4] = 0;  // beyond the sheet's twelve labels
+    Open();
+    Choose(Fixture("utf8_bom.csv"));
+    EXPECT_EQ(Text("lblItemNote_0"), QString());
+    EXPECT_EQ(Text("lblItemNote_1"), u"印字しない"_qs);
+    EXPECT_EQ(Text("lblItemNote_2"), u"ラベル 4・8 で印字しない"_qs);
+    EXPECT_EQ(Text("lblItemNote_3"), u"5 枚のラベルで印字しない"_qs);
+    EXPECT_EQ(Text("lblItemNote_4"), QString());
+    // Column n goes to item n, except to the item that is printed on no label.
+    EXPECT_EQ(Item(0)->currentText(), u"1: 氏名"_qs);
+    EXPECT_EQ(Item(1)->currentText(), u"(ラベルの文字)"_qs);
+    EXPECT_EQ(Item(2)->currentText(), u"3: 住所"_qs);
+    EXPECT_EQ(Item(3)->currentText(), u"4: 敬称"_qs);
+    EXPECT_FALSE(Item(1)->toolTip().isEmpty());
+    EXPECT_TRUE(Item(0)->toolTip().isEmpty());
+    // The user may still give it a column; the row goes on saying it does not print.
+    Item(1)->setCurrentIndex(2);
+    EXPECT_EQ(Text("lblItemNote_1"), u"印字しない"_qs);
+}
+
+// --- Finding one's way in a long list
+
+TEST_F(ListPrintTest, TheJumpBoxShowsTheSheetTypedAndPrintsNothing) {
+    ListPrintDialog& d = Open();
+    QSpinBox* jump = Spin("spnJumpSheet");
+    EXPECT_FALSE(jump->isEnabled());
+    Choose(Numbered(40));
+    ASSERT_TRUE(jump->isEnabled());
+    EXPECT_EQ(jump->maximum(), 4);
+    jump->selectAll();
+    QTest::keyClicks(jump, u"3"_qs);
+    EXPECT_EQ(d.ShownSheet(), 0);  // not before Enter
+    QTest::keyClick(jump, Qt::Key_Return);
+    EXPECT_EQ(d.ShownSheet(), 2);
+    EXPECT_EQ(Text("lblSheet"), u"用紙 3 / 4 枚目"_qs);
+    EXPECT_EQ(MergedSheetLabels(d.Run(), 2)[0].ItemText[0], u"名前25"_qs);
+    // Enter there is no print command.
+    EXPECT_EQ(Dialogs().uses.size(), 1u);
+    EXPECT_TRUE(printer.Ops().isEmpty());
+    // Typed where the keyboard focus is, in the dialog on the screen.
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    jump->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    jump->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.ShownSheet(), 1);
+    EXPECT_EQ(Dialogs().uses.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
+    // The buttons move the box with them.
+    Click(Child<QPushButton>(&d, u"cmdNextSheet"_qs));
+    EXPECT_EQ(jump->value(), 3);
+    Click(Child<QPushButton>(&d, u"cmdPrevSheet"_qs));
+    Click(Child<QPushButton>(&d, u"cmdPrevSheet"_qs));
+    EXPECT_EQ(jump->value(), 1);
+    EXPECT_EQ(Text("lblSheet"), u"用紙 1 / 4 枚目"_qs);
+}
+
+struct OverflowMarkTest : ListPrintTest {
+    // 20 records; the 15th (sheet 2, position 3) has an address too long for its label.
+    QString LongOne() {
+        QString csv = u"氏名,住所\n"_qs;
+        for (int k = 1; k <= 20; ++k)
+            csv +=
+                QStringLiteral("名前%1,%2\n").arg(k).arg(k == 15 ? QString(40, u'長') : u"東京"_qs);
+        return Write("long.csv", csv.toUtf8());
+    }
+    static int MarkPixels(const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 0, 0);
+        return n;
+    }
+};
+
+TEST_F(OverflowMarkTest, ADoubleClickShowsTheLabelMarkedOnItsSheet) {
+    ListPrintDialog& d = Open();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    Choose(LongOne());
+    QListWidget* list = Child<QListWidget>(&d, u"lstOverflow"_qs);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(d.ShownSheet(), 0);
+    const QImage unmarked = [&] {
+        Click(Child<QPushButton>(&d, u"cmdNextSheet"_qs));
+        QImage image = d.PreviewImage().copy();
+        Click(Child<QPushButton>(&d, u"cmdPrevSheet"_qs));
+        return image;
+    }();
+    EXPECT_EQ(MarkPixels(unmarked), 0);
+
+    QCoreApplication::processEvents();  // the list lays out its entries
+    const QRect entry = list->visualItemRect(list->item(0));
+    ASSERT_FALSE(entry.isEmpty());
+    // A double-click as the mouse gives it: a click, then a second press that is a double-click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    EXPECT_EQ(d.ShownSheet(), 1);
+    EXPECT_EQ(Text("lblSheet"), u"用紙 2 / 2 枚目"_qs);
+    EXPECT_EQ(d.MarkedLabel(), std::make_pair(1, 2));
+    EXPECT_GT(MarkPixels(d.PreviewImage()), 100);
+    // Only the marked label's place differs from the sheet without the mark.
+    const SheetView view = SheetViewOf(app);
+    const LabelRect r = LabelRectOf(*view.style, 2);
+    const QRect label(TwipsToPxX(r.left * 0.5), TwipsToPxY(r.top * 0.5),
+                      TwipsToPxX((r.right - r.left) * 0.5), TwipsToPxY((r.bottom - r.top) * 0.5));
+    for (int y = 0; y < unmarked.height(); y += 3)
+        for (int x = 0; x < unmarked.width(); x += 3) {
+            if (!label.adjusted(-2, -2, 2, 2).contains(x, y)) {
+                ASSERT_EQ(d.PreviewImage().pixel(x, y), unmarked.pixel(x, y)) << x << "," << y;
+            }
+        }
+    // A change of the run takes the mark away.
+    Spin("spnStartPos")->setValue(2);
+    EXPECT_EQ(d.MarkedLabel(), std::make_pair(-1, -1));
+    EXPECT_EQ(MarkPixels(d.PreviewImage()), 0);
+}
+
+// The mark is drawn on the preview only: the pages printed are those of a run without it.
+TEST_F(OverflowMarkTest, TheMarkIsNeverPrinted) {
+    const auto printAll = [&](bool mark) {
+        ScriptedPrinter paper;
+        services.printer = &paper;
+        ListPrintDialog& d = Open();
+        Choose(LongOne());
+        QListWidget* list = Child<QListWidget>(&d, u"lstOverflow"_qs);
+        if (mark) {
+            list->setCurrentRow(0);
+            QTest::keyClick(list, Qt::Key_Return);  // the keyboard's double-click
+            EXPECT_EQ(d.MarkedLabel(), std::make_pair(1, 2));
+            EXPECT_EQ(Dialogs().uses.size(), 1u);  // Enter there printed nothing
+        }
+        Dialogs().script.push_back([](CommonDialog&) { return true; });
+        Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+        EXPECT_EQ(paper.Ops().count(u"page"_qs), 2);
+        return paper.Recording().Text();
+    };
+    const QString plain = printAll(false);
+    dialogs.made.clear();
+    EXPECT_EQ(printAll(true), plain);
+}
+
+// A path typed or pasted into the file box is read as a chosen one, with the same checks.
+TEST_F(ListPrintTest, APathTypedIntoTheFileBoxIsReadWithTheOpenChecks) {
+    const QString numbered = Numbered(3);
+    const QString other = Write("other.csv", "氏名\r\n一\r\n二\r\n三\r\n四\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.csv"_qs));
+    const QString pipe = dir.filePath(u"pipe.csv"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ListPrintDialog& d = Open();
+    QLineEdit* box = Child<QLineEdit>(&d, u"txtListFile"_qs);
+    const auto type = [&](const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type(QDir::toNativeSeparators(numbered));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 3 件 (全 3 件)、用紙 1 枚"_qs);
+    EXPECT_EQ(box->text(), QDir::toNativeSeparators(numbered));
+    EXPECT_EQ(Dialogs().uses.size(), 0u);  // Enter there is no print command
+
+    struct Refused {
+        QString typed;
+        QString text;
+    };
+    const Refused refused[] = {
+        {dir.filePath(u"gone.csv"_qs),
+         QDir::toNativeSeparators(dir.filePath(u"gone.csv"_qs)) +
+             u"\n\nファイルが見つかりません. ファイルの名前と場所を確かめてください."_qs},
+        {dir.filePath(u"folder.csv"_qs),
+         QDir::toNativeSeparators(dir.filePath(u"folder.csv"_qs)) +
+             u"\n\nフォルダです. 住所録のファイルの名前まで入力してください."_qs},
+        {pipe, QDir::toNativeSeparators(pipe) +
+                   u"\n\n通常のファイルではないため、開くことができません."_qs},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages.shown.clear();
+        type(c.typed);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, c.text);
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+        // The list in use stays, and the box names it again.
+        EXPECT_EQ(box->text(), QDir::toNativeSeparators(numbered));
+        EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 3 件 (全 3 件)、用紙 1 枚"_qs);
+    }
+
+    // Quoted, as a file URL, or by its name beside the list in use; leaving the box takes it too.
+    messages.shown.clear();
+    const QString accepted[] = {u"\""_qs + other + u"\""_qs,
+                                QUrl::fromLocalFile(numbered).toString(), u"  other.csv "_qs};
+    int records = 4;
+    for (const QString& typed : accepted) {
+        SCOPED_TRACE(typed.toStdString());
+        type(typed);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(Text("lblCounts"),
+                  QStringLiteral("印刷するレコード %1 件 (全 %1 件)、用紙 1 枚").arg(records));
+        records = records == 4 ? 3 : 4;
+    }
+    box->setText(QDir::toNativeSeparators(numbered));
+    emit box->editingFinished();
+    EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 3 件 (全 3 件)、用紙 1 枚"_qs);
+    d.reject();
+    EXPECT_EQ(Stored("ListFilePath"), numbered);
+}
+
+// The preview's zoom and the encoding chosen are remembered with the other choices; odd stored
+// values give the built-in ones.
+TEST_F(ListPrintTest, TheZoomAndTheEncodingAreRemembered) {
+    ListPrintDialog& d = Open();
+    QComboBox* zoom = Child<QComboBox>(&d, u"cmbZoom"_qs);
+    ASSERT_EQ(zoom->count(), 4);
+    EXPECT_EQ(zoom->itemText(3), u"200㌫"_qs);
+    Choose(Fixture("cp932.csv"));
+    QComboBox* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    encoding->setCurrentIndex(2);
+    emit encoding->activated(2);
+    zoom->setCurrentIndex(2);
+    EXPECT_EQ(d.PreviewImage().width(), TwipsToPxX(11907 * 1.0));
+    EXPECT_EQ(store.SaveCount(), 0);
+    d.reject();
+    EXPECT_EQ(Stored("ListZoom"), u"2"_qs);
+    EXPECT_EQ(Stored("ListEncoding"), u"2"_qs);
+
+    ListPrintDialog& again = Open();
+    EXPECT_EQ(Child<QComboBox>(&again, u"cmbZoom"_qs)->currentIndex(), 2);
+    EXPECT_EQ(again.PreviewImage().width(), TwipsToPxX(11907 * 1.0));
+    EXPECT_EQ(Child<QComboBox>(&again, u"cmbEncoding"_qs)->currentIndex(), 2);
+    EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 2 件 (全 2 件)、用紙 1 枚"_qs);
+
+    struct Case {
+        QString zoom, encoding;
+        int zoomIndex, encodingIndex;
+    };
+    const Case cases[] = {
+        {u"3"_qs, u" 1 "_qs, 3, 1}, {u"x9"_qs, u"7"_qs, 0, 0}, {u"-2"_qs, u""_qs, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom.toStdString());
+        store.Save(kAppName, kSettingsSection, u"ListZoom"_qs, c.zoom);
+        store.Save(kAppName, kSettingsSection, u"ListEncoding"_qs, c.encoding);
+        ListPrintDialog& odd = Open();
+        EXPECT_EQ(Child<QComboBox>(&odd, u"cmbZoom"_qs)->currentIndex(), c.zoomIndex);
+        EXPECT_EQ(odd.PreviewImage().width(), TwipsToPxX(11907 * kViewZooms[size_t(c.zoomIndex)]));
+        EXPECT_EQ(Child<QComboBox>(&odd, u"cmbEncoding"_qs)->currentIndex(), c.encodingIndex);
+    }
+}
+
+// A remembered start position is not taken again: a new sheet starts at its first label.
+TEST_F(ListPrintTest, TheStartPositionStartsAtOneOnEveryOpening) {
+    store.Save(kAppName, kSettingsSection, u"ListStartPos"_qs, u"7"_qs);
+    Open();
+    Choose(Numbered(12));
+    EXPECT_EQ(Spin("spnStartPos")->value(), 1);
+    EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 12 件 (全 12 件)、用紙 1 枚"_qs);
+}
+
 }  // namespace
+
+// The run prints on the paper of the design's style: the print dialog already shows it, and a
+// paper changed there does not hold for the run.
+TEST_F(ListPrintTest, TheRunPrintsOnThePaperOfTheStyle) {
+    app.LabelStyle = SheetStyles()[3].name;  // GB956, 100 x 148 mm
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    ListPrintDialog& d = Open();
+    Choose(Numbered(3));
+    QStringList beforeTheDialog;
+    Dialogs().script.push_back([&](CommonDialog&) {
+        beforeTheDialog = printer.papers;
+        return true;
+    });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(beforeTheDialog, QStringList{u"paper 5670 8392"_qs});
+    EXPECT_EQ(printer.papers, QStringList(2, u"paper 5670 8392"_qs));
+    EXPECT_EQ(printer.Ops().count(u"page"_qs), 2);
+}

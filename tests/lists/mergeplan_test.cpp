@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace yorimaru;
 
 namespace {
@@ -44,6 +46,7 @@ TEST(MergePlan, StartPositionFiveOfTwelveWithThirtyRecords) {
 }
 
 struct CountCase {
+    const char* name;  // the test's name: what the case shows
     int records;
     int labelCount;
     int start;
@@ -58,14 +61,22 @@ TEST_P(SheetCounts, CeilingOfRecordsAndStart) {
               c.sheets);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SheetCounts,
-                         ::testing::Values(CountCase{0, 12, 1, 0}, CountCase{1, 12, 1, 1},
-                                           CountCase{12, 12, 1, 1}, CountCase{13, 12, 1, 2},
-                                           CountCase{12, 12, 2, 2}, CountCase{1, 12, 12, 1},
-                                           CountCase{2, 12, 12, 2}, CountCase{3, 2, 1, 2},
-                                           CountCase{3, 2, 2, 2},
-                                           // a start beyond the sheet is its last position
-                                           CountCase{2, 12, 40, 2}, CountCase{1, 12, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SheetCounts,
+    ::testing::Values(CountCase{"NoRecordsNoSheet", 0, 12, 1, 0},
+                      CountCase{"OneRecordOneSheet", 1, 12, 1, 1},
+                      CountCase{"AFullSheet", 12, 12, 1, 1},
+                      CountCase{"OneRecordOverAFullSheet", 13, 12, 1, 2},
+                      CountCase{"AFullSheetsWorthFromPosition2", 12, 12, 2, 2},
+                      CountCase{"OneRecordAtTheLastPosition", 1, 12, 12, 1},
+                      CountCase{"TwoRecordsFromTheLastPosition", 2, 12, 12, 2},
+                      CountCase{"ThreeOnATwoLabelSheet", 3, 2, 1, 2},
+                      CountCase{"ThreeOnATwoLabelSheetFromPosition2", 3, 2, 2, 2},
+                      // a start beyond the sheet is its last position
+                      CountCase{"AStartBeyondTheSheetIsItsLast", 2, 12, 40, 2},
+                      // a start before the sheet is its first position
+                      CountCase{"AStartOf0IsTheFirst", 1, 12, 0, 1}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(MergePlan, RangeAndEmptyRecordsArePassedOver) {
     ListReadResult r =

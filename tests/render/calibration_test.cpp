@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 using namespace yorimaru;
 using yorimaru::test::BlankDocument;
 using yorimaru::test::OpsStarting;
@@ -78,7 +82,11 @@ TEST(CalibrationSheet, TheGenericSheetTakesNoCorrection) {
     const QStringList boxes = OpsStarting(page.Ops(), QStringLiteral("box "));
     ASSERT_EQ(boxes.size(), 12);
     EXPECT_EQ(boxes[0], QStringLiteral("box 100 100 4851 2498"));
-    EXPECT_TRUE(page.Ops().contains(LineOp(100 - 567, 100, 100 + 567, 100)));
+    // Label 1 lies 1.8 mm from the paper's corner: its scales point into the label, the minus
+    // halves from its top-right and bottom-left corners.
+    EXPECT_TRUE(page.Ops().contains(LineOp(100, 100, 100 + 567, 100)));
+    EXPECT_TRUE(page.Ops().contains(LineOp(4851 - 567, 100, 4851, 100)));
+    EXPECT_TRUE(page.Ops().contains(LineOp(100, 2498 - 567, 100, 2498)));
     // It says so, and gives no advice on a correction that nothing would use.
     EXPECT_EQ(page.Ops().filter(QStringLiteral("この用紙には補正を使いません")).size(), 1);
     EXPECT_TRUE(page.Ops().filter(QStringLiteral("目盛り")).isEmpty())
@@ -101,4 +109,93 @@ TEST(CalibrationSheet, PrintsOnePageAndAbandonsAFailedRun) {
     EXPECT_FALSE(PrintCalibrationSheet(SheetViewOf(app), &failing));
     EXPECT_EQ(failing.Ops().last(), QStringLiteral("abort"));
     EXPECT_FALSE(PrintCalibrationSheet(SheetViewOf(app), nullptr));
+}
+
+namespace {
+
+// The numbers of the scales ("text X Y 6 ..." lines): where each stands and what it says.
+struct Number {
+    double x, y;
+    QString text;
+};
+std::vector<Number> ScaleNumbers(const QStringList& ops) {
+    std::vector<Number> out;
+    for (const QString& op : OpsStarting(ops, QStringLiteral("text "))) {
+        const QStringList f = op.split(u' ');
+        if (f.size() > 3 && f[3] == QLatin1String("6"))
+            out.push_back({f[1].toDouble(), f[2].toDouble(), op.section(u'"', 3, 3)});
+    }
+    return out;
+}
+
+}  // namespace
+
+// On every style, with no correction and with a few millimetres of it, every line and every
+// number of the scales lies on the paper (a number is taken as a full em per character and one
+// and a half ems high), and each of the two crosses still has its whole scale across and down:
+// twenty ticks and the numbers -10, -5, 5 and 10 on each, their zeros on the edges of the label.
+TEST(CalibrationSheet, EveryScaleLiesOnThePaperOfEveryStyle) {
+    const std::pair<int, int> corrections[] = {{0, 0}, {3, -2}, {-5, 5}, {5, -5}};
+    for (int style = 0; style < 4; ++style) {
+        for (const auto& [cx, cy] : corrections) {
+            const SheetStyle& s = SheetStyles()[size_t(style)];
+            SCOPED_TRACE(testing::Message() << style << " correction " << cx << "," << cy);
+            App app = BlankDocument(style);
+            app.PosCorrectX = int16_t(cx);
+            app.PosCorrectY = int16_t(cy);
+            RecordingSurface page;
+            DrawCalibrationSheet(SheetViewOf(app), page);
+            const QStringList ops = page.Ops();
+
+            const auto onPaper = [&](double x, double y) {
+                return x >= 0 && y >= 0 && x <= s.paperWidth && y <= s.paperHeight;
+            };
+            // The label edges, moved by the correction: lefts and rights, tops and bottoms.
+            std::vector<double> xEdges, yEdges;
+            for (const QString& b : OpsStarting(ops, QStringLiteral("box "))) {
+                const QStringList f = b.split(u' ');
+                xEdges.insert(xEdges.end(), {f[1].toDouble(), f[3].toDouble()});
+                yEdges.insert(yEdges.end(), {f[2].toDouble(), f[4].toDouble()});
+            }
+            const auto isEdge = [](const std::vector<double>& edges, double v) {
+                return std::any_of(edges.begin(), edges.end(),
+                                   [v](double e) { return std::abs(e - v) < 0.01; });
+            };
+            int acrossTicks = 0, downTicks = 0;
+            for (const QString& op : OpsStarting(ops, QStringLiteral("line "))) {
+                const QStringList f = op.split(u' ');
+                ASSERT_EQ(f.size(), 5) << op.toStdString();
+                const double x1 = f[1].toDouble(), y1 = f[2].toDouble();
+                const double x2 = f[3].toDouble(), y2 = f[4].toDouble();
+                EXPECT_TRUE(onPaper(x1, y1) && onPaper(x2, y2)) << op.toStdString();
+                const double length = std::abs(x2 - x1) + std::abs(y2 - y1);
+                if (length < 120) {
+                    (x1 == x2 ? acrossTicks : downTicks) += 1;
+                    continue;
+                }
+                // A scale line: a whole scale (20 mm) has its zero in the middle, a half (10 mm)
+                // at one end; either way on a label's edge and along another.
+                const bool across = y1 == y2;
+                const std::vector<double>& edges = across ? xEdges : yEdges;
+                const double a = across ? x1 : y1, b = across ? x2 : y2;
+                if (length > 1000)
+                    EXPECT_TRUE(isEdge(edges, (a + b) / 2)) << op.toStdString();
+                else
+                    EXPECT_TRUE(isEdge(edges, a) || isEdge(edges, b)) << op.toStdString();
+                EXPECT_TRUE(isEdge(across ? yEdges : xEdges, across ? y1 : x1)) << op.toStdString();
+            }
+            EXPECT_EQ(acrossTicks, 2 * 20);
+            EXPECT_EQ(downTicks, 2 * 20);
+
+            std::map<QString, int> counts;
+            for (const Number& n : ScaleNumbers(ops)) {
+                EXPECT_TRUE(onPaper(n.x, n.y) &&
+                            onPaper(n.x + n.text.size() * 120, n.y + 1.5 * 120))
+                    << n.text.toStdString() << " at " << n.x << "," << n.y;
+                ++counts[n.text];
+            }
+            for (const char* n : {"-10", "-5", "5", "10"})
+                EXPECT_EQ(counts[QLatin1String(n)], 4) << n;  // across and down, two crosses
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/sheetstyle.h"
 #include "render/recordingprinter.h"
 
 #include <functional>
@@ -12,6 +13,15 @@ class ScriptedPrinter final : public RecordingPrinter {
 public:
     bool Failed() const override { return failWhen && failWhen(Ops()); }
     std::function<bool(const QStringList& ops)> failWhen;
+
+    // The papers asked for ("paper WIDTH HEIGHT" in twips), apart from the drawing calls.
+    void UsePaperOf(const SheetStyle& style) override {
+        papers << QStringLiteral("paper %1 %2").arg(style.paperWidth).arg(style.paperHeight);
+    }
+    QStringList papers;
+    // The file it says the next job writes.
+    QString OutputFile() const override { return outputFile; }
+    QString outputFile;
 
     // The stages begun so far: each begins with an empty text line.
     static int Stages(const QStringList& ops) {

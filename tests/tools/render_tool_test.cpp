@@ -206,7 +206,9 @@ TEST_F(RenderTool, CalibrationSheetAsPdfAndDrawingCalls) {
     ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
     const QStringList lines = ops.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^box "))).size(), 12);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^line "))).size(), 2 * 42);
+    // The generic sheet's label 1 lies 1.8 mm from the paper's corner: its scales are drawn in
+    // halves (4 scale lines), the last label's as a cross (2); 20 ticks on each scale.
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^line "))).size(), 4 + 2 + 4 * 20);
     EXPECT_TRUE(lines.filter(QStringLiteral("補正用の試し印刷")).size() == 1);
     EXPECT_EQ(lines.last(), QStringLiteral("end"));
 

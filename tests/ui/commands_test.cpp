@@ -3,7 +3,7 @@
 #include "support/testservices.h"
 #include "ui/input/texteditdialog.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>
@@ -27,15 +27,8 @@ struct CommandsFixture : ::testing::Test, test::FakeServices {
     void SetUp() override {
         w = std::make_unique<MainWindow>(app, services);
         ASSERT_TRUE(w->Load());
-        w->ShowTextEditModally = [this](TextEditDialog&) { ran.push_back("input"); };
-        w->ShowSettingsModal = [this](QDialog& d) {
-            ran.push_back(d.objectName().toStdString());
-            return int(QDialog::Rejected);
-        };
-        w->ShowAboutModally = [this](QDialog& d) {
-            ran.push_back(d.objectName().toStdString());
-            return int(QDialog::Accepted);
-        };
+        modals.On<QDialog>([this](QDialog& d) { ran.push_back(d.objectName().toStdString()); });
+        modals.On<TextEditDialog>([this](TextEditDialog&) { ran.push_back("input"); });
     }
 
     // What the last command did, as far as the scripted services saw it.

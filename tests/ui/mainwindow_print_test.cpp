@@ -5,7 +5,7 @@
 #include "support/scriptedprinter.h"
 #include "support/testservices.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +230,7 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     }
     GiveFocusElsewhere();
     bool shown = false;
-    w->ShowListPrintModally = [&](QDialog& d) {
+    modals.On<QDialog>([&](QDialog& d) {
         shown = true;
         EXPECT_EQ(d.objectName(), QStringLiteral("frmListPrint"));
         test::ScriptedCommonDialog& own = *dialogs.made.back();
@@ -239,8 +239,7 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
         d.findChild<QSpinBox*>(QStringLiteral("spnStartPos"))->setValue(2);
         d.findChild<QPushButton*>(QStringLiteral("cmdListFile"))->click();
         d.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-        return d.result();
-    };
+    });
     Action("mnuPrintList")->trigger();
     EXPECT_TRUE(shown);
     const QStringList ops = printer.Ops();
@@ -255,7 +254,61 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(busy.depth, 0);
     const auto keys = store.Section(kAppName, kSettingsSection);
-    EXPECT_EQ(keys.size(), 227);
+    EXPECT_EQ(keys.size(), 229);  // the first run's 223 and the list dialog's six
     EXPECT_EQ(keys.value(QStringLiteral("ListFilePath")), list);
     EXPECT_EQ(keys.value(QStringLiteral("ListStartPos")), QStringLiteral("2"));
+}
+
+// 印刷 and 補正用の試し印刷 print on the paper of the document's style: A4 for the A4 styles,
+// 100 x 148 mm for GB956 (twips of the sheet-style table).
+TEST_F(PrintCommandFixture, EachPrintIsOnThePaperOfTheStyle) {
+    Open();
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        app.LabelStyle = SheetStyles()[size_t(style)].name;
+        SetLabelCountFromStyle(app, app.LabelStyle);
+        const QString paper =
+            style == 3 ? QStringLiteral("paper 5670 8392") : QStringLiteral("paper 11907 16840");
+        printer.papers.clear();
+        messages.script = {MsgAnswer::Ok, MsgAnswer::Ok};
+        Action("mnuPrintPrint")->trigger();
+        Action("mnuPrintCalibration")->trigger();
+        EXPECT_EQ(printer.papers, QStringList(2, paper));
+    }
+}
+
+// A print without the print dialog that would write a file says which, and asks before it
+// replaces one that is there (No, the default, keeps it).
+TEST_F(PrintCommandFixture, PrintingIntoAFileNamesItAndAsksBeforeReplacingIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    printer.outputFile = path;
+    Open();
+    messages.script = {MsgAnswer::Ok};
+    Action("mnuPrintPrint")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0],
+              (MessageBox{QStringLiteral("ファイル %1 に印刷します、よろしいですか？")
+                              .arg(QDir::toNativeSeparators(path)),
+                          MsgButtons::OkCancel, MsgIcon::Question, 0,
+                          QStringLiteral("Yorimaru for Win")}));
+    EXPECT_EQ(printer.Ops().count(QStringLiteral("end")), 1);
+
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("%PDF- kept");
+    kept.close();
+    const MessageBox replace{
+        QStringLiteral("ファイル %1 は既に存在します。\n上書きして印刷しますか？")
+            .arg(QDir::toNativeSeparators(path)),
+        MsgButtons::YesNo, MsgIcon::Question, 1, QStringLiteral("Yorimaru for Win")};
+    messages.script = {MsgAnswer::No, MsgAnswer::Yes};
+    Action("mnuPrintCalibration")->trigger();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1], replace);
+    EXPECT_EQ(printer.Ops().count(QStringLiteral("end")), 1);  // nothing printed
+    Action("mnuPrintCalibration")->trigger();
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2], replace);
+    EXPECT_EQ(printer.Ops().count(QStringLiteral("end")), 2);
 }

@@ -4,7 +4,7 @@
 #include "support/fakes.h"
 #include "support/pictures.h"
 #include "support/testservices.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>

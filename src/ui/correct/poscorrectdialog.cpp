@@ -3,6 +3,7 @@
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/modalrunner.h"
 #include "settings/settingsops.h"
 #include "ui/widgets/centreoverowner.h"
 #include "ui/widgets/dialogframe.h"
@@ -92,7 +93,6 @@ PosCorrectDialog::PosCorrectDialog(App& app, const Services& services, QWidget* 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFormGrey);
     setPalette(pal);
-    Beep = [] { QApplication::beep(); };
 
     auto name = [](QWidget* w, const char16_t* n) {
         w->setObjectName(QString::fromUtf16(n));
@@ -202,7 +202,7 @@ void PosCorrectDialog::Step(QLineEdit* box, int delta) {
     const double value = LenientNumber(box->text());
     const bool allowed = delta > 0 ? value < kLimit : value > -kLimit;
     if (!allowed) {
-        if (Beep) Beep();
+        services_.modals->Beep();  // an arrow at its limit
         return;
     }
     box->setText(FormatReal(value + delta, true));

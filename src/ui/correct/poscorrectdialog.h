@@ -35,8 +35,6 @@ public:
     // and the paper picture placed for them. Showing it modally is the caller's next step.
     void Open();
 
-    // The system beep, sounded by an arrow at its limit; tests count it instead.
-    std::function<void()> Beep;
     // "試し印刷": prints the calibration sheet with the correction the two boxes show (mm).
     std::function<void(int16_t correctX, int16_t correctY)> PrintCalibration;
 

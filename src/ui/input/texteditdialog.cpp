@@ -1,10 +1,12 @@
 #include "ui/input/texteditdialog.h"
 
+#include "document/itemcaption.h"
 #include "document/textforms.h"
 #include "platform/busypointer.h"
 #include "platform/cp932.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "platform/modalrunner.h"
 #include "ui/input/itemcopydialog.h"
 #include "ui/widgets/dialogframe.h"
 #include "ui/widgets/onscreen.h"
@@ -42,10 +44,6 @@ constexpr double kHelpLeft = 135, kDecisionLeft = 2340, kCancelLeft = 3645, kUpd
 constexpr int kSmallChange = 300, kLargeChange = 1500;
 
 const QColor kScrollColour(0xC0, 0xC0, 0xC0);  // &H00C0C0C0&
-
-const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
-                                               u"項目５", u"項目６", u"項目７", u"項目８",
-                                               u"項目９", u"項目10"};
 
 QString TabToolTip(int n) {
     return QString::number(n) + QStringLiteral("枚目のラベルの編集を行ないます.");
@@ -130,7 +128,7 @@ TextEditDialog::TextEditDialog(App& app, const Services& services,
     for (int i = 0; i < kItemMax; ++i) {
         const QString n = QString::number(i);
         const double row = i * kRowStep;
-        QLabel* l = new QLabel(QString::fromUtf16(kItemTitles[i]), picItemScroll);
+        QLabel* l = new QLabel(ItemCaption(i), picItemScroll);
         l->setObjectName(QStringLiteral("lblItemEditTytle_") + n);
         l->move(TwipsToPxX(kLabelLeft, this), TwipsToPxY(kLabelTop + row, this));
         l->adjustSize();
@@ -199,8 +197,6 @@ void TextEditDialog::Fill() {
     LayoutItemArea();
     txtItemEdit[0]->setFocus();
 }
-
-void TextEditDialog::ShowModal() { exec(); }
 
 void TextEditDialog::MoveToStoredPlace() {
     const QPoint stored(TwipsToPxX(app_.TextEditPosLeft, this),
@@ -296,10 +292,7 @@ void TextEditDialog::CommonItemClicked(int item) {
         BusyScope busy(Busy());
         copy.Fill(item);
     }
-    if (ShowItemCopyModally)
-        ShowItemCopyModally(copy);
-    else
-        copy.exec();
+    services_.modals->Run(copy);
 }
 
 QString TextEditDialog::ItemEditText(int item) const {

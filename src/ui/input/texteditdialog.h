@@ -35,8 +35,6 @@ public:
     // The opening steps, without showing the dialog: its stored place, the caption, the working
     // copy taken from LabelTexts, label 0 in the boxes, one tab per label, the scrolling area.
     void Fill();
-    // Shows the filled dialog modally; returns when it has closed.
-    void ShowModal();
 
     // Takes the ten boxes into the shown label of the working copy, or refuses: a box that holds
     // a comma or a character a label file cannot hold gets a message and the focus, and nothing
@@ -52,10 +50,6 @@ public:
     // The text of box `item` as typed, and the shown label's working texts put into the boxes.
     QString ItemEditText(int item) const;
     void ShowLabelTexts();
-
-    // Shows frmItemCopy modally after its opening steps; tests replace it to drive the dialog
-    // without blocking. When empty, the dialog's exec() runs.
-    std::function<void(ItemCopyDialog&)> ShowItemCopyModally;
 
     void done(int result) override;
 

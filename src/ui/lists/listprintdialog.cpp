@@ -1,14 +1,17 @@
 #include "ui/lists/listprintdialog.h"
 
+#include "document/itemcaption.h"
+#include "lists/listsettings.h"
 #include "lists/overflow.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "render/paintersurface.h"
+#include "render/printer.h"
 #include "render/sheet.h"
-#include "settings/listsettings.h"
-#include "ui/main/paperwidget.h"
+#include "render/sheetgeometry.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/simplecontrols.h"
 #include "ui/widgets/twips.h"
 
@@ -20,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,21 +44,39 @@ const QString ListPrintDialog::kCancelledText = QStringLiteral("印刷を中止�
 namespace {
 
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);
-const char16_t* const kItemTitles[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
-                                               u"項目５", u"項目６", u"項目７", u"項目８",
-                                               u"項目９", u"項目10"};
 const QString kLabelText = QStringLiteral("(ラベルの文字)");
 const QString kListFilter =
     QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
-// The zooms the preview offers, by index of the main window's zoom menu.
-constexpr std::array<double, 3> kZooms{0.5, 0.75, 1.0};
 constexpr int kHelpTopic = 15;
+// The most labels of the design's own texts one run prints.
+constexpr int kMaxCopies = 9999;
 // Overflowing texts listed; the rest are counted.
 constexpr int kOverflowsListed = 200;
 
 // The first entry of the encoding box once a list has been read.
 QString AutoEncodingText(const QString& found) {
     return QStringLiteral("自動判別 (%1)").arg(found);
+}
+
+// The encoding of its stored index (0 told from the bytes, 1 UTF-8, 2 CP932).
+ListEncoding EncodingOfIndex(int index) {
+    return index == 1 ? ListEncoding::Utf8 : index == 2 ? ListEncoding::Cp932 : ListEncoding::Auto;
+}
+
+// The encoding a list was read in, as the status line and the encoding box name it.
+QString EncodingNameOf(const AddressList& list) {
+    QString found = ListEncodingName(list.encoding);
+    if (list.byteOrderMark) found += QStringLiteral(" BOM 付き");
+    return found;
+}
+
+// The labels (0-based, ascending) of the design's sheet on which item `item` is printed.
+std::vector<int> PrintedOn(const App& design, int item) {
+    std::vector<int> labels;
+    const int count = std::min(SheetViewOf(design).labelCount, kLabelMax);
+    for (int k = 0; k < count; ++k)
+        if (design.LabelSettings[size_t(k)].Item[size_t(item)] == 1) labels.push_back(k);
+    return labels;
 }
 
 template <class W>
@@ -76,13 +99,41 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     setPalette(pal);
     if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
 
-    // --- the list
+    QGroupBox* fraList = BuildListGroup();
+    QGroupBox* fraMapping = BuildMappingGroup();
+    QGroupBox* fraRun = BuildRunGroup();
+    BuildOverflowList();
+    QGroupBox* fraPreview = BuildPreviewGroup();
+    QLayout* buttons = BuildButtons();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraList);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(fraMapping);
+    auto* runAndOverflow = new QVBoxLayout;
+    runAndOverflow->addWidget(fraRun);
+    runAndOverflow->addWidget(lblOverflow);
+    runAndOverflow->addWidget(lstOverflow, 1);
+    middle->addLayout(runAndOverflow, 1);
+    left->addLayout(middle, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(fraPreview, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top, 1);
+    all->addLayout(buttons);
+
+    ConnectControls();
+}
+
+QGroupBox* ListPrintDialog::BuildListGroup() {
     auto* fraList = Named(new QGroupBox(QStringLiteral("住所録"), this), QStringLiteral("fraList"));
     auto* listGrid = new QGridLayout(fraList);
     auto* lblListFile =
         Named(new QLabel(QStringLiteral("ファイル(&F):"), fraList), QStringLiteral("lblListFile"));
     txtListFile = Named(new QLineEdit(fraList), QStringLiteral("txtListFile"));
-    txtListFile->setReadOnly(true);
+    // A path may be typed or pasted as well as chosen with 参照.
+    txtListFile->installEventFilter(this);
     txtListFile->setMinimumWidth(TwipsToPxX(4200));
     lblListFile->setBuddy(txtListFile);
     cmdListFile = Named(new QPushButton(QStringLiteral("参照(&B)..."), fraList),
@@ -116,25 +167,32 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     listGrid->addWidget(lblEncoding, 1, 2, Qt::AlignRight);
     listGrid->addWidget(cmbEncoding, 1, 3);
     listGrid->addWidget(lblStatus, 2, 0, 1, 4);
+    return fraList;
+}
 
-    // --- the mapping
+QGroupBox* ListPrintDialog::BuildMappingGroup() {
     auto* fraMapping = Named(new QGroupBox(QStringLiteral("項目に印刷する列"), this),
                              QStringLiteral("fraMapping"));
     auto* mapGrid = new QGridLayout(fraMapping);
     for (int i = 0; i < kItemMax; ++i) {
-        lblItem[size_t(i)] = Named(new QLabel(QString::fromUtf16(kItemTitles[i]), fraMapping),
-                                   QStringLiteral("lblItem_%1").arg(i));
+        lblItem[size_t(i)] =
+            Named(new QLabel(ItemCaption(i), fraMapping), QStringLiteral("lblItem_%1").arg(i));
         cmbItemColumn[size_t(i)] =
             Named(new QComboBox(fraMapping), QStringLiteral("cmbItemColumn_%1").arg(i));
         cmbItemColumn[size_t(i)]->setSizeAdjustPolicy(
             QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cmbItemColumn[size_t(i)]->setMinimumContentsLength(10);
         lblItem[size_t(i)]->setBuddy(cmbItemColumn[size_t(i)]);
+        lblItemNote[size_t(i)] =
+            Named(new QLabel(fraMapping), QStringLiteral("lblItemNote_%1").arg(i));
         mapGrid->addWidget(lblItem[size_t(i)], i, 0);
         mapGrid->addWidget(cmbItemColumn[size_t(i)], i, 1);
+        mapGrid->addWidget(lblItemNote[size_t(i)], i, 2);
     }
+    return fraMapping;
+}
 
-    // --- where and what
+QGroupBox* ListPrintDialog::BuildRunGroup() {
     auto* fraRun =
         Named(new QGroupBox(QStringLiteral("印刷する範囲"), this), QStringLiteral("fraRun"));
     auto* runGrid = new QGridLayout(fraRun);
@@ -149,6 +207,13 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     auto* lblTo = Named(new QLabel(QStringLiteral("から"), fraRun), QStringLiteral("lblTo"));
     spnTo = Named(new QSpinBox(fraRun), QStringLiteral("spnTo"));
     auto* lblToEnd = new QLabel(QStringLiteral("まで"), fraRun);
+    lblCopies = Named(new QLabel(QStringLiteral("ラベルの文字を印刷する枚数(&N):"), fraRun),
+                      QStringLiteral("lblCopies"));
+    spnCopies = Named(new QSpinBox(fraRun), QStringLiteral("spnCopies"));
+    spnCopies->setRange(0, kMaxCopies);
+    lblCopies->setBuddy(spnCopies);
+    // Its lines are broken where they are written: a wrapping label gets too little height
+    // in the group's grid once its text grows.
     lblCounts = Named(new QLabel(fraRun), QStringLiteral("lblCounts"));
     runGrid->addWidget(lblStartPos, 0, 0);
     runGrid->addWidget(spnStartPos, 0, 1);
@@ -157,15 +222,20 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     runGrid->addWidget(lblTo, 1, 2);
     runGrid->addWidget(spnTo, 1, 3);
     runGrid->addWidget(lblToEnd, 1, 4);
-    runGrid->addWidget(lblCounts, 2, 0, 1, 5);
+    runGrid->addWidget(lblCopies, 2, 0);
+    runGrid->addWidget(spnCopies, 2, 1);
+    runGrid->addWidget(lblCounts, 3, 0, 1, 5);
+    return fraRun;
+}
 
-    // --- the overflowing texts
+void ListPrintDialog::BuildOverflowList() {
     lblOverflow = Named(new QLabel(this), QStringLiteral("lblOverflow"));
-    lblOverflow->setWordWrap(true);
     lstOverflow = Named(new QListWidget(this), QStringLiteral("lstOverflow"));
     lstOverflow->setMinimumHeight(TwipsToPxY(1200));
+    lstOverflow->installEventFilter(this);
+}
 
-    // --- the preview
+QGroupBox* ListPrintDialog::BuildPreviewGroup() {
     auto* fraPreview =
         Named(new QGroupBox(QStringLiteral("用紙の見本"), this), QStringLiteral("fraPreview"));
     auto* previewBox = new QVBoxLayout(fraPreview);
@@ -176,12 +246,23 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     lblSheet->setAlignment(Qt::AlignCenter);
     cmdNextSheet = Named(new QPushButton(QStringLiteral("次の用紙 >"), fraPreview),
                          QStringLiteral("cmdNextSheet"));
+    lblJumpSheet =
+        Named(new QLabel(QStringLiteral("用紙(&J):"), fraPreview), QStringLiteral("lblJumpSheet"));
+    spnJumpSheet = Named(new QSpinBox(fraPreview), QStringLiteral("spnJumpSheet"));
+    // A number typed is taken with Enter or when the focus leaves, not digit by digit.
+    spnJumpSheet->setKeyboardTracking(false);
+    spnJumpSheet->installEventFilter(this);
+    lblJumpSheet->setBuddy(spnJumpSheet);
     cmbZoom = Named(new QComboBox(fraPreview), QStringLiteral("cmbZoom"));
-    cmbZoom->addItems({QStringLiteral(" 50㌫"), QStringLiteral(" 75㌫"), QStringLiteral("100㌫")});
+    // The zooms of the main window's menu.
+    for (double zoom : kViewZooms)
+        cmbZoom->addItem(QStringLiteral("%1㌫").arg(int(std::lround(zoom * 100)), 3));
     cmbZoom->setMinimumWidth(TwipsToPxX(1100));
     pager->addWidget(cmdPrevSheet);
     pager->addWidget(lblSheet, 1);
     pager->addWidget(cmdNextSheet);
+    pager->addWidget(lblJumpSheet);
+    pager->addWidget(spnJumpSheet);
     pager->addWidget(cmbZoom);
     picSheetScroll = Named(new QScrollArea(fraPreview), QStringLiteral("picSheetScroll"));
     picSheetScroll->setAlignment(Qt::AlignCenter);
@@ -192,8 +273,10 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     picSheetScroll->setMinimumSize(TwipsToPxX(6400), TwipsToPxY(8600));
     previewBox->addLayout(pager);
     previewBox->addWidget(picSheetScroll, 1);
+    return fraPreview;
+}
 
-    // --- the buttons
+QLayout* ListPrintDialog::BuildButtons() {
     cmdHelp = Named(new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this), QStringLiteral("cmdHelp"));
     cmdHelp->setAutoDefault(false);
     cmdPrint =
@@ -205,25 +288,12 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     buttons->addStretch(1);
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdCancel);
+    return buttons;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(fraList);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(fraMapping);
-    auto* runAndOverflow = new QVBoxLayout;
-    runAndOverflow->addWidget(fraRun);
-    runAndOverflow->addWidget(lblOverflow);
-    runAndOverflow->addWidget(lstOverflow, 1);
-    middle->addLayout(runAndOverflow, 1);
-    left->addLayout(middle, 1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addWidget(fraPreview, 1);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top, 1);
-    all->addLayout(buttons);
-
+void ListPrintDialog::ConnectControls() {
     connect(cmdListFile, &QPushButton::clicked, this, [this] { ChooseFile(); });
+    connect(txtListFile, &QLineEdit::editingFinished, this, [this] { TakeTypedPath(); });
     connect(chkHeadings, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
         list_.firstRowHeadings = on;
@@ -233,17 +303,18 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
     });
     connect(cmbEncoding, &QComboBox::activated, this, [this](int index) {
         const ListEncoding before = chosenEncoding_;
-        chosenEncoding_ = index == 1   ? ListEncoding::Utf8
-                          : index == 2 ? ListEncoding::Cp932
-                                       : ListEncoding::Auto;
-        if (!haveList_) return;
+        chosenEncoding_ = EncodingOfIndex(index);
+        // A remembered list that could not be read is read again: the choice may be what it
+        // needed.
+        if (listPath_.isEmpty()) return;
         ListError error;
-        if (!ReadList(listPath_, MappingOfControls(), error)) {
+        if (!ReadList(listPath_,
+                      haveList_ ? std::optional(MappingOfControls()) : rememberedMapping_, error)) {
             chosenEncoding_ = before;
             filling_ = true;
             cmbEncoding->setCurrentIndex(int(before));
             filling_ = false;
-            ShowMessage(*services_.messages, ListErrorText(error), MsgButtons::Ok,
+            ShowMessage(*services_.messages, ReadErrorText(error), MsgButtons::Ok,
                         MsgIcon::Critical);
         }
     });
@@ -251,13 +322,18 @@ ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidg
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!filling_) Replan();
         });
-    for (QSpinBox* s : {spnStartPos, spnFrom, spnTo})
+    for (QSpinBox* s : {spnStartPos, spnFrom, spnTo, spnCopies})
         connect(s, &QSpinBox::valueChanged, this, [this] {
             if (!filling_) Replan();
         });
     connect(cmbZoom, &QComboBox::currentIndexChanged, this, [this] { ShowSheet(sheet_); });
     connect(cmdPrevSheet, &QPushButton::clicked, this, [this] { ShowSheet(sheet_ - 1); });
     connect(cmdNextSheet, &QPushButton::clicked, this, [this] { ShowSheet(sheet_ + 1); });
+    connect(spnJumpSheet, &QSpinBox::valueChanged, this, [this](int sheet) {
+        if (!filling_ && sheet - 1 != sheet_) ShowSheet(sheet - 1);
+    });
+    connect(lstOverflow, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* entry) { ShowOverflowOnSheet(entry); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     ConnectHelp(this, cmdHelp, services_.help, kHelpTopic);
@@ -273,17 +349,21 @@ void ListPrintDialog::Open() {
     rememberedMapping_ = remembered.mapping;
     filling_ = true;
     chkHeadings->setChecked(remembered.firstRowHeadings);
+    chosenEncoding_ = EncodingOfIndex(remembered.encoding);
+    cmbEncoding->setCurrentIndex(int(chosenEncoding_));
     const int labels = std::max(1, SheetViewOf(app_).labelCount);
     spnStartPos->setRange(1, labels);
-    spnStartPos->setValue(std::clamp(remembered.startPosition, 1, labels));
-    cmbZoom->setCurrentIndex(0);
+    // A remembered position would leave labels of a fresh sheet blank without a word.
+    spnStartPos->setValue(1);
+    cmbZoom->setCurrentIndex(std::clamp(remembered.previewZoom, 0, cmbZoom->count() - 1));
     filling_ = false;
+    ShowItemNotes();
     if (!remembered.listPath.isEmpty()) {
         ListError error;
         if (!ReadList(remembered.listPath, remembered.mapping, error)) {
             txtListFile->setText(QDir::toNativeSeparators(remembered.listPath));
             listPath_ = remembered.listPath;
-            QString text = ListErrorText(error);
+            QString text = ReadErrorText(error);
             text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
             lblStatus->setText(text);
         }
@@ -315,8 +395,8 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     cmbEncoding->setItemText(0, AutoEncodingText(FoundEncoding()));
     ShowListStatus();
     FillColumns();
-    const ItemMapping m =
-        ClampMapping(mapping.value_or(DefaultMapping(list_.columnCount)), list_.columnCount);
+    const ItemMapping m = ClampMapping(mapping.value_or(DefaultMappingOfDesign(list_.columnCount)),
+                                       list_.columnCount);
     filling_ = true;
     for (int i = 0; i < kItemMax; ++i)
         cmbItemColumn[size_t(i)]->setCurrentIndex(m.column[size_t(i)] + 1);
@@ -325,11 +405,30 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     return true;
 }
 
-QString ListPrintDialog::FoundEncoding() const {
-    QString found = ListEncodingName(list_.encoding);
-    if (list_.byteOrderMark) found += QStringLiteral(" BOM 付き");
-    return found;
+QString ListPrintDialog::ReadErrorText(const ListError& error) const {
+    QString text = ListErrorText(error);
+    if (error.kind != ListError::Kind::Undecodable || error.encoding == ListEncoding::Auto ||
+        error.path.isEmpty())
+        return text;
+    ListReadOptions options;
+    options.firstRowHeadings = chkHeadings->isChecked();
+    ListReadResult told;
+    {
+        BusyScope busy(*services_.busy);
+        told = ReadAddressListFile(error.path, options);
+    }
+    if (!told.ok()) return text;
+    // The advice to save the list in one of the two encodings does not fit a file that is in one
+    // of them already.
+    if (const qsizetype advice = text.lastIndexOf(QStringLiteral("\n\n")); advice > 0)
+        text.truncate(advice);
+    return text + QStringLiteral(
+                      "\n\nこのファイルは、自動判別なら %1 のテキストとして読めます. "
+                      "文字コードを「自動判別」にしてください.")
+                      .arg(EncodingNameOf(told.list));
 }
+
+QString ListPrintDialog::FoundEncoding() const { return EncodingNameOf(list_); }
 
 void ListPrintDialog::ShowListStatus() {
     QString text = QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
@@ -353,16 +452,91 @@ void ListPrintDialog::ChooseFile() {
     CommonDialog1->Filter = kListFilter;
     if (CommonDialog1->FileName.isEmpty()) CommonDialog1->FileName = listPath_;
     if (!CommonDialog1->ShowOpen() || CommonDialog1->FileName.isEmpty()) return;
-    const QString path = CommonDialog1->FileName;
+    OpenChosenFile(CommonDialog1->FileName);
+}
+
+void ListPrintDialog::TakeTypedPath() {
+    QString text = txtListFile->text().trimmed();
+    const QString inUse = listPath_.isEmpty() ? QString() : QDir::toNativeSeparators(listPath_);
+    // The box shows the list in use again; a path that reads replaces it.
+    txtListFile->setText(inUse);
+    if (text.isEmpty() || text == inUse) return;
+    // A path copied from a file manager may come quoted, or as a file URL.
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        text = text.mid(1, text.size() - 2).trimmed();
+    if (text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(text);
+        if (url.isLocalFile()) text = url.toLocalFile();
+    }
+    if (text.isEmpty()) return;
+    // A name without its folder is looked for beside the list in use, else in the home folder.
+    const QString base =
+        listPath_.isEmpty() ? QDir::homePath() : QFileInfo(listPath_).absolutePath();
+    const QString path =
+        QDir::cleanPath(QDir(base).absoluteFilePath(QDir::fromNativeSeparators(text)));
+    if (path == listPath_) return;
+    const QFileInfo info(path);
+    QString refusal;
+    if (!info.exists())
+        refusal =
+            QStringLiteral("ファイルが見つかりません. ファイルの名前と場所を確かめてください.");
+    else if (info.isDir())
+        refusal = QStringLiteral("フォルダです. 住所録のファイルの名前まで入力してください.");
+    if (!refusal.isEmpty()) {
+        ShowMessage(*services_.messages,
+                    QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + refusal,
+                    MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    OpenChosenFile(path);
+}
+
+void ListPrintDialog::OpenChosenFile(const QString& path) {
+    const ListEncoding before = chosenEncoding_;
     chosenEncoding_ = ListEncoding::Auto;
-    cmbEncoding->setCurrentIndex(0);
     // The same file again keeps the mapping; another one starts from column n to item n.
     const std::optional<ItemMapping> mapping = haveList_ && QFileInfo(path) == QFileInfo(listPath_)
                                                    ? std::optional(MappingOfControls())
                                                    : std::nullopt;
     ListError error;
-    if (!ReadList(path, mapping, error))
-        ShowMessage(*services_.messages, ListErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
+    if (ReadList(path, mapping, error)) {
+        cmbEncoding->setCurrentIndex(0);
+        return;
+    }
+    chosenEncoding_ = before;
+    ShowMessage(*services_.messages, ReadErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
+}
+
+ItemMapping ListPrintDialog::DefaultMappingOfDesign(int columnCount) const {
+    ItemMapping m = DefaultMapping(columnCount);
+    // A design of no known style has no labels to look at; it prints nothing anyway.
+    if (SheetViewOf(app_).labelCount < 1) return m;
+    for (int i = 0; i < kItemMax; ++i)
+        if (PrintedOn(app_, i).empty()) m.column[size_t(i)] = kNoColumn;
+    return m;
+}
+
+void ListPrintDialog::ShowItemNotes() {
+    const int labels = SheetViewOf(app_).labelCount;
+    for (int i = 0; i < kItemMax; ++i) {
+        const std::vector<int> printed = PrintedOn(app_, i);
+        QString note;
+        if (labels > 0 && printed.empty()) {
+            note = QStringLiteral("印字しない");
+        } else if (int(printed.size()) < labels) {
+            QStringList off;
+            for (int k = 0; k < labels; ++k)
+                if (!std::binary_search(printed.begin(), printed.end(), k))
+                    off << QString::number(k + 1);
+            note = off.size() <= 4 ? QStringLiteral("ラベル %1 で印字しない").arg(off.join(u'・'))
+                                   : QStringLiteral("%1 枚のラベルで印字しない").arg(off.size());
+        }
+        lblItemNote[size_t(i)]->setText(note);
+        cmbItemColumn[size_t(i)]->setToolTip(
+            note.isEmpty() ? QString()
+                           : QStringLiteral("項目の設定で「印字しない」にしてあるラベルには、"
+                                            "選んだ列も印刷されません."));
+    }
 }
 
 void ListPrintDialog::FillColumns() {
@@ -391,8 +565,30 @@ ItemMapping ListPrintDialog::MappingOfControls() const {
     return m;
 }
 
+bool ListPrintDialog::NoItemMapped() const {
+    return std::all_of(cmbItemColumn.begin(), cmbItemColumn.end(),
+                       [](const QComboBox* c) { return c->currentIndex() <= 0; });
+}
+
+MergeRun ListPrintDialog::CopiesRun(int copies) const {
+    MergeRun run;
+    run.design = &app_;
+    run.list = &noList_;
+    run.mapping.column.fill(kNoColumn);
+    const int labels = SheetViewOf(app_).labelCount;
+    // Every position holds a "record" that takes nothing of the list: the design's own label.
+    if (labels >= 1 && copies > 0)
+        run.plan = MergePlan(std::vector<int>(size_t(copies), 0), labels, spnStartPos->value());
+    return run;
+}
+
 void ListPrintDialog::Replan() {
-    if (haveList_) {
+    // The box's caption stays enabled: a disabled label is unreadable on the form's grey.
+    const bool copies = NoItemMapped();
+    spnCopies->setEnabled(copies);
+    if (copies && spnCopies->value() > 0) {
+        run_ = CopiesRun(spnCopies->value());
+    } else if (haveList_) {
         MergeOptions options;
         options.mapping = MappingOfControls();
         options.startPosition = spnStartPos->value();
@@ -403,22 +599,49 @@ void ListPrintDialog::Replan() {
         run_ = MergeRun();
         run_.design = &app_;
     }
-    const int sheets = run_.SheetCount();
-    lblCounts->setText(QStringLiteral("印刷するレコード %1 件 (全 %2 件)、用紙 %3 枚")
-                           .arg(run_.plan.RecordCount())
-                           .arg(haveList_ ? list_.RecordCount() : 0)
-                           .arg(sheets));
-    if (!SheetViewOf(app_).style)
+    // The mark belonged to a label of the run before.
+    markedSheet_ = markedPosition_ = -1;
+    ShowCounts();
+    cmdPrint->setEnabled(run_.SheetCount() > 0);
+    FillOverflows();
+    ShowSheet(std::min(sheet_, std::max(0, run_.SheetCount() - 1)));
+}
+
+void ListPrintDialog::ShowCounts() {
+    if (!SheetViewOf(app_).style) {
         lblCounts->setText(QStringLiteral(
             "用紙の種類が分からないため、印刷できません. 項目の設定で用紙を選んでください."));
-    cmdPrint->setEnabled(sheets > 0);
-    FillOverflows();
-    ShowSheet(std::min(sheet_, std::max(0, sheets - 1)));
+        return;
+    }
+    const int sheets = run_.SheetCount();
+    const bool records = haveList_ && list_.RecordCount() > 0;
+    if (run_.list == &noList_) {
+        QString text = QStringLiteral("ラベルの文字 %1 枚、用紙 %2 枚")
+                           .arg(run_.plan.RecordCount())
+                           .arg(sheets);
+        if (records)
+            text += QStringLiteral(
+                "\nどの項目にも住所録の列を選んでいないため、\n住所録のレコードは印刷しません.");
+        lblCounts->setText(text);
+        return;
+    }
+    QString text = QStringLiteral("印刷するレコード %1 件 (全 %2 件)、用紙 %3 枚")
+                       .arg(run_.plan.RecordCount())
+                       .arg(haveList_ ? list_.RecordCount() : 0)
+                       .arg(sheets);
+    if (records && NoItemMapped())
+        text += QStringLiteral(
+            "\nどの項目にも住所録の列を選んでいないため、\n印刷するレコードがありません.\n"
+            "同じラベルを何枚も印刷するときは、\nラベルの文字を印刷する枚数を入れてください.");
+    else if (records && run_.plan.RecordCount() == 0)
+        text += QStringLiteral(
+            "\n選んだ列が、範囲のどのレコードでも空のため、\n印刷するレコードがありません.");
+    lblCounts->setText(text);
 }
 
 void ListPrintDialog::FillOverflows() {
     lstOverflow->clear();
-    if (!haveList_ || run_.plan.RecordCount() == 0) {
+    if (!haveList_ || run_.list != &list_ || run_.plan.RecordCount() == 0) {
         lblOverflow->setText(QString());
         lstOverflow->setEnabled(false);
         return;
@@ -438,30 +661,57 @@ void ListPrintDialog::FillOverflows() {
     const QString edge = !vertical ? QStringLiteral("右端")
                          : across  ? QStringLiteral("右端か下端")
                                    : QStringLiteral("下端");
-    lblOverflow->setText(QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります. 短くするか、"
-                                        "項目の設定で文字の大きさを小さくしてください:")
-                             .arg(edge)
-                             .arg(found.size()));
+    lblOverflow->setText(
+        QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります.\n"
+                       "短くするか、項目の設定で文字の大きさを小さくしてください.\n"
+                       "行をダブルクリックすると、そのラベルを用紙に表示します:")
+            .arg(edge)
+            .arg(found.size()));
     const std::span<const ListRow> records = list_.Records();
+    const std::vector<int>& planned = run_.plan.Records();
     for (size_t n = 0; n < found.size() && n < size_t(kOverflowsListed); ++n) {
         const TextOverflow& o = found[n];
         const QString text = list_.Value(o.record, run_.mapping.column[size_t(o.item)]);
-        lstOverflow->addItem(
+        auto* entry = new QListWidgetItem(
             QStringLiteral("レコード %1 (%2 行目) %3: %4 ㎜ はみ出します 「%5」")
                 .arg(o.record + 1)
                 .arg(records[size_t(o.record)].line)
-                .arg(QString::fromUtf16(kItemTitles[o.item]))
+                .arg(ItemCaption(o.item))
                 .arg(std::ceil((o.textWidth - o.room) / kTwipsPerMm * 10) / 10, 0, 'f', 1)
-                .arg(text));
+                .arg(text),
+            lstOverflow);
+        // The run's records are in the list's order: where this one is in the run.
+        const auto at = std::lower_bound(planned.begin(), planned.end(), o.record);
+        if (at != planned.end() && *at == o.record)
+            entry->setData(Qt::UserRole, int(at - planned.begin()));
     }
     if (found.size() > size_t(kOverflowsListed))
         lstOverflow->addItem(
             QStringLiteral("ほか %1 件").arg(found.size() - size_t(kOverflowsListed)));
 }
 
-double ListPrintDialog::PreviewZoom() const { return kZooms[size_t(PreviewZoomType())]; }
+void ListPrintDialog::ShowOverflowOnSheet(const QListWidgetItem* entry) {
+    if (!entry || !entry->data(Qt::UserRole).isValid()) return;
+    const int r = entry->data(Qt::UserRole).toInt();
+    if (r < 0 || r >= run_.plan.RecordCount()) return;
+    markedSheet_ = run_.plan.SheetOf(r);
+    markedPosition_ = run_.plan.PositionOf(r);
+    ShowSheet(markedSheet_);
+    const SheetView design = SheetViewOf(app_);
+    if (!design.style) return;
+    // Scrolled into view when the zoom makes the sheet larger than its box.
+    const LabelRect rect = LabelRectOf(*design.style, markedPosition_);
+    const double zoom = PreviewZoom();
+    const double tppX = TwipsPerPixelX(this), tppY = TwipsPerPixelY(this);
+    picSheetScroll->ensureVisible(int((rect.left + rect.right) / 2 * zoom / tppX),
+                                  int((rect.top + rect.bottom) / 2 * zoom / tppY),
+                                  int((rect.right - rect.left) / 2 * zoom / tppX),
+                                  int((rect.bottom - rect.top) / 2 * zoom / tppY));
+}
+
+double ListPrintDialog::PreviewZoom() const { return kViewZooms[size_t(PreviewZoomType())]; }
 int16_t ListPrintDialog::PreviewZoomType() const {
-    return int16_t(std::clamp(cmbZoom->currentIndex(), 0, 2));
+    return int16_t(std::clamp(cmbZoom->currentIndex(), 0, cmbZoom->count() - 1));
 }
 
 void ListPrintDialog::ShowSheet(int sheet) {
@@ -471,6 +721,11 @@ void ListPrintDialog::ShowSheet(int sheet) {
                              : QString());
     cmdPrevSheet->setEnabled(sheet_ > 0);
     cmdNextSheet->setEnabled(sheet_ + 1 < sheets);
+    filling_ = true;
+    spnJumpSheet->setRange(1, std::max(1, sheets));
+    spnJumpSheet->setValue(sheet_ + 1);
+    filling_ = false;
+    spnJumpSheet->setEnabled(sheets > 1);
     DrawPreview();
 }
 
@@ -492,6 +747,16 @@ void ListPrintDialog::DrawPreview() {
         view.zoom = zoom;
         view.zoomType = PreviewZoomType();
         DrawSheet(view, surface);
+        if (design.style && markedSheet_ == sheet_ && markedPosition_ >= 0) {
+            // A frame just inside the label's edges, over whatever the label holds.
+            const LabelRect r = LabelRectOf(*design.style, markedPosition_);
+            constexpr double kInset = 45;  // twips at 100 %
+            surface.SetDrawStyle(Surface::Solid);
+            surface.SetDrawWidth(3);
+            surface.SetForeColor(kMarkColour);
+            surface.Box((r.left + kInset) * zoom, (r.top + kInset) * zoom,
+                        (r.right - kInset) * zoom, (r.bottom - kInset) * zoom);
+        }
     }
     picSheet->update();
 }
@@ -505,7 +770,11 @@ void ListPrintDialog::Print() {
     CommonDialog1->Max = sheets;
     CommonDialog1->FromPage = 1;
     CommonDialog1->ToPage = sheets;
+    // The print dialog shows the sheet's paper, and the run prints on it whatever was chosen.
+    const SheetStyle* style = FindSheetStyle(app_.LabelStyle);
+    if (services_.printer && style) services_.printer->UsePaperOf(*style);
     if (!CommonDialog1->ShowPrinter()) return;
+    if (services_.printer && style) services_.printer->UsePaperOf(*style);
     const int first = std::clamp(CommonDialog1->FromPage, 1, sheets) - 1;
     const int last = std::clamp(CommonDialog1->ToPage, first + 1, sheets) - 1;
 
@@ -554,12 +823,36 @@ void ListPrintDialog::SaveChoices() {
     s.mapping = haveList_ ? std::optional(MappingOfControls()) : rememberedMapping_;
     s.firstRowHeadings = chkHeadings->isChecked();
     s.startPosition = spnStartPos->value();
+    s.previewZoom = PreviewZoomType();
+    s.encoding = int(chosenEncoding_);
     SaveListSettings(s, *services_.settings);
 }
 
 void ListPrintDialog::done(int result) {
     SaveChoices();
     QDialog::done(result);
+}
+
+bool ListPrintDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txtListFile) {
+                TakeTypedPath();
+                return true;
+            }
+            if (watched == spnJumpSheet) {
+                spnJumpSheet->interpretText();
+                ShowSheet(spnJumpSheet->value() - 1);
+                return true;
+            }
+            if (watched == lstOverflow) {
+                ShowOverflowOnSheet(lstOverflow->currentItem());
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace yorimaru

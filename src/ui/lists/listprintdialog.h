@@ -10,12 +10,16 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -27,13 +31,16 @@ class PaperWidget;
 class TextMeter;
 
 // frmListPrint: prints an address list over as many sheets as it needs, each record on one label
-// of the committed document's design. The user picks the list file, says whether its first row
-// holds headings, may override the encoding found, maps the columns to the ten items, chooses
-// the start position on the first sheet and the records to print, pages through a preview of the
-// sheets of the run, sees the records whose text runs past their label, and prints.
+// of the committed document's design. The user picks the list file (or types its path), says
+// whether its first row holds headings, may override the encoding found, maps the columns to the
+// ten items, chooses the start position on the first sheet and the records to print, pages
+// through a preview of the sheets of the run (or jumps to one), sees the records whose text runs
+// past their label (a double-click shows the label on its sheet), and prints. With no item taking
+// a column, it prints the design's own labels as many times as the user asks.
 //
-// The list file, the mapping, the headings choice and the start position are remembered in the
-// settings store when the dialog closes.
+// The list file, the mapping, the headings choice, the encoding chosen and the preview's zoom are
+// remembered in the settings store when the dialog closes; the start position starts at 1 on
+// every opening, since a partly used sheet is rarely the same one again.
 class ListPrintDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -55,15 +62,54 @@ public:
     const QImage& PreviewImage() const;
     // Redraws the preview of the shown sheet (as a change of the controls does).
     void DrawPreview();
+    // The label marked on the preview (never on paper) as a sheet and a position (0-based), or
+    // -1, -1 when none is.
+    std::pair<int, int> MarkedLabel() const { return {markedSheet_, markedPosition_}; }
+
+    // The colour of the mark, Windows RGB.
+    static constexpr int32_t kMarkColour = 0x0000FF;
 
     // The texts of the dialog's own message boxes.
     static const QString kCancelledText;
 
 private:
+    // The builders of the controls, one per group, in the order the constructor lays them out;
+    // ConnectControls wires them once all exist.
+    QGroupBox* BuildListGroup();
+    QGroupBox* BuildMappingGroup();
+    QGroupBox* BuildRunGroup();
+    void BuildOverflowList();
+    QGroupBox* BuildPreviewGroup();
+    QLayout* BuildButtons();
+    void ConnectControls();
+
     void ChooseFile();
+    // The path typed or pasted into the file box, once it is done with (Enter, or the focus
+    // leaves): read as a chosen file is; a path that cannot be read is refused with a message and
+    // the box shows the list in use again.
+    void TakeTypedPath();
+    // Reads a file the user chose anew: told from its bytes, the mapping kept for the same file.
+    // A message says why when it cannot be read.
+    void OpenChosenFile(const QString& path);
     // Reads `path` with the encoding of the combo box; on success the list, the path and the
     // mapping (`mapping`, or the default one) take it, else `error` says why and nothing changes.
     bool ReadList(const QString& path, std::optional<ItemMapping> mapping, ListError& error);
+    // The message for a list that could not be read; for an encoding chosen by the user that does
+    // not fit, it names the one the file reads in when told from its bytes.
+    QString ReadErrorText(const ListError& error) const;
+    // The mapping of a new list: column n to item n, except for the items the design never prints.
+    ItemMapping DefaultMappingOfDesign(int columnCount) const;
+    // Beside each item of the mapping: whether the design prints it on none or only some of the
+    // labels of the sheet.
+    void ShowItemNotes();
+    // No item takes a column of the list: the design's own labels are what would print.
+    bool NoItemMapped() const;
+    // The run of the design's own labels, `copies` of them from the start position on.
+    MergeRun CopiesRun(int copies) const;
+    // The counts line, and why nothing prints when nothing does.
+    void ShowCounts();
+    // Shows the sheet of the overflowing text of a list entry with its label marked.
+    void ShowOverflowOnSheet(const QListWidgetItem* entry);
     void FillColumns();
     // The encoding the list was read in, as the status line and the combo box name it.
     QString FoundEncoding() const;
@@ -80,6 +126,8 @@ private:
     int16_t PreviewZoomType() const;
 
     void done(int result) override;
+    // Enter in the file box, the jump box or the overflow list acts there and prints nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     const App& app_;
     Services services_;
@@ -91,8 +139,10 @@ private:
     QString listPath_;
     ListEncoding chosenEncoding_ = ListEncoding::Auto;
     std::optional<ItemMapping> rememberedMapping_;
+    AddressList noList_;  // the list of a run of the design's own labels: no record is read
     MergeRun run_;
     int sheet_ = 0;
+    int markedSheet_ = -1, markedPosition_ = -1;
     bool filling_ = false;  // while the controls are filled, their changes replan nothing
 
     // Controls under their window's names.
@@ -102,15 +152,20 @@ private:
     QComboBox* cmbEncoding;
     std::array<QLabel*, kItemMax> lblItem{};
     std::array<QComboBox*, kItemMax> cmbItemColumn{};
+    std::array<QLabel*, kItemMax> lblItemNote{};
     QSpinBox* spnStartPos;
     QSpinBox* spnFrom;
     QSpinBox* spnTo;
+    QLabel* lblCopies;
+    QSpinBox* spnCopies;
     QLabel* lblCounts;
     QLabel* lblStatus;
     QComboBox* cmbZoom;
     QPushButton* cmdPrevSheet;
     QLabel* lblSheet;
     QPushButton* cmdNextSheet;
+    QLabel* lblJumpSheet;
+    QSpinBox* spnJumpSheet;
     QScrollArea* picSheetScroll;
     PaperWidget* picSheet;
     QLabel* lblOverflow;

@@ -7,8 +7,8 @@
 #include "settings/iniimport.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
-#include "ui/main/paperwidget.h"
 #include "ui/widgets/onscreen.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/textmenu.h"
 #include "ui/widgets/twips.h"
 

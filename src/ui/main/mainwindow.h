@@ -4,7 +4,6 @@
 #include "platform/commondialog.h"
 #include "platform/services.h"
 #include "settings/settingsops.h"
-#include "ui/widgets/modal.h"
 
 #include <QMainWindow>
 
@@ -71,8 +70,6 @@ public:
     // mnuPrintList "住所録から印刷(&L)...": the address list dialog over the committed document,
     // then the focus back to picPaper.
     void PrintListCommand();
-    // Shows the address list dialog modally once its opening steps have run; tests replace it.
-    ShowModalFn ShowListPrintModally = ExecModal;
     // "補正用の試し印刷(&T)..." and the position correction's "試し印刷": asks as printing does,
     // then prints the calibration sheet of the document's style with the correction (x, y) mm.
     void CalibrationPrintCommand(int16_t correctX, int16_t correctY);
@@ -82,17 +79,12 @@ public:
     void InputGrid();
     // Opens the item input dialog and returns when it has closed; the focus is left alone.
     void OpenItemInput();
-    // Shows the item input dialog modally once its opening steps have run; tests replace it to
-    // drive the dialog without blocking. When empty, the dialog's ShowModal runs.
-    std::function<void(class TextEditDialog&)> ShowTextEditModally;
 
     // --- item settings and position correction (mainwindow_settings.cpp)
     // "項目の設定(&S)...": the item settings dialog, then the focus back to picPaper.
     void OtherItem();
     // "位置の補正(&C)...": the position correction dialog, then the focus back to picPaper.
     void OtherCorrect();
-    // Shows these dialogs, and the dialogs they open, modally; tests replace it.
-    ShowModalFn ShowSettingsModal = ExecModal;
 
     // --- help and About (mainwindow_help.cpp)
     // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper
@@ -104,8 +96,6 @@ public:
     // "バージョン情報(&A)..." and the toolbar's "Help" button: the About box, then the focus back
     // to picPaper.
     void HelpAboutClicked();
-    // Shows the About box modally once its opening steps have run; tests replace it.
-    ShowModalFn ShowAboutModally = ExecModal;
     // A click on the toolbar button with this key ("NewFile" ... "Help"); an unknown key does
     // nothing.
     void ToolbarButtonClicked(const QString& key);

@@ -2,8 +2,10 @@
 // and the pop-up menu hold the menu bar's own actions: one action per command wherever it is
 // offered.
 #include "ui/main/aboutdialog.h"
+
+#include "platform/modalrunner.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 #include "ui/widgets/textmenu.h"
 
 #include <QAbstractScrollArea>
@@ -162,7 +164,7 @@ void MainWindow::BuildHelpAboutItems() {
 void MainWindow::HelpAboutClicked() {
     AboutDialog about(this);
     about.Open(this, app_.AboutAppVersion);
-    if (ShowAboutModally) ShowAboutModally(about);
+    services_.modals->Run(about);
     picPaper->setFocus();
 }
 

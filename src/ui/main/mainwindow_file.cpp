@@ -2,7 +2,7 @@
 
 #include "files/filecommands.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "platform/help.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QMenu>
 #include <QShortcut>

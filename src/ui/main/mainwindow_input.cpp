@@ -1,7 +1,8 @@
 #include "ui/main/mainwindow.h"
 
+#include "platform/modalrunner.h"
 #include "ui/input/texteditdialog.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,10 +25,7 @@ void MainWindow::OpenItemInput() {
     TextEditDialog dialog(
         app_, services_, [this] { RefreshPreview(); }, this);
     dialog.Fill();
-    if (ShowTextEditModally)
-        ShowTextEditModally(dialog);
-    else
-        dialog.ShowModal();
+    services_.modals->Run(dialog);
 }
 
 }  // namespace yorimaru

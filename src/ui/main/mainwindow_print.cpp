@@ -2,18 +2,45 @@
 
 #include "platform/busypointer.h"
 #include "platform/messages.h"
+#include "platform/modalrunner.h"
 #include "render/calibration.h"
+#include "render/printer.h"
 #include "render/printsheet.h"
 #include "ui/lists/listprintdialog.h"
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace yorimaru {
 
 namespace {
 const QString kPrintConfirm = QStringLiteral("印刷を開始します、よろしいですか？");
+
+// Whether to print, asked before a print without the print dialog: which file it writes when the
+// printer set-up chose one, and before replacing a file that is there.
+bool ConfirmPrint(Messages& messages, const QString& outputFile) {
+    if (outputFile.isEmpty())
+        return ShowMessage(messages, kPrintConfirm, MsgButtons::OkCancel, MsgIcon::Question, 0) ==
+               MsgAnswer::Ok;
+    const QString shown = QDir::toNativeSeparators(outputFile);
+    if (QFileInfo::exists(outputFile))
+        return ShowMessage(messages,
+                           QStringLiteral("ファイル %1 は既に存在します。\n"
+                                          "上書きして印刷しますか？")
+                               .arg(shown),
+                           MsgButtons::YesNo, MsgIcon::Question, 1) == MsgAnswer::Yes;
+    return ShowMessage(messages,
+                       QStringLiteral("ファイル %1 に印刷します、よろしいですか？").arg(shown),
+                       MsgButtons::OkCancel, MsgIcon::Question, 0) == MsgAnswer::Ok;
+}
+
+// Sets the printer's paper to the style's before a run.
+void UsePaperOfView(Printer* printer, const SheetView& view) {
+    if (printer && view.style) printer->UsePaperOf(*view.style);
+}
 }  // namespace
 
 void MainWindow::BuildPrintMenu() {
@@ -36,12 +63,16 @@ void MainWindow::BuildPrintMenu() {
 void MainWindow::PrintListCommand() {
     ListPrintDialog dialog(app_, services_, this);
     dialog.Open();
-    if (ShowListPrintModally) ShowListPrintModally(dialog);
+    services_.modals->Run(dialog);
     picPaper->setFocus();
 }
 
 void MainWindow::PrintCommand() {
-    ConfirmAndPrint([this] { return PrintSheet(SheetViewOf(app_), services_.printer); });
+    ConfirmAndPrint([this] {
+        const SheetView view = SheetViewOf(app_);
+        UsePaperOfView(services_.printer, view);
+        return PrintSheet(view, services_.printer);
+    });
 }
 
 void MainWindow::CalibrationPrintCommand(int16_t correctX, int16_t correctY) {
@@ -49,13 +80,14 @@ void MainWindow::CalibrationPrintCommand(int16_t correctX, int16_t correctY) {
         SheetView view = SheetViewOf(app_);
         view.posCorrectX = correctX;
         view.posCorrectY = correctY;
+        UsePaperOfView(services_.printer, view);
         return PrintCalibrationSheet(view, services_.printer);
     });
 }
 
 void MainWindow::ConfirmAndPrint(const std::function<bool()>& print) {
-    if (ShowMessage(*services_.messages, kPrintConfirm, MsgButtons::OkCancel, MsgIcon::Question,
-                    0) != MsgAnswer::Ok)
+    if (!ConfirmPrint(*services_.messages,
+                      services_.printer ? services_.printer->OutputFile() : QString()))
         return;
     bool printed = false;
     {

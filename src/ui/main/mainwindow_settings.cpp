@@ -1,6 +1,8 @@
 // The commands of the item settings and the position correction.
 #include "ui/main/mainwindow.h"
-#include "ui/main/paperwidget.h"
+
+#include "platform/modalrunner.h"
+#include "ui/widgets/paperwidget.h"
 
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/itemsettingdialog.h"
@@ -25,10 +27,9 @@ void MainWindow::BuildSettingsMenu() {
 
 void MainWindow::OtherItem() {
     ItemSettingDialog dialog(app_, services_, this, [this] { RefreshPreview(); });
-    dialog.ShowModal = ShowSettingsModal;
     dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
-    if (ShowSettingsModal) ShowSettingsModal(dialog);
+    services_.modals->Run(dialog);
     picPaper->setFocus();
 }
 
@@ -36,7 +37,7 @@ void MainWindow::OtherCorrect() {
     PosCorrectDialog dialog(app_, services_, this, this);
     dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
-    if (ShowSettingsModal) ShowSettingsModal(dialog);
+    services_.modals->Run(dialog);
     picPaper->setFocus();
 }
 

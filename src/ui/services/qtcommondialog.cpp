@@ -116,10 +116,16 @@ PrinterState Capture(const QPrinter& p) {
             p.collateCopies(), p.duplex(),      p.colorMode(),      p.pageOrder()};
 }
 
+// Points the printer at a print queue or a file again.
+void RestoreOutput(QPrinter& p, QPrinter::OutputFormat format, const QString& name,
+                   const QString& file) {
+    if (p.outputFileName() != file) p.setOutputFileName(file);
+    if (p.outputFormat() != format) p.setOutputFormat(format);
+    if (format == QPrinter::NativeFormat && p.printerName() != name) p.setPrinterName(name);
+}
+
 void Restore(QPrinter& p, const PrinterState& s) {
-    if (p.outputFileName() != s.file) p.setOutputFileName(s.file);
-    if (p.outputFormat() != s.format) p.setOutputFormat(s.format);
-    if (s.format == QPrinter::NativeFormat && p.printerName() != s.name) p.setPrinterName(s.name);
+    RestoreOutput(p, s.format, s.name, s.file);
     if (!p.pageLayout().isEquivalentTo(s.layout)) p.setPageLayout(s.layout);
     if (p.copyCount() != s.copies) p.setCopyCount(s.copies);
     if (p.collateCopies() != s.collate) p.setCollateCopies(s.collate);
@@ -286,7 +292,18 @@ QString WithDefaultExtension(const QString& path, const QString& ext) {
 
 QtCommonDialog::QtCommonDialog(QPrinter* printer) : printer_(printer) {}
 
-QtCommonDialog::~QtCommonDialog() = default;
+QtCommonDialog::~QtCommonDialog() { EndRunChoices(); }
+
+void QtCommonDialog::EndRunChoices() {
+    if (!standing_ || !printer_) return;
+    const StandingOutput before = *standing_;
+    standing_.reset();
+    // The runs went into a file: the next print without a dialog goes where prints went before.
+    if (!printer_->outputFileName().isEmpty())
+        RestoreOutput(*printer_, QPrinter::OutputFormat(before.format), before.printerName,
+                      before.fileName);
+    if (printer_->copyCount() != before.copies) printer_->setCopyCount(before.copies);
+}
 
 bool QtCommonDialog::ShowOpen() { return ShowFile(false); }
 
@@ -381,6 +398,11 @@ bool QtCommonDialog::ShowPrinter() {
     if (accepted) {
         PrinterName = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName()
                                                                          : QString();
+        // A set-up makes the standing choice; a print dialog chooses for this window's runs.
+        if (setup)
+            standing_.reset();
+        else if (!standing_)
+            standing_ = StandingOutput{int(before.format), before.name, before.file, before.copies};
     }
     if (accepted && !setup) {
         const int low = std::max(1, Min), high = std::max(low, Max);

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QPrinter;
 class QWidget;
 
@@ -14,6 +16,12 @@ namespace yorimaru {
 // points only and would turn 10.5 into 10. Each dialog opens over the active window. The
 // properties of the base class carry the inputs in and the results out and stay from one use to
 // the next; a cancelled dialog changes none of them.
+//
+// The printer set-up chooses where every print goes. The print dialog (without the set-up flag)
+// chooses for the runs of its owner window only: a file or a number of copies chosen there hold
+// while this object lives, and the printer goes back to the output and copies it had before
+// when the object goes (its window closes), so that a print command without a dialog never
+// writes into that file. A print queue chosen in the print dialog stays chosen.
 class QtCommonDialog final : public CommonDialog {
 public:
     // `printer` is the printer that printing uses: the printer set-up shows and changes its
@@ -31,8 +39,18 @@ public:
 
 private:
     bool ShowFile(bool save);
+    // Puts back the output and copies the printer had before this object's first print dialog.
+    void EndRunChoices();
+
+    // The printer's output and copies before a print dialog of this object was accepted.
+    struct StandingOutput {
+        int format;  // QPrinter::OutputFormat
+        QString printerName, fileName;
+        int copies;
+    };
 
     QPrinter* printer_;
+    std::optional<StandingOutput> standing_;
     QString lastFolder_;  // where the last chosen file lay; used while FileName is empty
 };
 

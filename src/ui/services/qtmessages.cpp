@@ -77,7 +77,4 @@ MsgAnswer QtMessages::Show(const MessageBox& box) {
     return MsgAnswer::Ok;
 }
 
-void QtBusyPointer::Begin() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-void QtBusyPointer::End() { QGuiApplication::restoreOverrideCursor(); }
-
 }  // namespace yorimaru

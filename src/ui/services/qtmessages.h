@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/busypointer.h"
 #include "platform/messages.h"
 
 class QWidget;
@@ -11,13 +10,6 @@ namespace yorimaru {
 class QtMessages final : public Messages {
 public:
     MsgAnswer Show(const MessageBox& box) override;
-};
-
-// The busy pointer through the application's override cursor.
-class QtBusyPointer final : public BusyPointer {
-public:
-    void Begin() override;
-    void End() override;
 };
 
 }  // namespace yorimaru

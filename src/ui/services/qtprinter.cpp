@@ -1,6 +1,9 @@
 #include "ui/services/qtprinter.h"
 
+#include "document/sheetstyle.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -39,6 +42,24 @@ void QtPrinter::Abort() {
     if (started && printer_.outputFormat() == QPrinter::PdfFormat &&
         !printer_.outputFileName().isEmpty())
         QFile::remove(printer_.outputFileName());
+}
+
+QPageSize PaperSizeOf(const SheetStyle& style) {
+    // Twips are twentieths of a point; the size matches Qt's named paper within its tolerance.
+    return QPageSize(QSizeF(style.paperWidth / 20.0, style.paperHeight / 20.0), QPageSize::Point);
+}
+
+void QtPrinter::UsePaperOf(const SheetStyle& style) {
+    printer_.setFullPage(true);
+    printer_.setPageOrientation(QPageLayout::Portrait);
+    const QPageSize paper = PaperSizeOf(style);
+    if (!printer_.pageLayout().pageSize().isEquivalentTo(paper)) printer_.setPageSize(paper);
+}
+
+QString QtPrinter::OutputFile() const {
+    // A name set means a file, whatever the format (Qt's rule).
+    if (printer_.outputFileName().isEmpty()) return {};
+    return QFileInfo(printer_.outputFileName()).absoluteFilePath();
 }
 
 QString PrinterToUse(const QString& remembered, const QStringList& installed,

@@ -2,6 +2,7 @@
 
 #include "render/pagedprinter.h"
 
+#include <QPageSize>
 #include <QStringList>
 
 class QPrinter;
@@ -9,18 +10,26 @@ class QPrinter;
 namespace yorimaru {
 
 // The printer of the print command: a QPrinter (the one the printer set-up dialog sets up),
-// drawn at its own resolution from the corner of its printable area. A QPrinter with nowhere to
-// print (no print queue, no output file) fails as the job starts; Abort cancels a job that was
-// started, and removes what a job into a file had written.
+// drawn at its own resolution. Once given the paper of a style (UsePaperOf) it draws from the
+// paper's corner (Qt's full page), as a PDF of yorimaru-render does, so that a label lands at the
+// same place on either; the printer's unprintable margin is simply not printed. A QPrinter with
+// nowhere to print (no print queue, no output file) fails as the job starts; Abort cancels a job
+// that was started, and removes what a job into a file had written.
 class QtPrinter final : public PagedPrinter {
 public:
     explicit QtPrinter(QPrinter& printer);
     void Abort() override;
     bool Failed() const override;
+    void UsePaperOf(const SheetStyle& style) override;
+    QString OutputFile() const override;
 
 private:
     QPrinter& printer_;
 };
+
+// The paper of a sheet style as Qt names it: A4 for the A4 styles, the Japanese postcard
+// (100 x 148 mm) for GB956, from the paper size of the sheet-style table.
+QPageSize PaperSizeOf(const SheetStyle& style);
 
 // The print queue to print on at start-up: the one chosen last time (`remembered`) while it is
 // still installed, else the system's default (empty when there is none).

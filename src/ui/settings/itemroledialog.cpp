@@ -1,5 +1,6 @@
 #include "ui/settings/itemroledialog.h"
 
+#include "document/itemcaption.h"
 #include "ui/widgets/centreoverowner.h"
 #include "ui/widgets/dialogframe.h"
 #include "ui/widgets/simplecontrols.h"
@@ -16,12 +17,6 @@ constexpr double kWidth = 4020, kHeight = 5160;  // twips, the dialog's frame
 constexpr double kRowTop = 180, kRowPitch = 375, kRowHeight = 315;
 constexpr double kCaptionLeft = 180, kCaptionWidth = 900, kBoxLeft = 1140, kBoxWidth = 2580;
 
-QString ItemCaption(int item) {
-    // 項目１ ... 項目１０ in full-width digits, as the item dialogs caption their rows.
-    QString digits = QString::number(item + 1);
-    for (QChar& c : digits) c = QChar(c.unicode() - u'0' + u'０');
-    return QStringLiteral("項目") + digits;
-}
 }  // namespace
 
 ItemRoleDialog::ItemRoleDialog(App& app, const Services& services, QWidget* owner)
@@ -73,7 +68,8 @@ void ItemRoleDialog::Open() {
 DesignSettings ItemRoleDialog::Chosen() const {
     DesignSettings d = app_.Design;
     for (int i = 0; i < kItemMax; ++i)
-        d.Roles[size_t(i)] = ItemRoleFromCode(cmbItemRole[size_t(i)]->currentIndex()).value_or(ItemRole::None);
+        d.Roles[size_t(i)] =
+            ItemRoleFromCode(cmbItemRole[size_t(i)]->currentIndex()).value_or(ItemRole::None);
     d.NameHonorific = HonorificFromCode(cmbHonorific->currentIndex()).value_or(Honorific::Sama);
     return d;
 }

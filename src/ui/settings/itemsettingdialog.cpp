@@ -1,11 +1,13 @@
 #include "ui/settings/itemsettingdialog.h"
 
 #include "document/fontstyle.h"
+#include "document/itemcaption.h"
 #include "document/itemfields.h"
 #include "document/textforms.h"
 #include "document/windowsrgb.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/modalrunner.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
@@ -149,13 +151,6 @@ protected:
 private:
     bool keepSelectionOnPress_ = false;
 };
-
-QString ItemCaption(int i) {
-    static const char16_t* const captions[kItemMax] = {u"項目１", u"項目２", u"項目３", u"項目４",
-                                                       u"項目５", u"項目６", u"項目７", u"項目８",
-                                                       u"項目９", u"項目10"};
-    return QString::fromUtf16(captions[i]);
-}
 
 const char16_t* const kCuttingLineEntries[] = {
     u"\"＋\"を各ｺｰﾅｰに印刷する", u"\"・\"を各ｺｰﾅｰに印刷する", u"実線を印刷する",
@@ -706,14 +701,14 @@ void ItemSettingDialog::CopyClicked(int i) {
     StoreItemRows();
     SettingCopyDialog dialog(*this, app_, services_);
     dialog.Open(i);
-    if (ShowModal) ShowModal(dialog);
+    services_.modals->Run(dialog);
 }
 
 void ItemSettingDialog::CorrectClicked() {
     PosCorrectDialog dialog(app_, services_, mainWindow_, this);
     dialog.PrintCalibration = PrintCalibration;
     dialog.Open();
-    if (ShowModal) ShowModal(dialog);
+    services_.modals->Run(dialog);
 }
 
 }  // namespace yorimaru

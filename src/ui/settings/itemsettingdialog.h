@@ -3,7 +3,6 @@
 #include "document/app.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
-#include "ui/widgets/modal.h"
 
 #include <QDialog>
 
@@ -53,8 +52,6 @@ public:
     // Showing it modally is the caller's next step.
     void Open();
 
-    // Shows the dialogs this one opens (frmSettingCopy, frmPosCorrect) modally; tests replace it.
-    ShowModalFn ShowModal = ExecModal;
     // Handed on to the position correction it opens: its "試し印刷".
     std::function<void(int16_t correctX, int16_t correctY)> PrintCalibration;
 

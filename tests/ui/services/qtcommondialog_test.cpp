@@ -611,3 +611,50 @@ TEST_F(FileDialogs, OpeningANameWithoutExtensionPrefersTheFileAsTyped) {
         EXPECT_EQ(dialog.FileTitle, c.opened);
     }
 }
+
+// A file and copies chosen in the print dialog hold for the runs of its window only: while the
+// dialog object lives (its next print dialog starts from them), then the printer goes back to
+// the output and copies it had, the file the printer set-up chose included.
+TEST(PrinterDialog, AFileChosenForARunIsForgottenWhenItsWindowGoes) {
+    QTemporaryDir tmp;
+    const QString standing = tmp.filePath(QStringLiteral("set-up.pdf"));
+    const QString run = tmp.filePath(QStringLiteral("mailing.pdf"));
+    QPrinter printer;
+    if (printer.outputFormat() == QPrinter::NativeFormat) GTEST_SKIP() << "a print system runs";
+    {
+        QtCommonDialog setUp(&printer);
+        setUp.Flags = cdlPDPrintSetup;
+        test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+            dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(standing);
+            dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(setUp.ShowPrinter());
+    }
+    EXPECT_EQ(printer.outputFileName(), standing);  // the set-up's choice stays
+
+    {
+        QtCommonDialog list(&printer);
+        list.Flags = 0;
+        list.Min = 1;
+        list.Max = 4;
+        test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+            dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(run);
+            dlg->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(3);
+            dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(list.ShowPrinter());
+        EXPECT_EQ(printer.outputFileName(), run);
+        EXPECT_EQ(printer.copyCount(), 3);
+
+        QString shown;
+        test::WhenShown<QPrintDialog>([&](QPrintDialog* dlg) {
+            shown = dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(list.ShowPrinter());
+        EXPECT_EQ(shown, run);
+    }
+    EXPECT_EQ(printer.outputFileName(), standing);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.copyCount(), 1);
+}

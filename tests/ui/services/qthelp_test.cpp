@@ -262,3 +262,17 @@ TEST(QtHelp, TheWindowWorksWhileAModalDialogIsOpen) {
     EXPECT_EQ(typed, QStringLiteral("copy"));
     help.Quit();
 }
+
+// The list dialog's help says what 中止 leaves behind, for a printer and for a file (a file is
+// removed, so "the sheets so far" would be untrue of it).
+TEST(HelpPages, TheListHelpSaysWhatStoppingLeavesOnAPrinterAndInAFile) {
+    const QString page = ReadText(QDir(kPages).filePath(QStringLiteral("lists.html")));
+    const qsizetype print = page.indexOf(QStringLiteral("<a name=\"print\">"));
+    ASSERT_GE(print, 0);
+    const QString section = page.mid(print, page.indexOf(QStringLiteral("<h2>"), print) - print);
+    EXPECT_TRUE(section.contains(QStringLiteral("「中止」")));
+    EXPECT_TRUE(section.contains(QStringLiteral("プリンタに印刷しているとき")));
+    EXPECT_TRUE(section.contains(QStringLiteral("ファイル (PDF) に印刷しているとき")));
+    EXPECT_TRUE(section.contains(QStringLiteral("書きかけのファイルは削除され")));
+    EXPECT_FALSE(section.contains(QStringLiteral("それまでの用紙で印刷をやめ")));
+}

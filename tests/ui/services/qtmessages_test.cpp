@@ -1,5 +1,6 @@
 #include "ui/services/qtmessages.h"
 #include "support/modaldriver.h"
+#include "ui/services/qtbusypointer.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>

@@ -1,15 +1,32 @@
 #include "ui/services/qtprinter.h"
+#include "files/labelfile.h"
+#include "platform/messages.h"
 #include "render/printsheet.h"
 #include "render/surface.h"
 #include "settings/settingsops.h"
 #include "support/fakes.h"
+#include "support/modaldriver.h"
+#include "support/testservices.h"
+#include "ui/main/mainwindow.h"
+#include "ui/services/qtcommondialog.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace yorimaru;
 
@@ -122,4 +139,217 @@ TEST(RememberedPrinter, UsedWhileInstalledElseTheDefault) {
     const QString before = printer.printerName();
     UseRememberedPrinter(printer, QStringLiteral("No such queue 4711"));
     EXPECT_EQ(printer.printerName(), before);
+}
+
+namespace {
+
+QString RenderTool() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../tools/render/yorimaru-render"));
+}
+
+// Runs a program to its end; its standard output, or nothing when it failed.
+QByteArray RunProgram(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(30000) || !p.waitForFinished(60000) ||
+        p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+// The first page of a PDF as poppler reads it: its size and its words, in points from the
+// page's top-left corner.
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+PdfPage ReadPdfPage(const QString& pdf) {
+    const QString xhtml = QString::fromUtf8(
+        RunProgram(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                    QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")}));
+    PdfPage page;
+    static const QRegularExpression pageTag(
+        QStringLiteral(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re"));
+    if (const auto m = pageTag.match(xhtml); m.hasMatch()) {
+        page.width = m.captured(1).toDouble();
+        page.height = m.captured(2).toDouble();
+    }
+    static const QRegularExpression wordTag(QStringLiteral(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+    for (auto it = wordTag.globalMatch(xhtml); it.hasNext();) {
+        const auto m = it.next();
+        page.words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return page;
+}
+
+// A one-sheet document of `style` with an address in label 1 and a name in the last label.
+App AddressSheet(int style) {
+    App app;
+    SetBuiltInItemDefaults(app);
+    app.LabelStyle = SheetStyles()[size_t(style)].name;
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    const auto put = [&app](int k, int i, const QString& text, float top, float left) {
+        app.LabelTexts[k].ItemText[i] = PadItemText(text);
+        LabelSetting& s = app.LabelSettings[k];
+        s.Item[i] = 1;
+        s.FontName[i] = QStringLiteral("ＭＳ ゴシック");
+        s.FontSize[i] = 12;
+        s.UpperLineStartPoi[i] = top;
+        s.LeftLineStartPoi[i] = left;
+    };
+    put(0, 0, QStringLiteral("Tokyo-Chiyoda 1-1"), 5, 8);
+    put(app.LabelCount - 1, 1, QStringLiteral("Yamada-Taro"), 20, 30);
+    app.PosCorrectX = 1;
+    app.PosCorrectY = 2;
+    return app;
+}
+
+}  // namespace
+
+// The print command prints on the sheet's paper from its very corner, as yorimaru-render writes
+// its PDF: the same paper size and every word at the same place (poppler's pdftotext -bbox on
+// both files), for the A4 and the postcard-sized styles, the sheet and its calibration page. The
+// printer starts as a user's would: on A4, from the corner of its printable area.
+TEST(QtPrinterPlacement, TheProgramsPdfMatchesYorimaruRender) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        FAIL() << "pdftotext is missing: scripts/setup installs poppler-utils";
+    struct Case {
+        int style;
+        bool calibration;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{3, true}}) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " calibration " << c.calibration);
+        QTemporaryDir dir;
+        test::FakeServices fake;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setFullPage(false);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("program.pdf")));
+        QtPrinter qt(printer);
+        fake.services.printer = &qt;
+        App app;
+        MainWindow w(app, fake.services);
+        ASSERT_TRUE(w.Load());
+        app = AddressSheet(c.style);
+        const QString design = dir.filePath(QStringLiteral("design.dat"));
+        ASSERT_EQ(WriteLabelFileTo(app, design).kind, LabelFileError::Kind::None);
+
+        fake.messages.script = {MsgAnswer::Ok};
+        if (c.calibration)
+            w.CalibrationPrintCommand(app.PosCorrectX, app.PosCorrectY);
+        else
+            w.PrintCommand();
+        ASSERT_EQ(fake.messages.shown.size(), 1u) << fake.messages.shown.back().text.toStdString();
+
+        QStringList args{QStringLiteral("pdf")};
+        if (c.calibration) args << QStringLiteral("--calibration");
+        args << design << dir.filePath(QStringLiteral("tool.pdf"));
+        QProcess tool;
+        tool.start(RenderTool(), args);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+        const PdfPage ours = ReadPdfPage(dir.filePath(QStringLiteral("program.pdf")));
+        const PdfPage theirs = ReadPdfPage(dir.filePath(QStringLiteral("tool.pdf")));
+        const SheetStyle& style = SheetStyles()[size_t(c.style)];
+        EXPECT_NEAR(ours.width, style.paperWidth / 20.0, 1.0);
+        EXPECT_NEAR(ours.height, style.paperHeight / 20.0, 1.0);
+        EXPECT_NEAR(ours.width, theirs.width, 0.01);
+        EXPECT_NEAR(ours.height, theirs.height, 0.01);
+        ASSERT_GE(theirs.words.size(), c.calibration ? 8u : 2u);
+        ASSERT_EQ(ours.words.size(), theirs.words.size());
+        for (size_t i = 0; i < ours.words.size(); ++i) {
+            SCOPED_TRACE(theirs.words[i].text.toStdString());
+            EXPECT_EQ(ours.words[i].text, theirs.words[i].text);
+            // A quarter of a point (0.09 mm): the two differ in resolution only.
+            EXPECT_NEAR(ours.words[i].xMin, theirs.words[i].xMin, 0.25);
+            EXPECT_NEAR(ours.words[i].yMin, theirs.words[i].yMin, 0.25);
+        }
+    }
+}
+
+namespace {
+
+// Chooses "print to file" into `path` in the print dialog that is about to open, and accepts.
+void PrintToFileInDialog(const QString& path) {
+    test::WhenShown<QPrintDialog>([path](QPrintDialog* dlg) {
+        // Where a print system runs, its queues come first in the list; "print to file" is last.
+        if (auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+            printers->setCurrentIndex(printers->count() - 1);
+        dlg->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(path);
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+}  // namespace
+
+// A list printed into a file through the print dialog; afterwards 印刷 (no print dialog) prints
+// where prints went before that run, never into the list's file: with no printer at all that is
+// a printer problem, with a file chosen in the printer set-up that file, named in the question.
+TEST(QtPrinterPlacement, AFileChosenForAListRunIsNotWrittenByTheNextPrint) {
+    for (const bool setUpFile : {false, true}) {
+        SCOPED_TRACE(setUpFile ? "a file chosen in the set-up" : "no printer");
+        QTemporaryDir dir;
+        const QString mailing = dir.filePath(QStringLiteral("mailing.pdf"));
+        const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+        test::FakeServices fake;
+        QPrinter printer(QPrinter::HighResolution);
+        if (printer.outputFormat() == QPrinter::NativeFormat)
+            GTEST_SKIP() << "a print system takes the job";
+        printer.setOutputFileName(setUpFile ? chosen : QString());
+        QtPrinter qt(printer);
+        fake.services.printer = &qt;
+        fake.services.makeCommonDialog = [&printer] {
+            return std::make_unique<QtCommonDialog>(&printer);
+        };
+        App app;
+        MainWindow w(app, fake.services);
+        ASSERT_TRUE(w.Load());
+        app = AddressSheet(1);
+
+        {  // the list's run: three sheets into mailing.pdf, in a window of its own
+            std::unique_ptr<CommonDialog> listDialog = fake.services.makeCommonDialog();
+            listDialog->Flags = 0;
+            listDialog->Min = 1;
+            listDialog->Max = 3;
+            listDialog->FromPage = 1;
+            listDialog->ToPage = 3;
+            PrintToFileInDialog(mailing);
+            ASSERT_TRUE(listDialog->ShowPrinter());
+            for (int sheet = 0; sheet < 3; ++sheet) PrintSheetPage(SheetViewOf(app), qt);
+            ASSERT_TRUE(FinishPrintRun(qt));
+        }
+        ASSERT_EQ(PdfPages(mailing), 3);
+        const QByteArray list = [&] {
+            QFile f(mailing);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        fake.messages.script = {MsgAnswer::Ok};
+        w.PrintCommand();
+        QFile after(mailing);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), list);  // the list's file as the run left it
+        if (setUpFile) {
+            ASSERT_EQ(fake.messages.shown.size(), 1u);
+            EXPECT_EQ(fake.messages.shown[0].text,
+                      QStringLiteral("ファイル %1 に印刷します、よろしいですか？")
+                          .arg(QDir::toNativeSeparators(chosen)));
+            EXPECT_EQ(PdfPages(chosen), 1);
+        } else {
+            ASSERT_EQ(fake.messages.shown.size(), 2u);
+            EXPECT_EQ(fake.messages.shown[0].text,
+                      QStringLiteral("印刷を開始します、よろしいですか？"));
+            EXPECT_EQ(fake.messages.shown[1].text, QStringLiteral("プリンタに問題があります."));
+        }
+    }
 }

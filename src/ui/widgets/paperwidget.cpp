@@ -1,4 +1,4 @@
-#include "ui/main/paperwidget.h"
+#include "ui/widgets/paperwidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

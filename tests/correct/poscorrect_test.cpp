@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "itemsettings/fixture.h"
 
 #include "support/scriptedprinter.h"
 #include "ui/widgets/twips.h"
@@ -9,15 +9,8 @@ using namespace yorimaru::test;
 namespace {
 
 struct PosCorrectTest : SettingsFixture {
-    int beeps = 0;
-
     // Opens the dialog from the menu on the document's current values; `drive` acts as the user.
-    void Run(std::function<void(PosCorrectDialog&)> drive) {
-        PosCorrect([this, drive](PosCorrectDialog& d) {
-            d.Beep = [this] { ++beeps; };
-            drive(d);
-        });
-    }
+    void Run(std::function<void(PosCorrectDialog&)> drive) { PosCorrect(std::move(drive)); }
     static QLineEdit* X(QDialog& d) { return Child<QLineEdit>(&d, QStringLiteral("txtXPos")); }
     static QLineEdit* Y(QDialog& d) { return Child<QLineEdit>(&d, QStringLiteral("txtYPos")); }
     static SpinButton* SpinX(QDialog& d) {
@@ -64,14 +57,14 @@ TEST_F(PosCorrectTest, ArrowsMoveOneMillimetreAndOnlyBeepAtTheLimits) {
     Run([&](PosCorrectDialog& d) {
         Click(SpinX(d)->upArrow());  // right, already 30
         Click(SpinY(d)->upArrow());  // up, already -30
-        EXPECT_EQ(beeps, 2);
+        EXPECT_EQ(modals.beeps, 2);
         EXPECT_EQ(X(d)->text(), QStringLiteral("30"));
         EXPECT_EQ(Y(d)->text(), QStringLiteral("-30"));
         EXPECT_EQ(Paper(d), PaperFor(30, -30));
         Click(SpinX(d)->downArrow());  // left
         Click(SpinY(d)->downArrow());  // down
         Click(SpinY(d)->downArrow());
-        EXPECT_EQ(beeps, 2);
+        EXPECT_EQ(modals.beeps, 2);
         EXPECT_EQ(X(d)->text(), QStringLiteral("29"));
         EXPECT_EQ(Y(d)->text(), QStringLiteral("-28"));
         EXPECT_EQ(Paper(d), PaperFor(29, -28));
@@ -89,7 +82,7 @@ TEST_F(PosCorrectTest, AValueFromAFileOutsideTheRangeIsShownAndOnlyMovesBack) {
         EXPECT_EQ(X(d)->text(), QStringLiteral("45"));
         Click(SpinX(d)->upArrow());
         Click(SpinY(d)->upArrow());
-        EXPECT_EQ(beeps, 2);
+        EXPECT_EQ(modals.beeps, 2);
         EXPECT_EQ(X(d)->text(), QStringLiteral("45"));
         Click(SpinX(d)->downArrow());
         Click(SpinY(d)->downArrow());

@@ -1,4 +1,4 @@
-#include "settings/listsettings.h"
+#include "lists/listsettings.h"
 
 #include "document/app.h"
 #include "document/textforms.h"
@@ -29,6 +29,14 @@ ListSettings LoadListSettings(SettingsStore& store) {
     const QString start = GetSetting(store, key::ListStartPos);
     if (!TrimBlanks(start).isEmpty())
         s.startPosition = std::max<int>(1, LenientInt16(start).value_or(1));
+    // A choice by its index, read as the other numbers are; the built-in one (0) for a number
+    // that is none of the choices.
+    const auto choice = [&store](const QString& k, int count) {
+        const int n = LenientInt16(GetSetting(store, k)).value_or(0);
+        return n >= 0 && n < count ? n : 0;
+    };
+    s.previewZoom = choice(key::ListZoom, int(kViewZooms.size()));
+    s.encoding = choice(key::ListEncoding, 3);
     return s;
 }
 
@@ -39,6 +47,8 @@ void SaveListSettings(const ListSettings& settings, SettingsStore& store) {
     PutSetting(store, key::ListHeadings,
                settings.firstRowHeadings ? QStringLiteral("-1") : QStringLiteral("0"));
     PutSetting(store, key::ListStartPos, QString::number(settings.startPosition));
+    PutSetting(store, key::ListZoom, QString::number(settings.previewZoom));
+    PutSetting(store, key::ListEncoding, QString::number(settings.encoding));
 }
 
 }  // namespace yorimaru
