@@ -30,6 +30,7 @@ void ResetDocument(App& app) {
     app.EditLabelTexts.fill(LabelText{});
     app.LabelSettings.fill(LabelSetting{});
     app.EditLabelSettings.fill(LabelSetting{});
+    app.Design = DesignSettings{};
 }
 
 int LabelCountOfStyle(const QString& style) {

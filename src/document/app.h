@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/design.h"
+#include "document/limits.h"
 #include "document/sheetstyle.h"
 #include "document/writingdirection.h"
 
@@ -11,9 +13,6 @@
 
 namespace yorimaru {
 
-inline constexpr int kLabelMax = 30;        // labels in every document, 0..29
-inline constexpr int kItemMax = 10;         // items of every label, 0..9
-inline constexpr int kItemTextLength = 60;  // fixed width of an item text, UTF-16 units
 inline constexpr double kTwipsPerMm = 56.7;
 
 inline const QString kAppName = QStringLiteral("Yorimaru for Win");
@@ -94,6 +93,8 @@ public:
     int16_t RuledLineLen = 0;     // 0..5
     int16_t PosCorrectX = 0;      // mm, positive moves the print right
     int16_t PosCorrectY = 0;      // mm, positive moves the print down
+    // What the design says beyond its labels: item roles, the honorific, the list columns.
+    DesignSettings Design;
 
     // --- describing the document
     int16_t LabelCount = 0;
@@ -125,7 +126,8 @@ private:
     QString caption_;
 };
 
-// Empties every text and zeroes every setting of the four arrays; nothing else.
+// Empties every text and zeroes every setting of the four arrays, and sets the design's roles,
+// honorific and list columns back to none; nothing else.
 void ResetDocument(App& app);
 // The label count of a sheet style of the table (SheetStyles()); any other name leaves
 // LabelCount as it was.

@@ -1,0 +1,54 @@
+#include "files/designentries.h"
+
+#include <gtest/gtest.h>
+
+using namespace yorimaru;
+
+namespace {
+
+TEST(DesignEntries, ADefaultDesignWritesNoEntry) {
+    EXPECT_TRUE(DesignEntryLines(DesignSettings{}).isEmpty());
+}
+
+TEST(DesignEntries, SetEntriesAreWrittenAndReadBack) {
+    DesignSettings d;
+    d.Roles[0] = ItemRole::Postcode;
+    d.Roles[1] = ItemRole::Address1;
+    d.Roles[9] = ItemRole::Sender;
+    d.NameHonorific = Honorific::Onchu;
+    d.ListColumns = QStringLiteral("3,4+5,0,1");
+    d.OtherEntries.push_back({QStringLiteral("FutureThing(2)"), {QStringLiteral("x"), QString()}});
+    const QStringList lines = DesignEntryLines(d);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("ItemRole,1,2,0,0,0,0,0,0,0,10,"),
+                                  QStringLiteral("NameHonorific,3,"),
+                                  QStringLiteral("ListColumns,3,4+5,0,1,"),
+                                  QStringLiteral("FutureThing(2),x,,")}));
+    DesignSettings back;
+    for (const QString& l : lines) EXPECT_TRUE(ReadDesignEntryLine(back, l)) << l.toStdString();
+    EXPECT_EQ(back, d);
+}
+
+// A damaged known entry keeps its value and is reported; the others are read all the same.
+TEST(DesignEntries, DamagedLinesKeepTheValue) {
+    const char16_t* damaged[] = {
+        u"ItemRole,1,2,3,",                 // too few
+        u"ItemRole,1,2,0,0,0,0,0,0,0,11,",  // no such role
+        u"ItemRole,1,2,0,0,0,0,0,0,0,-1,",  // a sign
+        u"ItemRole,1,2,0,0,0,0,0,0,0,1",    // no comma at the end
+        u"NameHonorific,5,",                // no such honorific
+        u"NameHonorific, 1,",               // a blank
+        u"ListColumns,1,2+,0,",             // a join without its column
+        u",1,",                             // no name
+        u"",
+    };
+    for (const char16_t* line : damaged) {
+        DesignSettings d;
+        d.Roles[0] = ItemRole::Name;
+        const DesignSettings before = d;
+        EXPECT_FALSE(ReadDesignEntryLine(d, QString::fromUtf16(line)))
+            << QString::fromUtf16(line).toStdString();
+        EXPECT_EQ(d, before) << QString::fromUtf16(line).toStdString();
+    }
+}
+
+}  // namespace
