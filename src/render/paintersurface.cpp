@@ -68,6 +68,7 @@ bool PainterSurface::Ready() {
             tppY_ = 1440.0 / std::max(1, device_.logicalDpiY());
         }
         fonts_.clear();  // made for the resolution of the last run
+        drawn_.Clear();
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         painter_.setBackgroundMode(Qt::TransparentMode);
@@ -222,6 +223,7 @@ double PainterSurface::DrawText(const QString& text) {
     if (Near(at) && !text.isEmpty()) {
         painter_.setPen(ColorFromRgb(ForeColor()));
         painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
+        if (recordText_) drawn_.AddText(f.font, &device_, text);
     }
     return f.metrics.height() * tppY_;
 }
@@ -239,6 +241,7 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
     const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction));
     painter_.setPen(ColorFromRgb(ForeColor()));
     for (const VerticalGlyphRun& run : column.runs) {
+        if (recordText_) drawn_.Add(run.font, run.glyphs, run.texts);
         QGlyphRun glyphs;
         glyphs.setRawFont(run.font);
         glyphs.setGlyphIndexes(run.glyphs);

@@ -319,6 +319,7 @@ bool LoadDocument(App& app, const Command& c) {
     }
     SetLabelCountFromStyle(app, app.LabelStyle);
     app.DataChanged = 0;
+    app.FilePath = path;
     return true;
 }
 
@@ -354,10 +355,10 @@ bool WriteStdout(const QString& text) {
 }
 
 // The PDF's page: the sheet's paper (A4, or 100 x 148 mm for GB956) at the printer's resolution,
-// no margins, titled by the output file's name.
-void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& out) {
-    writer.setCreator(kAppName);
-    writer.setTitle(QFileInfo(out).completeBaseName());
+// no margins, titled by the name of the file it shows (the label file, or the address list).
+void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& shown) {
+    writer.setCreator(kAppName + u' ' + kAppVersion);
+    writer.setTitle(QFileInfo(shown).completeBaseName());
     writer.setResolution(kPdfResolution);
     writer.setPageSize(style.kind == SheetKind::GB956
                            ? QPageSize(QSizeF(100, 148), QPageSize::Millimeter)
@@ -372,9 +373,8 @@ int Pdf(const App& app, const QString& out, bool calibration) {
     buffer.open(QIODevice::WriteOnly);
     bool printed = false;
     {
-        QPdfWriter writer(&buffer);
-        SetUpPdfWriter(writer, *style, out);
-        PagedPrinter printer(writer);
+        PdfPrinter printer(buffer);
+        SetUpPdfWriter(printer.Writer(), *style, app.FilePath);
         printed = calibration ? PrintCalibrationSheet(SheetViewOf(app), &printer)
                               : PrintSheet(SheetViewOf(app), &printer);
     }
@@ -498,9 +498,8 @@ int Merge(const App& app, const Command& c) {
     }
     RunOutcome outcome;
     {
-        QPdfWriter writer(&file);
-        SetUpPdfWriter(writer, *FindSheetStyle(app.LabelStyle), out);
-        PagedPrinter printer(writer);
+        PdfPrinter printer(file);
+        SetUpPdfWriter(printer.Writer(), *FindSheetStyle(app.LabelStyle), c.files[1]);
         outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
     }
     if (outcome != RunOutcome::Printed) {
