@@ -283,26 +283,31 @@ QByteArray ToUnicodeMap(const std::map<int, QString>& texts) {
     auto it = texts.begin();
     while (it != texts.end()) {
         // At most 100 entries a block.
-        const auto end = std::next(it, std::min<std::ptrdiff_t>(100, std::distance(it, texts.end())));
+        const auto end =
+            std::next(it, std::min<std::ptrdiff_t>(100, std::distance(it, texts.end())));
         m += QByteArray::number(std::distance(it, end)) + " beginbfchar\n";
         for (; it != end; ++it)
             m += '<' + QByteArray::number(it->first, 16).rightJustified(4, '0').toUpper() + "> <" +
                  Utf16Hex(it->second) + ">\n";
         m += "endbfchar\n";
     }
-    m +=
-        "endcmap\n"
-        "CMapName currentdict /CMap defineresource pop\n"
-        "end\n"
-        "end\n";
+    m += "endcmap\n"
+         "CMapName currentdict /CMap defineresource pop\n"
+         "end\n"
+         "end\n";
     return m;
 }
 
-// The CIDSet Qt writes for a subset of `count` glyphs: one bit for each CID from the first.
-QByteArray CidSetOf(size_t count) {
-    QByteArray bits((qsizetype(count) + 7) / 8, '\0');
-    for (size_t k = 0; k < count; ++k) bits[qsizetype(k / 8)] |= char(0x80 >> (k % 8));
-    return bits;
+// Whether a CIDSet is that of a subset of `count` glyphs: one bit for each CID from the first
+// (Qt writes a byte more when the count is a multiple of eight).
+bool IsCidSetOf(QByteArrayView bits, size_t count) {
+    const qsizetype bytes = qsizetype(count / 8) + 1;
+    if (bits.size() != bytes && bits.size() != (qsizetype(count) + 7) / 8) return false;
+    for (qsizetype k = 0; k < bits.size() * 8; ++k) {
+        const bool set = (uchar(bits[k / 8]) & (0x80 >> (k % 8))) != 0;
+        if (set != (size_t(k) < count)) return false;
+    }
+    return true;
 }
 
 QByteArray Replaced(QByteArrayView body, qsizetype at, qsizetype length, QByteArrayView with) {
@@ -431,8 +436,7 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
     SkipSpaces(pdf, at);
     if (!Expect(pdf, at, "0 ")) return std::nullopt;
     const std::optional<qint64> size = Number(pdf, at);
-    if (!size || *size < 1 || *size > kMaxObjects || !Expect(pdf, at, "\n") ||
-        *size * 20 > sx - at)
+    if (!size || *size < 1 || *size > kMaxObjects || !Expect(pdf, at, "\n") || *size * 20 > sx - at)
         return std::nullopt;
     std::vector<qint64> offsets(size_t(*size), -1);
     for (qint64 k = 0; k < *size; ++k, at += 20) {
@@ -525,15 +529,15 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
         const std::optional<NameAt> fontName = NameAfter(*descDict, "/FontName");
         const std::optional<int> cidSetNo = RefAfter(*descDict, "/CIDSet");
         if (!fontName || !cidSetNo) return std::nullopt;
-        const QByteArrayView plain =
-            fontName->name.size() > 7 && fontName->name[6] == '+' ? Mid(fontName->name, 7)
-                                                                  : fontName->name;
+        const QByteArrayView plain = fontName->name.size() > 7 && fontName->name[6] == '+'
+                                         ? Mid(fontName->name, 7)
+                                         : fontName->name;
         if (plain != base->name) return std::nullopt;
 
         // The subset holds the glyphs noted, in the order noted.
         const Object* cidSetObject = object(*cidSetNo);
         const std::optional<Stream> cidSet = cidSetObject ? StreamOf(*cidSetObject) : std::nullopt;
-        if (!cidSet || cidSet->data != CidSetOf(f.glyphs.size())) return std::nullopt;
+        if (!cidSet || !IsCidSetOf(cidSet->data, f.glyphs.size())) return std::nullopt;
         const std::optional<Stream> map = StreamOf(*toUnicode);
         if (!map) return std::nullopt;
         const std::optional<std::map<int, QString>> qtMap = ReadToUnicode(map->data);
@@ -560,9 +564,8 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
                                     cmap + "\nendstream");
         replaced[number] = whole(
             number, Replaced(*type0, base->at, base->name.size() + 1, QByteArray('/' + tagged)));
-        replaced[int(*cidNo)] =
-            whole(int(*cidNo),
-                  Replaced(*cidDict, cidBase->at, cidBase->name.size() + 1, '/' + tagged));
+        replaced[int(*cidNo)] = whole(
+            int(*cidNo), Replaced(*cidDict, cidBase->at, cidBase->name.size() + 1, '/' + tagged));
         replaced[*descriptorNo] =
             whole(*descriptorNo,
                   Replaced(*descDict, fontName->at, fontName->name.size() + 1, '/' + tagged));

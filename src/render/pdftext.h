@@ -28,11 +28,11 @@ namespace yorimaru {
 class DrawnText {
 public:
     struct Font {
-        QByteArray postscriptName;     // as in the font's name table; empty when it has none
-        QRawFont raw;                  // any size of the font: its character map
-        std::vector<quint32> glyphs;   // glyph ids in the order first drawn, 0 first
-        std::vector<QString> texts;    // the text glyphs[k] stood for; empty when not known
-        QHash<quint32, int> positions; // glyph id -> its position in glyphs
+        QByteArray postscriptName;      // as in the font's name table; empty when it has none
+        QRawFont raw;                   // any size of the font: its character map
+        std::vector<quint32> glyphs;    // glyph ids in the order first drawn, 0 first
+        std::vector<QString> texts;     // the text glyphs[k] stood for; empty when not known
+        QHash<quint32, int> positions;  // glyph id -> its position in glyphs
     };
 
     // Notes `glyphs` of `font` as drawn in this order, glyphs[k] standing for texts[k] (texts

@@ -1,5 +1,8 @@
 #include "ui/services/qtprinter.h"
 
+#include "document/app.h"
+#include "render/pdftext.h"
+
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +21,8 @@ protected:
         if (printer_.outputFormat() == QPrinter::NativeFormat ? !printer_.isValid()
                                                               : printer_.outputFileName().isEmpty())
             return false;
+        RecordDrawnText(printer_.outputFormat() == QPrinter::PdfFormat);
+        printer_.setCreator(kAppName + u' ' + kAppVersion);
         return painter.begin(&device);
     }
 
@@ -31,6 +36,7 @@ QtPrinter::QtPrinter(QPrinter& printer)
     : PagedPrinter(std::make_unique<PrinterPage>(printer)), printer_(printer) {}
 
 void QtPrinter::Abort() {
+    writeFailed_ = false;
     const bool started = PageSurface().Active();
     if (started) printer_.abort();
     PagedPrinter::Abort();
@@ -53,8 +59,23 @@ void UseRememberedPrinter(QPrinter& printer, const QString& remembered) {
     if (!name.isEmpty() && name != printer.printerName()) printer.setPrinterName(name);
 }
 
+void QtPrinter::EndDoc() {
+    writeFailed_ = false;
+    const bool started = PageSurface().Active();
+    PagedPrinter::EndDoc();
+    if (started) AddTextToPdfFile();
+}
+
+void QtPrinter::AddTextToPdfFile() {
+    if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty() ||
+        Failed())
+        return;
+    if (!AddDrawnTextToPdfFile(printer_.outputFileName(), PageSurface().Drawn()))
+        writeFailed_ = true;
+}
+
 bool QtPrinter::Failed() const {
-    return PagedPrinter::Failed() ||
+    return PagedPrinter::Failed() || writeFailed_ ||
            (PageSurface().Active() && printer_.printerState() == QPrinter::Error);
 }
 

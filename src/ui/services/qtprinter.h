@@ -15,11 +15,16 @@ namespace yorimaru {
 class QtPrinter final : public PagedPrinter {
 public:
     explicit QtPrinter(QPrinter& printer);
+    // Ends the job; a PDF file then gets text maps from the text drawn (DrawnText).
+    void EndDoc() override;
     void Abort() override;
     bool Failed() const override;
 
 private:
+    void AddTextToPdfFile();
+
     QPrinter& printer_;
+    bool writeFailed_ = false;  // the PDF file could not be rewritten with its text maps
 };
 
 // The print queue to print on at start-up: the one chosen last time (`remembered`) while it is
