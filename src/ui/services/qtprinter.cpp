@@ -14,6 +14,7 @@ namespace {
 class PrinterPage final : public PainterSurface {
 public:
     explicit PrinterPage(QPrinter& printer) : PainterSurface(printer), printer_(printer) {}
+    std::function<QString()> title;  // of each job
 
 protected:
     bool BeginDevice(QPainter& painter, QPaintDevice& device) override {
@@ -23,6 +24,7 @@ protected:
             return false;
         RecordDrawnText(printer_.outputFormat() == QPrinter::PdfFormat);
         printer_.setCreator(kAppName + u' ' + kAppVersion);
+        if (title) printer_.setDocName(title());
         return painter.begin(&device);
     }
 
@@ -57,6 +59,10 @@ void UseRememberedPrinter(QPrinter& printer, const QString& remembered) {
     const QString name = PrinterToUse(remembered, QPrinterInfo::availablePrinterNames(),
                                       QPrinterInfo::defaultPrinterName());
     if (!name.isEmpty() && name != printer.printerName()) printer.setPrinterName(name);
+}
+
+void QtPrinter::SetTitle(std::function<QString()> title) {
+    static_cast<PrinterPage&>(PageSurface()).title = std::move(title);
 }
 
 void QtPrinter::EndDoc() {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 
 namespace yorimaru {
@@ -15,6 +17,8 @@ namespace yorimaru {
 class QtPrinter final : public PagedPrinter {
 public:
     explicit QtPrinter(QPrinter& printer);
+    // The name of each job (a PDF's title), asked as the job starts.
+    void SetTitle(std::function<QString()> title);
     // Ends the job; a PDF file then gets text maps from the text drawn (DrawnText).
     void EndDoc() override;
     void Abort() override;
