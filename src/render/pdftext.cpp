@@ -479,7 +479,12 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
     if (!order.empty() && order.front().first - offset < 0) return std::nullopt;
     const qsizetype firstObject = order.empty() ? xref : qsizetype(order.front().first - offset);
 
-    // The fonts, in the order of their numbers: the order Qt met them in.
+    // The fonts, found by their PostScript names (Qt numbers them in the order it met them, but
+    // the glyph runs of a line with a fallback font do not come in their order in the text).
+    std::map<QByteArrayView, const DrawnText::Font*> byName;
+    for (const DrawnText::Font& f : drawn.Fonts())
+        if (f.postscriptName.isEmpty() || !byName.emplace(f.postscriptName, &f).second)
+            return std::nullopt;
     std::map<int, QByteArray> replaced;  // object number -> its new text, "N 0 obj" to "endobj"
     auto object = [&](int n) -> const Object* {
         auto it = objects.find(n);
@@ -488,13 +493,16 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
     auto whole = [](int n, const QByteArray& body) {
         return QByteArray::number(n) + " 0 obj\n" + body + "\nendobj\n";
     };
-    size_t fontIndex = 0;
+    size_t fontsFound = 0;
     for (const auto& [number, o] : objects) {
         const std::optional<QByteArrayView> type0 = DictOf(o);
         if (!type0 || !HasName(*type0, "/Subtype", "Type0")) continue;
-        if (fontIndex >= drawn.Fonts().size()) return std::nullopt;
-        const DrawnText::Font& f = drawn.Fonts()[fontIndex++];
         const std::optional<NameAt> base = NameAfter(*type0, "/BaseFont");
+        auto named = base ? byName.find(base->name) : byName.end();
+        if (named == byName.end() || !named->second) return std::nullopt;
+        const DrawnText::Font& f = *named->second;
+        named->second = nullptr;  // each font once
+        ++fontsFound;
         const std::optional<int> toUnicodeNo = RefAfter(*type0, "/ToUnicode");
         const std::optional<qsizetype> descendants = OnlyKey(*type0, "/DescendantFonts");
         if (!base || !toUnicodeNo || !descendants || !HasName(*type0, "/Type", "Font") ||
@@ -511,7 +519,6 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
         if (!Expect(*type0, d, "R")) return std::nullopt;
         SkipSpaces(*type0, d);
         if (!Expect(*type0, d, "]")) return std::nullopt;
-        if (!f.postscriptName.isEmpty() && base->name != f.postscriptName) return std::nullopt;
 
         const Object* cid = object(int(*cidNo));
         const Object* toUnicode = object(*toUnicodeNo);
@@ -570,7 +577,7 @@ std::optional<QByteArray> PdfWithDrawnText(QByteArrayView pdf, qint64 offset,
             whole(*descriptorNo,
                   Replaced(*descDict, fontName->at, fontName->name.size() + 1, '/' + tagged));
     }
-    if (fontIndex != drawn.Fonts().size() || replaced.empty()) return std::nullopt;
+    if (fontsFound != drawn.Fonts().size() || replaced.empty()) return std::nullopt;
 
     // The bytes again, the replaced objects in their places, and the table of where each is.
     QByteArray out;

@@ -16,8 +16,8 @@ class QPaintDevice;
 
 namespace yorimaru {
 
-// What the text of a PDF was drawn from: for each font file used, in the order of first use, its
-// glyphs in the order first drawn and the characters each stood for.
+// What the text of a PDF was drawn from: for each font file used, its glyphs in the order first
+// drawn and the characters each stood for.
 //
 // Qt's PDF writer numbers the glyphs of each font subset in that same order (0 is the font's
 // .notdef), but maps them back to characters through the font's own character map, taking the

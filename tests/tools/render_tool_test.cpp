@@ -584,7 +584,7 @@ QString NotoOnlyFontconfig(const QString& path) {
 TEST_F(RenderTool, TheTextOfAMergedPdfReadsBackAsDrawnInNotoAndInIpaFonts) {
     QFile across(Out("across.csv")), down(Out("down.csv"));
     ASSERT_TRUE(across.open(QIODevice::WriteOnly) && down.open(QIODevice::WriteOnly));
-    across.write("山田 太郎,西,一 大 子,木 目 𠮷\r\n");
+    across.write("𠮷野 山田 太郎,西,一 大 子,木 目 𠮷\r\n");
     across.close();
     // Label 1 of version3.dat writes items 2 and 3 down with kanji digits, item 4 down.
     down.write("〒100-0001,山田 太郎,西 一,大 子 𠮷 木目\r\n");
@@ -598,6 +598,13 @@ TEST_F(RenderTool, TheTextOfAMergedPdfReadsBackAsDrawnInNotoAndInIpaFonts) {
         {"Noto",
          {QStringLiteral("FONTCONFIG_FILE=") + NotoOnlyFontconfig(Out("noto.conf"))},
          QStringLiteral("+NotoSansCJKjp-Regular")},
+        // IPA lacks 𠮷: Noto Sans CJK draws it in the first line drawn. The order in which Qt
+        // gives the glyph runs of a line's two fonts follows its hashing, seeded anew in each
+        // process, so the run is made a few times.
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
         {"IPA", {}, QStringLiteral("+IPAPGothic")},
     };
     for (const Case& c : cases) {
@@ -618,7 +625,7 @@ TEST_F(RenderTool, TheTextOfAMergedPdfReadsBackAsDrawnInNotoAndInIpaFonts) {
         ASSERT_TRUE(text.ran) << "pdftotext (poppler-utils, scripts/setup) is needed";
         EXPECT_TRUE(text.err.isEmpty()) << text.err.toStdString();
         const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_TRUE(lines.contains(QStringLiteral("山田 太郎"))) << text.out.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("𠮷野 山田 太郎"))) << text.out.toStdString();
         for (const char* item : {"西", "一大子", "木目𠮷"})
             EXPECT_TRUE(lines.contains(QString::fromUtf8(item))) << text.out.toStdString();
 
