@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray pdf = page.pdf;
     // Each edit is four bytes: a place (two bytes, over the whole file), what to do, a byte.
     for (size_t k = 0; k + 4 <= size && !pdf.isEmpty(); k += 4) {
-        const qsizetype at = qsizetype((size_t(data[k]) << 8 | data[k + 1]) *
-                                       size_t(pdf.size()) / 65536);
+        const qsizetype at =
+            qsizetype((size_t(data[k]) << 8 | data[k + 1]) * size_t(pdf.size()) / 65536);
         const char byte = char(data[k + 3]);
         switch (data[k + 2] % 4) {
             case 0:
@@ -85,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const qint64 offset = size % 4 == 1 ? qint64(data[size - 1]) * 16 : 0;
-    const std::optional<QByteArray> fixed =
-        PdfWithDrawnText(QByteArrayView(pdf).sliced(std::min<qsizetype>(offset, pdf.size())),
-                         offset, page.drawn);
+    const std::optional<QByteArray> fixed = PdfWithDrawnText(
+        QByteArrayView(pdf).sliced(std::min<qsizetype>(offset, pdf.size())), offset, page.drawn);
     if (fixed && !fixed->endsWith("%%EOF\n")) std::abort();
     return 0;
 }

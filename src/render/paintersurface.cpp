@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
+#include <QTextLayout>
 
 #include <cmath>
 #include <numbers>
@@ -222,8 +223,18 @@ double PainterSurface::DrawText(const QString& text) {
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
         painter_.setPen(ColorFromRgb(ForeColor()));
-        painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
-        if (recordText_) drawn_.AddText(f.font, &device_, text);
+        if (recordText_) {
+            // Laid out once, drawn and noted from the same glyphs; the baseline where drawText
+            // puts it (a line with a fallback font may stand higher than the font's ascent).
+            QTextLayout layout(text, f.font, &device_);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            layout.draw(&painter_, QPointF(at.x(), at.y() + f.metrics.ascent() - line.ascent()));
+            drawn_.AddLayout(layout);
+        } else {
+            painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
+        }
     }
     return f.metrics.height() * tppY_;
 }

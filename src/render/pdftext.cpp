@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFont>
 #include <QGlyphRun>
 #include <QSaveFile>
 #include <QTextLayout>
@@ -363,35 +362,48 @@ void DrawnText::Add(const QRawFont& font, const QList<quint32>& glyphs, const QS
     }
 }
 
-void DrawnText::AddText(const QFont& font, QPaintDevice* device, const QString& text) {
-    QTextLayout layout(text, font, device);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    // Each glyph stands for the character whose glyph it is in the font's character map.
-    std::vector<quint32> mapped(size_t(text.size()) + 1);
-    for (const QGlyphRun& run : runs) {
+void DrawnText::AddLayout(const QTextLayout& layout) {
+    const QString text = layout.text();
+    std::vector<quint32> mapped;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        int count = int(mapped.size());
-        if (!raw.glyphIndexesForChars(text.constData(), int(text.size()), mapped.data(), &count))
-            count = 0;
-        QHash<quint32, QString> textOf;
-        qsizetype i = 0;
-        for (int g = 0; g < count && i < text.size(); ++g) {
-            const qsizetype length =
-                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
-                    ? 2
-                    : 1;
-            if (mapped[size_t(g)] != 0 && !textOf.contains(mapped[size_t(g)]))
-                textOf.insert(mapped[size_t(g)], text.mid(i, length));
-            i += length;
+        if (!raw.isValid()) continue;
+        Font& f = fonts_[size_t(FontIndex(raw))];
+        bool mappedText = false;
+        for (const quint32 g : run.glyphIndexes()) {
+            auto it = f.positions.constFind(g);
+            if (it != f.positions.constEnd() && !f.texts[size_t(*it)].isEmpty()) continue;
+            // A glyph first met (or still without text) stands for the character whose glyph
+            // it is in the font's character map.
+            if (!mappedText) {
+                mapped.assign(size_t(text.size()) + 1, 0);
+                int count = int(mapped.size());
+                if (!raw.glyphIndexesForChars(text.constData(), int(text.size()), mapped.data(),
+                                              &count))
+                    count = 0;
+                mapped.resize(size_t(count));
+                mappedText = true;
+            }
+            QString shown;
+            for (qsizetype i = 0, k = 0; i < text.size() && k < qsizetype(mapped.size()); ++k) {
+                const qsizetype length =
+                    text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                        ? 2
+                        : 1;
+                if (g != 0 && mapped[size_t(k)] == g) {
+                    shown = text.mid(i, length);
+                    break;
+                }
+                i += length;
+            }
+            if (it == f.positions.constEnd()) {
+                f.positions.insert(g, int(f.glyphs.size()));
+                f.glyphs.push_back(g);
+                f.texts.push_back(shown);
+            } else {
+                f.texts[size_t(*it)] = shown;
+            }
         }
-        const QList<quint32> glyphs = run.glyphIndexes();
-        QStringList texts;
-        texts.reserve(glyphs.size());
-        for (quint32 g : glyphs) texts.append(textOf.value(g));
-        Add(raw, glyphs, texts);
     }
 }
 

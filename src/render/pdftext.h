@@ -11,8 +11,7 @@
 #include <optional>
 #include <vector>
 
-class QFont;
-class QPaintDevice;
+class QTextLayout;
 
 namespace yorimaru {
 
@@ -38,9 +37,9 @@ public:
     // Notes `glyphs` of `font` as drawn in this order, glyphs[k] standing for texts[k] (texts
     // may be shorter, or hold an empty text where a glyph stands for no character of its own).
     void Add(const QRawFont& font, const QList<quint32>& glyphs, const QStringList& texts);
-    // Notes the glyphs QPainter::drawText draws for `text` in `font` on `device`, each with
-    // the character it shows.
-    void AddText(const QFont& font, QPaintDevice* device, const QString& text);
+    // Notes the glyphs of a laid-out text as QTextLayout::draw draws them, each standing for the
+    // character whose glyph it is in its font's character map.
+    void AddLayout(const QTextLayout& layout);
     void Clear();
     const std::vector<Font>& Fonts() const { return fonts_; }
 
