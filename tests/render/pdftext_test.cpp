@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace yorimaru;
 
@@ -129,4 +131,23 @@ TEST(PdfText, APdfNotAsQtWritesItOrNotAsDrawnIsLeftAlone) {
     EXPECT_FALSE(PdfWithDrawnText(pdf.bytes, 0, other));
     EXPECT_FALSE(PdfWithDrawnText(pdf.bytes, 0, DrawnText()));
     EXPECT_FALSE(PdfWithDrawnText(pdf.bytes.mid(5), 0, pdf.drawn));
+}
+
+TEST(PdfText, AFileThatIsNotAsQtWritesItStaysByteForByte) {
+    const QtPdf pdf = DrawnPdf();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.pdf"));
+    const QByteArray cut = pdf.bytes.left(pdf.bytes.size() - 100);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cut);
+    }
+    EXPECT_TRUE(AddDrawnTextToPdfFile(path, pdf.drawn));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), cut);
+    // A file that is not there stays away.
+    EXPECT_TRUE(AddDrawnTextToPdfFile(dir.filePath(QStringLiteral("none.pdf")), pdf.drawn));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
 }
