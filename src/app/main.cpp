@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     QPrinter printer(QPrinter::HighResolution);
     services.makeCommonDialog = [&printer] { return std::make_unique<QtCommonDialog>(&printer); };
     QtPrinter qtPrinter(printer);
+    qtPrinter.SetTitle([&app] { return DocumentTitle(app); });
     services.printer = &qtPrinter;
     if (!JapaneseFontAvailable())
         ShowMessage(messages, MissingJapaneseFontText(), MsgButtons::Ok, MsgIcon::Exclamation);

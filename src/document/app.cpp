@@ -1,5 +1,7 @@
 #include "document/app.h"
 
+#include <QFileInfo>
+
 namespace yorimaru {
 
 namespace {
@@ -55,5 +57,10 @@ void MarkDataChanged(App& app) {
 }
 
 void SetUntitledCaption(App& app) { app.SetCaption(QStringLiteral("無題 - ") + kAppName); }
+
+QString DocumentTitle(const App& app) {
+    return app.FilePath.isEmpty() ? QStringLiteral("無題")
+                                  : QFileInfo(app.FilePath).completeBaseName();
+}
 
 }  // namespace yorimaru

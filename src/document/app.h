@@ -143,5 +143,8 @@ void SetViewZoom(App& app);
 void MarkDataChanged(App& app);
 // The caption of an untitled document: "無題 - Yorimaru for Win".
 void SetUntitledCaption(App& app);
+// The name a print job of the document goes by (a PDF's title): the label file's name without
+// its folder and extension, or "無題" for an untitled document.
+QString DocumentTitle(const App& app);
 
 }  // namespace yorimaru

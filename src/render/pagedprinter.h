@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class QIODevice;
 class QPagedPaintDevice;
+class QPdfWriter;
 
 namespace yorimaru {
 
@@ -29,6 +31,29 @@ protected:
 
 private:
     std::unique_ptr<PainterSurface> page_;
+};
+
+class PdfTail;
+
+// The device and writer of a PdfPrinter, made before its page surface.
+struct PdfOutput {
+    explicit PdfOutput(QIODevice& out);
+    ~PdfOutput();
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+    std::unique_ptr<PdfTail> tail;
+    std::unique_ptr<QPdfWriter> writer;
+};
+
+// A PDF written into `out` as it is drawn, page by page, whose text can be searched and copied:
+// its fonts' character maps come from the text drawn (DrawnText) and its fonts carry subset
+// tags. `out` must be open for writing; a failed write shows in `out` (a QSaveFile's commit).
+class PdfPrinter final : private PdfOutput, public PagedPrinter {
+public:
+    explicit PdfPrinter(QIODevice& out);
+    // For the page size, resolution, title and creator, before the first drawing call.
+    QPdfWriter& Writer() { return *writer; }
+    void EndDoc() override;
 };
 
 }  // namespace yorimaru

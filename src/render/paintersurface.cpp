@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
+#include <QTextLayout>
 
 #include <cmath>
 #include <numbers>
@@ -68,6 +69,7 @@ bool PainterSurface::Ready() {
             tppY_ = 1440.0 / std::max(1, device_.logicalDpiY());
         }
         fonts_.clear();  // made for the resolution of the last run
+        drawn_.Clear();
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         painter_.setBackgroundMode(Qt::TransparentMode);
@@ -221,7 +223,18 @@ double PainterSurface::DrawText(const QString& text) {
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
         painter_.setPen(ColorFromRgb(ForeColor()));
-        painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
+        if (recordText_) {
+            // Laid out once, drawn and noted from the same glyphs; the baseline where drawText
+            // puts it (a line with a fallback font may stand higher than the font's ascent).
+            QTextLayout layout(text, f.font, &device_);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            layout.draw(&painter_, QPointF(at.x(), at.y() + f.metrics.ascent() - line.ascent()));
+            drawn_.AddLayout(layout);
+        } else {
+            painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
+        }
     }
     return f.metrics.height() * tppY_;
 }
@@ -239,6 +252,7 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
     const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction));
     painter_.setPen(ColorFromRgb(ForeColor()));
     for (const VerticalGlyphRun& run : column.runs) {
+        if (recordText_) drawn_.Add(run.font, run.glyphs, run.texts);
         QGlyphRun glyphs;
         glyphs.setRawFont(run.font);
         glyphs.setGlyphIndexes(run.glyphs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/pdftext.h"
 #include "render/surface.h"
 
 #include <QColor>
@@ -54,6 +55,10 @@ public:
     bool Active() const { return painter_.isActive(); }
     double TwipsPerPixelX() const { return tppX_; }
     double TwipsPerPixelY() const { return tppY_; }
+    // Whether the surface notes the glyphs it draws and the characters they stand for (for a
+    // PDF's text maps; see DrawnText). The note starts anew when painting begins.
+    void RecordDrawnText(bool on) { recordText_ = on; }
+    const DrawnText& Drawn() const { return drawn_; }
 
 protected:
     void DrawLine(double x1, double y1, double x2, double y2) override;
@@ -97,6 +102,8 @@ private:
     bool pageBreak_ = false;
     bool failed_ = false;
     std::map<FontKey, DeviceFont> fonts_;
+    bool recordText_ = false;
+    DrawnText drawn_;
 };
 
 }  // namespace yorimaru

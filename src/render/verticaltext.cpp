@@ -233,6 +233,17 @@ void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) 
         r = VerticalGlyphRun();
         r.font = column.runs.back().font;
     };
+    // The characters of glyph g: from its cluster to the next cluster (HarfBuzz keeps clusters
+    // in text order for a top-to-bottom run).
+    auto textOf = [&](unsigned g) {
+        if (g > 0 && info[g - 1].cluster == info[g].cluster) return QString();
+        unsigned next = g + 1;
+        while (next < count && info[next].cluster == info[g].cluster) ++next;
+        const qsizetype end = next < count && info[next].cluster > info[g].cluster
+                                  ? qsizetype(info[next].cluster)
+                                  : text.size();
+        return text.mid(qsizetype(info[g].cluster), end - qsizetype(info[g].cluster));
+    };
     for (unsigned g = 0; g < count; ++g) {
         const quint32 glyph = info[g].codepoint;
         const char32_t c = CodePointAt(text, qsizetype(info[g].cluster));
@@ -244,6 +255,7 @@ void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) 
             VerticalGlyphRun t;
             t.font = raw;
             t.glyphs = {glyph};
+            t.texts = {textOf(g)};
             t.turned = true;
             const double top = column.height - penY * sy;
             t.pivot = QPointF(column.width / 2, top - pos[g].y_advance * sy / 2);
@@ -252,6 +264,7 @@ void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) 
             column.runs.append(std::move(t));
         } else {
             run.glyphs.append(glyph);
+            run.texts.append(textOf(g));
             run.positions.append(QPointF(column.width / 2 + (penX + pos[g].x_offset) * sx,
                                          column.height - (penY + pos[g].y_offset) * sy));
         }

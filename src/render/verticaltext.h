@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+#include <QStringList>
 
 class QPaintDevice;
 
@@ -23,6 +24,9 @@ QString VerticalColumnText(const QString& text, int direction);
 struct VerticalGlyphRun {
     QRawFont font;          // at the pixel size drawn
     QList<quint32> glyphs;  // glyph ids of `font`
+    // The characters of the column's text each glyph shows (empty for a glyph after the first
+    // of a cluster), by position in glyphs.
+    QStringList texts;
     // Baseline origins in pixels: from the column's top-left corner, or for a turned run from
     // `pivot` in the turned frame.
     QList<QPointF> positions;

@@ -154,3 +154,10 @@ TEST(MarkDataChanged, AppendsTheMarkOnce) {
     EXPECT_EQ(app.Caption(), QStringLiteral("無題 - Yorimaru for Win(更新)"));
     EXPECT_EQ(seen, app.Caption());
 }
+
+TEST(DocumentTitle, TheLabelFilesNameOrUntitled) {
+    App app;
+    EXPECT_EQ(DocumentTitle(app), QStringLiteral("無題"));
+    app.FilePath = QStringLiteral("/home/yamada/宛名 2024.dat");
+    EXPECT_EQ(DocumentTitle(app), QStringLiteral("宛名 2024"));
+}

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifdef Q_OS_UNIX
@@ -652,4 +653,135 @@ TEST_F(RenderTool, AfterTwoMinusSignsEveryArgumentIsAFileName) {
     QFile kept(Fixture("ops/worked_example_50_print.ops"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(read.outBytes, kept.readAll());
+}
+
+namespace {
+
+// What a poppler tool (poppler-utils) says of a PDF: its standard output, and its complaints.
+struct Poppler {
+    bool ran = false;
+    QString out, err;
+};
+Poppler RunPoppler(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    Poppler r;
+    if (!p.waitForStarted(30000) || !p.waitForFinished(60000)) return r;
+    r.ran = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QString WithoutBlanks(QString s) {
+    s.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
+    return s;
+}
+
+// A font set-up of fontconfig in which the IPA fonts do not exist, so that the Windows font
+// names of a design are drawn in Noto Sans CJK, their other substitute.
+QString NotoOnlyFontconfig(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont>
+    <glob>/usr/share/fonts/opentype/ipafont-*</glob>
+    <glob>/usr/share/fonts/truetype/ipafont-*</glob>
+    <glob>/usr/share/fonts/truetype/fonts-japanese-*</glob>
+  </rejectfont></selectfont>
+</fontconfig>
+)");
+    return path;
+}
+
+}  // namespace
+
+// Kanji whose glyphs Noto Sans CJK shares with Kangxi radicals (田 and ⽥), and a character beyond
+// the Basic Multilingual Plane (𠮷), read back from the merged PDF as they were drawn, across
+// and down the label, in Noto and in IPA fonts. The fonts carry subset tags; the PDF its title
+// (the list's name) and the program as its creator.
+TEST_F(RenderTool, TheTextOfAMergedPdfReadsBackAsDrawnInNotoAndInIpaFonts) {
+    QFile across(Out("across.csv")), down(Out("down.csv"));
+    ASSERT_TRUE(across.open(QIODevice::WriteOnly) && down.open(QIODevice::WriteOnly));
+    across.write("𠮷野 山田 太郎,西,一 大 子,木 目 𠮷\r\n");
+    across.close();
+    // Label 1 of version3.dat writes items 2 and 3 down with kanji digits, item 4 down.
+    down.write("〒100-0001,山田 太郎,西 一,大 子 𠮷 木目\r\n");
+    down.close();
+    struct Case {
+        const char* fonts;
+        QStringList env;
+        QString font;  // a font the PDF must embed
+    };
+    const Case cases[] = {
+        {"Noto",
+         {QStringLiteral("FONTCONFIG_FILE=") + NotoOnlyFontconfig(Out("noto.conf"))},
+         QStringLiteral("+NotoSansCJKjp-Regular")},
+        // IPA lacks 𠮷: Noto Sans CJK draws it in the first line drawn. The order in which Qt
+        // gives the glyph runs of a line's two fonts follows its hashing, seeded anew in each
+        // process, so the run is made a few times.
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+        {"IPA", {}, QStringLiteral("+IPAPGothic")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fonts);
+        const QString pdf = Out("across.pdf"), column = Out("down.pdf");
+        const ToolRun a = Render({QStringLiteral("merge"), Fixture("worked_example.dat"),
+                                  Out("across.csv"), pdf, QStringLiteral("--no-headings")},
+                                 0, c.env);
+        ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+        const ToolRun d = Render({QStringLiteral("merge"), Fixture("version3.dat"), Out("down.csv"),
+                                  column, QStringLiteral("--no-headings")},
+                                 0, c.env);
+        ASSERT_EQ(d.exitCode, 0) << d.err.toStdString();
+
+        const Poppler text =
+            RunPoppler(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.ran) << "pdftotext (poppler-utils, scripts/setup) is needed";
+        EXPECT_TRUE(text.err.isEmpty()) << text.err.toStdString();
+        const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(QStringLiteral("𠮷野 山田 太郎"))) << text.out.toStdString();
+        for (const char* item : {"西", "一大子", "木目𠮷"})
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(item))) << text.out.toStdString();
+
+        // Down the label: every character drawn, as drawn (the columns' order is the reader's).
+        const Poppler columns = RunPoppler(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), column, QStringLiteral("-")});
+        ASSERT_TRUE(columns.ran);
+        EXPECT_TRUE(columns.err.isEmpty()) << columns.err.toStdString();
+        QList<uint> got = WithoutBlanks(columns.out).toUcs4();
+        QList<uint> drawn =
+            WithoutBlanks(QStringLiteral("〒100-0001山田太郎西一大子𠮷木目")).toUcs4();
+        std::sort(got.begin(), got.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(got, drawn) << columns.out.toStdString();
+
+        for (const QString& file : {pdf, column}) {
+            const Poppler fonts = RunPoppler(QStringLiteral("pdffonts"), {file});
+            ASSERT_TRUE(fonts.ran);
+            EXPECT_TRUE(fonts.err.isEmpty()) << fonts.err.toStdString();
+            const QStringList rows = fonts.out.split(u'\n', Qt::SkipEmptyParts).mid(2);
+            ASSERT_FALSE(rows.isEmpty());
+            for (const QString& row : rows)
+                EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+\\S+ "))))
+                    << row.toStdString();
+        }
+        EXPECT_TRUE(RunPoppler(QStringLiteral("pdffonts"), {pdf}).out.contains(c.font));
+
+        const Poppler info = RunPoppler(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.ran);
+        EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Title:\\s+across\\n"))))
+            << info.out.toStdString();
+        EXPECT_TRUE(info.out.contains(
+            QRegularExpression(QStringLiteral("Creator:\\s+Yorimaru for Win Ver 2\\.01\\n"))))
+            << info.out.toStdString();
+    }
 }

@@ -64,6 +64,7 @@ bool LoadDocument(App& app, const Command& c) {
     }
     SetLabelCountFromStyle(app, app.LabelStyle);
     app.DataChanged = 0;
+    app.FilePath = path;
     return true;
 }
 
@@ -86,10 +87,10 @@ int DrawingCallsWritten(bool written) {
 }
 
 // The PDF's page: the sheet's paper (from the sheet-style table) at the printer's resolution,
-// no margins, titled by the output file's name.
-void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& out) {
-    writer.setCreator(kAppName);
-    writer.setTitle(QFileInfo(out).completeBaseName());
+// no margins, titled by the name of the file it shows (the label file, or the address list).
+void SetUpPdfWriter(QPdfWriter& writer, const SheetStyle& style, const QString& shown) {
+    writer.setCreator(kAppName + u' ' + kAppVersion);
+    writer.setTitle(QFileInfo(shown).completeBaseName());
     writer.setResolution(kPdfResolution);
     writer.setPageSize(QPageSize(PaperSizeMm(style), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -104,9 +105,8 @@ int OnePagePdf(const App& app, const QString& out, PrintFn print) {
     buffer.open(QIODevice::WriteOnly);
     bool printed = false;
     {
-        QPdfWriter writer(&buffer);
-        SetUpPdfWriter(writer, *style, out);
-        PagedPrinter printer(writer);
+        PdfPrinter printer(buffer);
+        SetUpPdfWriter(printer.Writer(), *style, app.FilePath);
         printed = print(&printer);
     }
     if (!printed) {
@@ -281,9 +281,8 @@ int Merge(const App& app, const Command& c) {
     }
     RunOutcome outcome;
     {
-        QPdfWriter writer(&file);
-        SetUpPdfWriter(writer, *FindSheetStyle(app.LabelStyle), out);
-        PagedPrinter printer(writer);
+        PdfPrinter printer(file);
+        SetUpPdfWriter(printer.Writer(), *FindSheetStyle(app.LabelStyle), c.files[1]);
         outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
     }
     if (outcome != RunOutcome::Printed) {

@@ -1,6 +1,8 @@
 #include "ui/services/qtprinter.h"
 
+#include "document/app.h"
 #include "document/sheetstyle.h"
+#include "render/pdftext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@ namespace {
 class PrinterPage final : public PainterSurface {
 public:
     explicit PrinterPage(QPrinter& printer) : PainterSurface(printer), printer_(printer) {}
+    std::function<QString()> title;  // of each job
 
 protected:
     bool BeginDevice(QPainter& painter, QPaintDevice& device) override {
@@ -21,6 +24,9 @@ protected:
         if (printer_.outputFormat() == QPrinter::NativeFormat ? !printer_.isValid()
                                                               : printer_.outputFileName().isEmpty())
             return false;
+        RecordDrawnText(printer_.outputFormat() == QPrinter::PdfFormat);
+        printer_.setCreator(kAppName + u' ' + kAppVersion);
+        if (title) printer_.setDocName(title());
         return painter.begin(&device);
     }
 
@@ -34,6 +40,7 @@ QtPrinter::QtPrinter(QPrinter& printer)
     : PagedPrinter(std::make_unique<PrinterPage>(printer)), printer_(printer) {}
 
 void QtPrinter::Abort() {
+    writeFailed_ = false;
     const bool started = PageSurface().Active();
     if (started) printer_.abort();
     PagedPrinter::Abort();
@@ -74,8 +81,27 @@ void UseRememberedPrinter(QPrinter& printer, const QString& remembered) {
     if (!name.isEmpty() && name != printer.printerName()) printer.setPrinterName(name);
 }
 
+void QtPrinter::SetTitle(std::function<QString()> title) {
+    static_cast<PrinterPage&>(PageSurface()).title = std::move(title);
+}
+
+void QtPrinter::EndDoc() {
+    writeFailed_ = false;
+    const bool started = PageSurface().Active();
+    PagedPrinter::EndDoc();
+    if (started) AddTextToPdfFile();
+}
+
+void QtPrinter::AddTextToPdfFile() {
+    if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty() ||
+        Failed())
+        return;
+    if (!AddDrawnTextToPdfFile(printer_.outputFileName(), PageSurface().Drawn()))
+        writeFailed_ = true;
+}
+
 bool QtPrinter::Failed() const {
-    return PagedPrinter::Failed() ||
+    return PagedPrinter::Failed() || writeFailed_ ||
            (PageSurface().Active() && printer_.printerState() == QPrinter::Error);
 }
 

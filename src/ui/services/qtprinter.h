@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 
 namespace yorimaru {
@@ -18,13 +20,20 @@ namespace yorimaru {
 class QtPrinter final : public PagedPrinter {
 public:
     explicit QtPrinter(QPrinter& printer);
+    // The name of each job (a PDF's title), asked as the job starts.
+    void SetTitle(std::function<QString()> title);
+    // Ends the job; a PDF file then gets text maps from the text drawn (DrawnText).
+    void EndDoc() override;
     void Abort() override;
     bool Failed() const override;
     void UsePaperOf(const SheetStyle& style) override;
     QString OutputFile() const override;
 
 private:
+    void AddTextToPdfFile();
+
     QPrinter& printer_;
+    bool writeFailed_ = false;  // the PDF file could not be rewritten with its text maps
 };
 
 // The paper of a sheet style as Qt names it: A4 for the A4 styles, the Japanese postcard

@@ -353,3 +353,38 @@ TEST(QtPrinterPlacement, AFileChosenForAListRunIsNotWrittenByTheNextPrint) {
         }
     }
 }
+
+// Printed into a PDF file, the text reads back as drawn (Noto Sans CJK shares the glyph of 田
+// with the radical ⽥), the fonts carry subset tags, and the PDF names the document and the
+// program.
+TEST_F(QtPrinterFixture, APdfFilesTextReadsBackAsDrawn) {
+    App app = sheet;
+    app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("山田 太郎 𠮷"));
+    app.LabelSettings[0].FontName[0] = QStringLiteral("Noto Sans CJK JP");
+    app.FilePath = QStringLiteral("/somewhere/年賀状.dat");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("sheet.pdf"));
+    QtPrinter qt(printer);
+    qt.SetTitle([&app] { return DocumentTitle(app); });
+    ASSERT_TRUE(PrintSheet(SheetViewOf(app), &qt));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             Path("sheet.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(got.split(u'\n').contains(QStringLiteral("山田 太郎 𠮷"))) << got.toStdString();
+
+    QProcess fonts, info;
+    fonts.start(QStringLiteral("pdffonts"), {Path("sheet.pdf")});
+    info.start(QStringLiteral("pdfinfo"), {Path("sheet.pdf")});
+    ASSERT_TRUE(fonts.waitForFinished(60000) && info.waitForFinished(60000));
+    const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(fontList.contains(
+        QRegularExpression(QStringLiteral("\\n[A-Z]{6}\\+NotoSansCJKjp-Regular "))))
+        << fontList.toStdString();
+    const QString about = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(about.contains(QRegularExpression(QStringLiteral("Title:\\s+年賀状\\n"))))
+        << about.toStdString();
+    EXPECT_TRUE(about.contains(QStringLiteral("Yorimaru for Win Ver 2.01"))) << about.toStdString();
+}
