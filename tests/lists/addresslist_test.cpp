@@ -50,7 +50,7 @@ TEST_P(ListFiles, ReadAsWritten) {
     ASSERT_EQ(r.list.rows.size(), c.rows.size());
     for (size_t i = 0; i < c.rows.size(); ++i) {
         EXPECT_EQ(r.list.rows[i].line, c.rows[i].line) << "row " << i;
-        EXPECT_EQ(r.list.rows[i].fields, c.rows[i].fields) << "row " << i;
+        EXPECT_EQ(r.list.Fields(int(i)), c.rows[i].fields) << "row " << i;
     }
 }
 
@@ -195,7 +195,7 @@ TEST(AddressList, UserChosenEncodingIsUsed) {
     // UTF-8 bytes of ア read as CP932 give other characters, not an error: E3 82 is a pair.
     const ListReadResult m = ReadAddressList(QByteArray("\xE3\x82\xA2"), o);
     ASSERT_TRUE(m.ok());
-    EXPECT_NE(m.list.rows.at(0).fields.at(0), u"ア"_qs);
+    EXPECT_NE(m.list.Fields(0).at(0), u"ア"_qs);
 }
 
 TEST(AddressList, HeadingsNameColumnsAndAreNoRecord) {
