@@ -59,7 +59,8 @@ public:
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (!IsCp932Trail(uchar(trail))) continue;
                 const char16_t c = text.at(i++).unicode();
-                if (c != 0xFFFD && c != 0x1A) ok_.set(Index(uchar(lead), uchar(trail)));
+                if (c != 0xFFFD && c != 0x1A && c != 0x7F)
+                    ok_.set(Index(uchar(lead), uchar(trail)));
             }
         }
     }

@@ -233,6 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// In a CP932 list, as in Windows, the control bytes 0x1A, 0x1C and 0x7F are those codes.
+TEST(AddressList, Cp932ControlBytesAreTheirOwnCodes) {
+    ListReadOptions o;
+    o.firstRowHeadings = false;
+    const ListReadResult r = ReadAddressList(QByteArray("\x8e\x52\x93\x63,a\x1a\x1c\x7f"
+                                                        "b\r\n"),
+                                             o);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.list.encoding, ListEncoding::Cp932);
+    EXPECT_EQ(r.list.Value(0, 1), QStringLiteral("a\x1a\x1c\x7f"
+                                                 "b"));
+}
+
 // U+FEFF is text wherever it stands but at the very start of the file, quoted or not.
 TEST(AddressList, OnlyTheFilesByteOrderMarkIsDropped) {
     const QString feff(QChar(0xFEFF));
