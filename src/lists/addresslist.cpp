@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace yorimaru {
 
@@ -231,6 +232,14 @@ public:
 
     bool RowNotBegun() const { return p_.pstate == kCsvRowNotBegun; }
     bool InsideQuotes() const { return p_.pstate == kCsvFieldBegun && p_.quoted; }
+    // The beginning of the field being read once it is longer than is kept, else nothing: the
+    // rest of it need not be read to know what it shows.
+    std::optional<QByteArrayView> CutField() const {
+        if (!cut_ || p_.pstate != kCsvFieldBegun) return std::nullopt;
+        return QByteArrayView(reinterpret_cast<const char*>(p_.entry_buf), kMaxFieldBytes);
+    }
+    // How many fields of the current row have been handed over.
+    int fieldsDone = 0;
     // Right after a quote was fed: whether it opened a quoted field.
     bool QuoteOpenedField() const { return InsideQuotes() && p_.entry_pos == 0; }
 
@@ -244,11 +253,16 @@ private:
         // Blanks after a closing quote change nothing that is printed.
         if (s->afterQuote_ >= 0 && !s->irregular) s->NoteAfterQuote(content.sliced(s->afterQuote_));
         const bool cut = s->cut_ || content.size() > kMaxFieldBytes;
+        ++s->fieldsDone;
         s->onField_(content.first(std::min<qsizetype>(content.size(), kMaxFieldBytes)), cut);
         s->afterQuote_ = -1;
         s->cut_ = false;
     }
-    static void OnRow(int, void* user) { static_cast<CsvScanner*>(user)->onRow_(); }
+    static void OnRow(int, void* user) {
+        auto* s = static_cast<CsvScanner*>(user);
+        s->fieldsDone = 0;
+        s->onRow_();
+    }
 
     void NoteAfterQuote(QByteArrayView text) {
         for (char c : text)
@@ -275,8 +289,10 @@ private:
 };
 
 // The end of the piece of text that starts at `from`: just after the first line end (LF, CR LF
-// or a lone CR) or, when stopAtQuote, the first quote; at most kPiece bytes on.
-qsizetype PieceEnd(QByteArrayView text, qsizetype from, bool stopAtQuote, bool& lineEnded) {
+// or a lone CR), at most kPiece bytes on. With a delimiter, also just after the first quote that
+// may open a field: one at `start` (where the text begins) or after a delimiter or a line end.
+qsizetype PieceEnd(QByteArrayView text, qsizetype from, bool& lineEnded, char delimiter = 0,
+                   qsizetype start = 0) {
     lineEnded = false;
     const qsizetype last = std::min(text.size(), from + kPiece);
     for (qsizetype i = from; i < last; ++i) {
@@ -289,7 +305,10 @@ qsizetype PieceEnd(QByteArrayView text, qsizetype from, bool stopAtQuote, bool& 
             lineEnded = true;
             return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
         }
-        if (c == '"' && stopAtQuote) return i + 1;
+        if (c == '"' && delimiter) {
+            const char before = i > start ? text[i - 1] : '\n';
+            if (before == delimiter || before == '\n' || before == '\r') return i + 1;
+        }
     }
     return last;
 }
@@ -356,6 +375,11 @@ QString ListErrorText(const ListError& error) {
                    QStringLiteral(
                        "\n\n住所録は UTF-8 かシフトJIS のテキストとして保存してください.");
         }
+        case Kind::TooManyRows:
+            return file +
+                   QStringLiteral("%1 行目で行数が %2 万を超えました. 住所録は %2 万行までです.")
+                       .arg(error.line)
+                       .arg(kMaxListRows / 10000);
         case Kind::TooManyColumns:
             return file + QStringLiteral("%1 行目の欄が多すぎます. 住所録の列は %2 列までです.")
                               .arg(error.line)
@@ -393,9 +417,13 @@ QByteArray AddressList::Field(int row, int column, bool* cut) const {
     const QByteArrayView all(bytes_);
     bool lineEnded = false;
     for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
-        const qsizetype end = PieceEnd(all, at, false, lineEnded);
+        const qsizetype end = PieceEnd(all, at, lineEnded);
         if (!scanner.Feed(all.sliced(at, end - at))) return {};
         at = end;
+        if (const auto begun = scanner.CutField(); begun && scanner.fieldsDone == column) {
+            if (cut) *cut = true;
+            return begun->toByteArray();
+        }
     }
     if (!done) scanner.Finish();  // the last row, without its line end
     return out;
@@ -469,7 +497,7 @@ QStringList AddressList::Fields(int row) const {
     const QByteArrayView all(bytes_);
     bool lineEnded = false;
     for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
-        const qsizetype end = PieceEnd(all, at, false, lineEnded);
+        const qsizetype end = PieceEnd(all, at, lineEnded);
         if (!scanner.Feed(all.sliced(at, end - at))) return {};
         at = end;
     }
@@ -500,18 +528,24 @@ struct ListReader {
         qsizetype rowOffset = start;
         int fields = 0;
         bool firstBlank = false;
-        qsizetype wideRowLine = 0;  // a row with too many fields, where it starts
+        ListError::Kind tooMany = ListError::Kind::None;  // a limit passed, at rowLine
+        // Untouched capacity costs no memory: a row per line end at most, so that the rows are
+        // never copied while they grow.
+        list.rows.reserve(
+            size_t(std::min<qsizetype>(text.count('\n') + text.count('\r') + 1, kMaxListRows + 1)));
         CsvScanner* self = nullptr;
         CsvScanner scanner(
             delimiter,
             [&](QByteArrayView content, bool cut) {
                 if (++fields == 1)
                     firstBlank = !cut && std::all_of(content.begin(), content.end(), IsBlankByte);
+                if (fields > kMaxListColumns) tooMany = ListError::Kind::TooManyColumns;
             },
             [&] {
                 // A line of blanks alone holds no record.
                 if (fields > 1 || !firstBlank) {
-                    if (fields > kMaxListColumns && !wideRowLine) wideRowLine = rowLine;
+                    if (int(list.rows.size()) >= kMaxListRows)
+                        tooMany = ListError::Kind::TooManyRows;
                     if (self->irregular) list.irregularRows.push_back(int(list.rows.size()));
                     list.rows.push_back(ListRow{rowLine, quint32(rowOffset)});
                     list.columnCount = std::max(list.columnCount, fields);
@@ -521,28 +555,34 @@ struct ListReader {
             });
         self = &scanner;
         qsizetype openQuote = -1;
-        for (qsizetype at = start; at < text.size() && !wideRowLine;) {
+        ListError e;
+        for (qsizetype at = start; at < text.size();) {
             if (scanner.RowNotBegun()) {
                 rowLine = line;
                 rowOffset = at;
             }
             bool lineEnded = false;
-            const qsizetype end = PieceEnd(text, at, true, lineEnded);
+            const qsizetype end = PieceEnd(text, at, lineEnded, delimiter, start);
             if (!scanner.Feed(text.sliced(at, end - at))) return OutOfMemory();
+            if (tooMany != ListError::Kind::None) {
+                e.kind = tooMany;
+                e.line = rowLine;
+                e.column = 1;
+                return e;
+            }
             if (text[end - 1] == '"' && scanner.QuoteOpenedField()) openQuote = end - 1;
             if (lineEnded) ++line;
             at = end;
         }
-        ListError e;
-        if (!wideRowLine && scanner.InsideQuotes()) {
+        if (scanner.InsideQuotes()) {
             e.kind = ListError::Kind::OpenQuote;
             PlaceOf(text, start, openQuote, list.encoding, e.line, e.column);
             return e;
         }
-        if (!wideRowLine) scanner.Finish();
-        if (wideRowLine) {
-            e.kind = ListError::Kind::TooManyColumns;
-            e.line = int(wideRowLine);
+        scanner.Finish();
+        if (tooMany != ListError::Kind::None) {
+            e.kind = tooMany;
+            e.line = rowLine;
             e.column = 1;
         }
         return e;

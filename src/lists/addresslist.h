@@ -34,6 +34,7 @@ struct ListError {
         Undecodable,     // the byte at line/column fits no encoding tried
         OpenQuote,       // the quoted field that starts at line/column is never closed
         TooManyColumns,  // the row at line has more than kMaxListColumns fields
+        TooManyRows,     // the row at line is one more than kMaxListRows
     };
     Kind kind = Kind::None;
     QString path;        // the file, when read from one
@@ -55,8 +56,10 @@ inline constexpr int kMaxValueChars = 2000;
 // Of a field, at most this many bytes are ever decoded: enough for kMaxValueChars characters
 // of either encoding.
 inline constexpr int kMaxFieldBytes = 4 * kMaxValueChars + 4;
-// More columns than this make no address list (and no list of items to choose from).
+// More columns than this make no address list (and no list of items to choose from), nor do
+// more rows than this (some 420,000 sheets).
 inline constexpr int kMaxListColumns = 1000;
+inline constexpr int kMaxListRows = 5000000;
 
 // One row of the file. Its fields are not kept apart: they are read again from the list's bytes
 // when asked for, so that a list takes little more memory than its file.

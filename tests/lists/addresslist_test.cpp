@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                 ListError::Kind::OpenQuote, 1, 1, 0},
         // A row of more fields than any address list has.
         BadCase{"TooManyColumns", QByteArray("a,b\n") + QByteArray(1000, ','), ListEncoding::Auto,
-                ListError::Kind::TooManyColumns, 2, 1, 0}),
+                ListError::Kind::TooManyColumns, 2, 1, 0},
+        // Rows beyond any label run, after one of two lines: the row past the limit is named.
+        BadCase{"TooManyRows", "\"a\nb\"\n" + QByteArray(10000000, 'x').replace("x", "a\n"),
+                ListEncoding::Auto, ListError::Kind::TooManyRows, 5000002, 1, 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Quoting as spreadsheets read it: a quote opens a quoted field only as the field's first
