@@ -518,6 +518,20 @@ QStringList AddressList::IrregularQuotingText() const {
     return out;
 }
 
+QString AddressList::IrregularQuotingSummary() const {
+    if (irregularRows.empty()) return {};
+    QStringList lines;
+    for (size_t i = 0; i < irregularRows.size() && i < 5; ++i)
+        lines << QString::number(rows[size_t(irregularRows[i])].line);
+    return QStringLiteral("\n引用符 (\") の使い方が正しくない行が %1 行あります (%2 行目%3). ")
+               .arg(irregularRows.size())
+               .arg(lines.join(QStringLiteral("、")),
+                    irregularRows.size() > 5 ? QStringLiteral("ほか") : QString()) +
+           QStringLiteral(
+               "欄の途中の引用符は文字として、閉じた引用符の後ろの文字は同じ欄の続き"
+               "として読みました.");
+}
+
 // Reads the rows of a list whose encoding has been told.
 struct ListReader {
     static ListError ReadRows(AddressList& list, qsizetype start) {

@@ -104,6 +104,9 @@ public:
     QStringList Fields(int row) const;
     // One line per row of irregularRows: its line and what was irregular, for a list of them.
     QStringList IrregularQuotingText() const;
+    // For a status line: a line break and how many rows were irregular, with the lines of the
+    // first five; empty when none was.
+    QString IrregularQuotingSummary() const;
 
 private:
     friend struct ListReader;

@@ -249,6 +249,18 @@ TEST(AddressList, Cp932ControlBytesAreTheirOwnCodes) {
                                                  "b"));
 }
 
+TEST(AddressList, IrregularQuotingIsSummedUpForTheStatusLine) {
+    QByteArray bytes("a,b\n");
+    for (int i = 0; i < 7; ++i) bytes += "x\"y,z\n";
+    ListReadResult r = ReadAddressList(bytes, {});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(
+        r.list.IrregularQuotingSummary(),
+        u"\n引用符 (\") の使い方が正しくない行が 7 行あります (2、3、4、5、6 行目ほか). "
+        u"欄の途中の引用符は文字として、閉じた引用符の後ろの文字は同じ欄の続きとして読みました."_qs);
+    EXPECT_EQ(ReadAddressList("a,\"b\"\n", {}).list.IrregularQuotingSummary(), QString());
+}
+
 // U+FEFF is text wherever it stands but at the very start of the file, quoted or not.
 TEST(AddressList, OnlyTheFilesByteOrderMarkIsDropped) {
     const QString feff(QChar(0xFEFF));
