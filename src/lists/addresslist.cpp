@@ -402,31 +402,45 @@ std::span<const ListRow> AddressList::Records() const {
 QByteArray AddressList::Field(int row, int column, bool* cut) const {
     if (cut) *cut = false;
     if (row < 0 || row >= int(rows.size()) || column < 0) return {};
-    QByteArray out;
-    int index = 0;
-    bool done = false;
-    CsvScanner scanner(
-        char(delimiter),
-        [&](QByteArrayView content, bool c) {
-            if (index++ != column || done) return;
-            out = content.toByteArray();
-            if (cut) *cut = c;
-            done = true;
-        },
-        [&] { done = true; });
-    const QByteArrayView all(bytes_);
-    bool lineEnded = false;
-    for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
-        const qsizetype end = PieceEnd(all, at, lineEnded);
-        if (!scanner.Feed(all.sliced(at, end - at))) return {};
-        at = end;
-        if (const auto begun = scanner.CutField(); begun && scanner.fieldsDone == column) {
-            if (cut) *cut = true;
-            return begun->toByteArray();
+    RowCache& c = cache_;
+    if (c.row != row || (!c.whole && column >= int(c.fields.size()))) {
+        // The row is read as far as the column: a long field before it is read to its end, one
+        // at the column only as far as it is kept.
+        c.row = row;
+        c.whole = false;
+        c.fields.clear();
+        bool done = false;
+        CsvScanner scanner(
+            char(delimiter),
+            [&](QByteArrayView content, bool cutField) {
+                if (done) return;
+                c.fields.emplace_back(content.toByteArray(), cutField);
+                done = int(c.fields.size()) > column;
+            },
+            [&] {
+                if (!done) c.whole = true;
+                done = true;
+            });
+        const QByteArrayView all(bytes_);
+        bool lineEnded = false;
+        for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
+            const qsizetype end = PieceEnd(all, at, lineEnded);
+            if (!scanner.Feed(all.sliced(at, end - at))) {
+                c.row = -1;
+                return {};
+            }
+            at = end;
+            if (const auto begun = scanner.CutField();
+                begun && scanner.fieldsDone == column && !done) {
+                c.fields.emplace_back(begun->toByteArray(), true);
+                done = true;
+            }
         }
+        if (!done) scanner.Finish();  // the last row, without its line end
     }
-    if (!done) scanner.Finish();  // the last row, without its line end
-    return out;
+    if (column >= int(c.fields.size())) return {};
+    if (cut) *cut = c.fields[size_t(column)].second;
+    return c.fields[size_t(column)].first;
 }
 
 QString AddressList::Decode(QByteArrayView bytes) const {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace yorimaru {
@@ -113,6 +114,13 @@ private:
     QByteArray Field(int row, int column, bool* cut) const;
     QString Decode(QByteArrayView bytes) const;
     QByteArray bytes_;  // the file's bytes, once
+    // The fields of the row read last, so that the items of one record read it once.
+    struct RowCache {
+        int row = -1;
+        bool whole = false;                               // every field of the row is there
+        std::vector<std::pair<QByteArray, bool>> fields;  // the kept bytes, and whether cut
+    };
+    mutable RowCache cache_;
 };
 
 struct ListReadResult {
