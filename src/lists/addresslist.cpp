@@ -235,7 +235,8 @@ public:
     // The beginning of the field being read once it is longer than is kept, else nothing: the
     // rest of it need not be read to know what it shows.
     std::optional<QByteArrayView> CutField() const {
-        if (!cut_ || p_.pstate != kCsvFieldBegun) return std::nullopt;
+        if (!cut_ || (p_.pstate != kCsvFieldBegun && p_.pstate != kCsvFieldMightHaveEnded))
+            return std::nullopt;
         return QByteArrayView(reinterpret_cast<const char*>(p_.entry_buf), kMaxFieldBytes);
     }
     // How many fields of the current row have been handed over.
@@ -268,16 +269,25 @@ private:
         for (char c : text)
             if (!IsBlankByte(c)) irregular = true;
     }
-    // Drops what goes past kMaxFieldBytes of the field being read.
+    // Drops what goes past kMaxFieldBytes of the field being read. After a quote inside a
+    // quoted field, that quote stays last: libcsv drops it when it closes the field.
     void Bound() {
-        if (p_.pstate != kCsvFieldBegun || p_.entry_pos <= size_t(kMaxFieldBytes)) return;
+        const auto kept = size_t(kMaxFieldBytes);
+        if (p_.pstate == kCsvFieldMightHaveEnded) {
+            if (p_.entry_pos <= kept + 1) return;
+            p_.entry_buf[kept] = p_.entry_buf[p_.entry_pos - 1];
+            p_.entry_pos = kept + 1;
+            cut_ = true;
+            return;
+        }
+        if (p_.pstate != kCsvFieldBegun || p_.entry_pos <= kept) return;
         if (afterQuote_ >= 0) {
             const auto from = std::max<qsizetype>(afterQuote_, kMaxFieldBytes);
             NoteAfterQuote(QByteArrayView(reinterpret_cast<const char*>(p_.entry_buf) + from,
                                           qsizetype(p_.entry_pos) - from));
             afterQuote_ = std::min<qsizetype>(afterQuote_, kMaxFieldBytes);
         }
-        p_.entry_pos = kMaxFieldBytes;
+        p_.entry_pos = kept;
         cut_ = true;
     }
 

@@ -300,6 +300,15 @@ TEST(AddressList, ALongFieldGivesItsFirstCharactersAndSaysItIsCut) {
     EXPECT_TRUE(cut);
     EXPECT_EQ(r.list.Value(2, 1, &cut), u"z"_qs);  // the field after a long one
     EXPECT_FALSE(cut);
+    // A long quoted field of doubled quotes, cut wherever a piece of it ends.
+    const QByteArray doubled = "\"" + QByteArray(30000, 'x').replace("x", "ab\"\"") + "\",x\n";
+    const ListReadResult d = ReadAddressList(doubled, o);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.list.Value(0, 0, &cut),
+              QString(2000 / 3 + 1, u'x').replace(u"x"_qs, u"ab\""_qs).left(2000));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(d.list.Value(0, 1), u"x"_qs);
+    EXPECT_EQ(d.list.Fields(0).at(0).size(), kMaxFieldBytes);
     // A pair of surrogates is never cut in two.
     EXPECT_EQ(r.list.Value(3, 0, &cut), QString(1999, u'a'));
     EXPECT_TRUE(cut);
