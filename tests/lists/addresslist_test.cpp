@@ -249,6 +249,22 @@ TEST(AddressList, Cp932ControlBytesAreTheirOwnCodes) {
                                                  "b"));
 }
 
+// A CP932 file with CR LF as a spreadsheet's user may have typed it: a quote inside a name, and
+// text after a closing quote; the two rows are listed, and no line joins another.
+TEST(AddressList, IrregularQuotesOfACp932File) {
+    const ListReadResult r = ReadAddressListFile(Fixture("irregular_quotes.csv"), {});
+    ASSERT_TRUE(r.ok()) << ListErrorText(r.error).toStdString();
+    EXPECT_EQ(r.list.encoding, ListEncoding::Cp932);
+    ASSERT_EQ(r.list.RecordCount(), 3);
+    EXPECT_EQ(r.list.Fields(1), (QStringList{u"山田\"様"_qs, u"東京都"_qs}));
+    EXPECT_EQ(r.list.Fields(2), (QStringList{u"佐藤商店"_qs, u"大阪府"_qs}));
+    EXPECT_EQ(r.list.Fields(3), (QStringList{u"鈴木"_qs, u"京都府"_qs}));
+    EXPECT_EQ(r.list.irregularRows, (std::vector<int>{1, 2}));
+    EXPECT_EQ(r.list.IrregularQuotingText(),
+              (QStringList{u"2 行目: "_qs + IrregularQuotingNote(),
+                           u"3 行目: "_qs + IrregularQuotingNote()}));
+}
+
 TEST(AddressList, IrregularQuotingIsSummedUpForTheStatusLine) {
     QByteArray bytes("a,b\n");
     for (int i = 0; i < 7; ++i) bytes += "x\"y,z\n";
