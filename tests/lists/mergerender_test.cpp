@@ -9,14 +9,17 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 
 #include <csignal>
+#endif
 
 using namespace yorimaru;
 
 namespace {
 
+#ifdef Q_OS_UNIX
 // Files of this process cannot grow past `bytes` while it lives, as on a full disk: writes
 // beyond fail instead of raising SIGXFSZ.
 class FileSizeLimit {
@@ -80,5 +83,6 @@ TEST(MergeRender, AFullDiskStopsTheRunAtTheFirstFailedWrite) {
     EXPECT_GE(drawn, 1);
     EXPECT_LT(drawn, 50);
 }
+#endif
 
 }  // namespace
