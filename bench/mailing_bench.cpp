@@ -1,9 +1,14 @@
 // The mailing: an address list of made-up records printed over as many sheets as it needs.
 //   BM_MergeProcess/N     the whole `yorimaru-render merge` process for N records on the generic A4
-//                         style into a PDF: wall time, and the child's peak resident set
-//                         (peak_MiB) from wait4; ms_per_sheet shows whether the time per sheet
-//                         stays flat from 1,000 to 10,000 (12 records, one sheet, is the cost of
-//                         the process itself).
+//                         style into a PDF: wall time, and the process's own peak resident set
+//                         (peak_MiB, through yorimaru-peak-of); ms_per_sheet shows whether the
+//                         time per sheet stays flat from 1,000 to 100,000 (12 records, one sheet,
+//                         is the cost of the process itself).
+//   BM_MergeFirstSheetProcess/N  the same with `--to 12`: the whole list read and planned, one
+//                         sheet printed, so that peak_MiB is what the list itself costs.
+//   BM_HostileListProcess/K  lists no spreadsheet writes, merged whole: 0 is 100 MB of NUL bytes
+//                         read with --no-headings (one field), 1 one field of 50 MB, 2 one field
+//                         of 4 MB.
 //   BM_ReadAddressList/N  reading the list's bytes (encoding check, libcsv) in the process.
 //   BM_FindOverflows/N    measuring every mapped text of N records against its label's edge
 //                         again, as a change of the start does (the first pass, which measures
@@ -25,8 +30,8 @@
 #include <QTemporaryDir>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -49,33 +54,54 @@ QByteArray GenericDesign() {
     return WriteLabelFile(app).bytes;
 }
 
-// Runs a program to its end; its peak resident set in KiB, or -1 when it failed.
+// Runs a program to its end through yorimaru-peak-of; the program's own peak resident set in
+// KiB, or -1 when it failed.
 long RunChild(const std::vector<QByteArray>& args) {
-    std::vector<char*> argv;
+    std::vector<char*> argv{const_cast<char*>(YORIMARU_PEAK_OF)};
     for (const QByteArray& a : args) argv.push_back(const_cast<char*>(a.constData()));
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
         return -1;
-    return usage.ru_maxrss;
+    }
+    QByteArray printed;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    bool ok = false;
+    const long kib = printed.trimmed().split('\n').last().toLong(&ok);
+    return ok ? kib : -1;
 }
 
-void BM_MergeProcess(benchmark::State& state) {
-    const int records = int(state.range(0));
+// Runs `yorimaru-render merge` over a design and a list `iterations` times: wall time per
+// iteration, peak_MiB the largest peak of the process.
+void MergeOnce(benchmark::State& state, const QByteArray& listBytes, int sheets,
+               const std::vector<QByteArray>& options) {
     QTemporaryDir dir;
     const QString design = dir.filePath(QStringLiteral("design.dat"));
     const QString list = dir.filePath(QStringLiteral("list.csv"));
     const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
-    if (!WriteFile(design, GenericDesign()) || !WriteFile(list, bench::MakeAddressList(records))) {
+    if (!WriteFile(design, GenericDesign()) || !WriteFile(list, listBytes)) {
         state.SkipWithError("cannot write the input files");
         return;
     }
-    const std::vector<QByteArray> args{QByteArrayLiteral(YORIMARU_RENDER_TOOL),
-                                       QByteArrayLiteral("merge"), QFile::encodeName(design),
-                                       QFile::encodeName(list), QFile::encodeName(pdf)};
+    std::vector<QByteArray> args{QByteArrayLiteral(YORIMARU_RENDER_TOOL),
+                                 QByteArrayLiteral("merge"), QFile::encodeName(design),
+                                 QFile::encodeName(list), QFile::encodeName(pdf)};
+    args.insert(args.end(), options.begin(), options.end());
     long peak = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -91,11 +117,16 @@ void BM_MergeProcess(benchmark::State& state) {
         seconds += s;
         state.SetIterationTime(s);
     }
-    const int sheets = (records + 11) / 12;
     state.counters["sheets"] = sheets;
     state.counters["peak_MiB"] = double(peak) / 1024;
     state.counters["ms_per_sheet"] = seconds * 1e3 / double(state.iterations()) / sheets;
+    state.counters["list_MiB"] = double(listBytes.size()) / (1024 * 1024);
     state.SetLabel(QStringLiteral("PDF %1 KiB").arg(QFile(pdf).size() / 1024).toStdString());
+}
+
+void BM_MergeProcess(benchmark::State& state) {
+    const int records = int(state.range(0));
+    MergeOnce(state, bench::MakeAddressList(records), (records + 11) / 12, {});
 }
 // 12 records (one sheet) show the cost of the process itself: starting, fonts, the design.
 BENCHMARK(BM_MergeProcess)
@@ -105,6 +136,43 @@ BENCHMARK(BM_MergeProcess)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_MergeProcess)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_MergeFirstSheetProcess(benchmark::State& state) {
+    MergeOnce(state, bench::MakeAddressList(int(state.range(0))), 1,
+              {QByteArrayLiteral("--to"), QByteArrayLiteral("12")});
+}
+BENCHMARK(BM_MergeFirstSheetProcess)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_HostileListProcess(benchmark::State& state) {
+    switch (state.range(0)) {
+        case 0:
+            MergeOnce(state, QByteArray(100 * 1000 * 1000, '\0'), 1,
+                      {QByteArrayLiteral("--no-headings")});
+            break;
+        case 1:
+            MergeOnce(state, "name\n" + QByteArray(50 * 1000 * 1000, 'x') + "\n", 1, {});
+            break;
+        default:
+            MergeOnce(state, "name\n\"" + QString(1400000, u'山').toUtf8() + "\"\n", 1, {});
+            break;
+    }
+}
+BENCHMARK(BM_HostileListProcess)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ReadAddressList(benchmark::State& state) {
     const QByteArray bytes = bench::MakeAddressList(int(state.range(0)));

@@ -26,11 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 continue;
             }
             int last = 0;
-            for (const ListRow& row : r.list.rows) {
-                if (row.line <= last || row.line > lines || row.fields.size() > r.list.columnCount)
+            for (int i = 0; i < int(r.list.rows.size()); ++i) {
+                const ListRow& row = r.list.rows[size_t(i)];
+                if (row.line <= last || row.line > lines ||
+                    r.list.Fields(i).size() > r.list.columnCount)
                     std::abort();
                 last = row.line;
             }
+            for (int row : r.list.irregularRows)
+                if (row < 0 || row >= int(r.list.rows.size())) std::abort();
+            for (int k = 0; k < r.list.RecordCount(); ++k)
+                for (int c = 0; c < r.list.columnCount && c < 4; ++c) {
+                    bool cut = false;
+                    const QString v = r.list.Value(k, c, &cut);
+                    if (v.size() > kMaxValueChars || (r.list.ValueEmpty(k, c) && !v.isEmpty()))
+                        std::abort();
+                }
             MergeOptions m;
             m.mapping = DefaultMapping(r.list.columnCount);
             m.startPosition = int(size % 13);

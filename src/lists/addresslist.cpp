@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 namespace yorimaru {
 
@@ -22,6 +28,11 @@ namespace {
 // of libcsv.c; they have not changed since libcsv 2).
 constexpr int kCsvRowNotBegun = 0;
 constexpr int kCsvFieldBegun = 2;
+constexpr int kCsvFieldMightHaveEnded = 3;  // after a quote inside a quoted field
+
+// libcsv is given at most this many bytes at a time, so that the part of a field it holds stays
+// small however long the field is.
+constexpr qsizetype kPiece = 64 * 1024;
 
 // Larger files are no address list (a million records take some 100 MB); they are refused.
 constexpr qint64 kMaxListBytes = qint64(512) * 1024 * 1024;
@@ -49,7 +60,8 @@ public:
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (!IsCp932Trail(uchar(trail))) continue;
                 const char16_t c = text.at(i++).unicode();
-                if (c != 0xFFFD && c != 0x1A) ok_.set(Index(uchar(lead), uchar(trail)));
+                if (c != 0xFFFD && c != 0x1A && c != 0x7F)
+                    ok_.set(Index(uchar(lead), uchar(trail)));
             }
         }
     }
@@ -154,51 +166,162 @@ ListError Undecodable(QByteArrayView bytes, qsizetype start, qsizetype offset, L
     return e;
 }
 
-// What the callbacks of libcsv build.
-struct Builder {
-    std::vector<ListRow>* rows = nullptr;
-    QStringList fields;
-    int rowLine = 1;  // where the row being read began
-    qsizetype fieldsSeen = 0;
-};
+constexpr size_t kCsvBufferHeader = alignof(std::max_align_t);
 
-void OnField(void* data, size_t size, void* user) {
-    auto* b = static_cast<Builder*>(user);
-    b->fields.append(QString::fromUtf8(static_cast<const char*>(data), qsizetype(size)));
-    ++b->fieldsSeen;
-}
+int NoSpace(unsigned char) { return 0; }
 
-void OnRow(int, void* user) {
-    auto* b = static_cast<Builder*>(user);
-    b->rows->push_back(ListRow{b->rowLine, std::move(b->fields)});
-    b->fields = QStringList();
-}
+bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
 
-int OnlySpace(unsigned char c) { return c == CSV_SPACE; }
-
-class CsvParser {
+// libcsv over the rows of a list, read as spreadsheets read them. libcsv runs in strict mode,
+// which stops at each quote it would otherwise take in its own way; the scanner then goes on as
+// a spreadsheet does and notes that the row's quoting was irregular:
+// - a quote inside a field that did not begin with one is an ordinary character;
+// - text after the closing quote of a quoted field goes on the field, which is no longer
+//   quoted (a delimiter or a line end then ends it).
+// Blanks around fields are kept (no blank is special to libcsv here): a quote after a blank
+// opens nothing, and the values are trimmed when printed. Of each field only its first
+// kMaxFieldBytes bytes are kept.
+class CsvScanner {
 public:
-    explicit CsvParser(char delimiter) {
-        csv_init(&p_, 0);
-        csv_set_delim(&p_, uchar(delimiter));
-        // A tab is a delimiter of tab-separated lists, never a blank to trim.
-        if (delimiter == '\t') csv_set_space_func(&p_, OnlySpace);
-    }
-    ~CsvParser() { csv_free(&p_); }
-    CsvParser(const CsvParser&) = delete;
-    CsvParser& operator=(const CsvParser&) = delete;
+    using FieldFn = std::function<void(QByteArrayView content, bool cut)>;
+    using RowFn = std::function<void()>;
 
-    bool Parse(QByteArrayView chunk, Builder& b) {
-        return csv_parse(&p_, chunk.data(), size_t(chunk.size()), OnField, OnRow, &b) ==
-               size_t(chunk.size());
+    CsvScanner(char delimiter, FieldFn onField, RowFn onRow)
+        : onField_(std::move(onField)), onRow_(std::move(onRow)) {
+        csv_init(&p_, CSV_STRICT);
+        csv_set_delim(&p_, uchar(delimiter));
+        csv_set_space_func(&p_, NoSpace);
+        csv_set_realloc_func(&p_, GrowCsvBuffer);
+        csv_set_free_func(&p_, FreeCsvBuffer);
     }
-    bool Finish(Builder& b) { return csv_fini(&p_, OnField, OnRow, &b) == 0; }
+    ~CsvScanner() { csv_free(&p_); }
+    CsvScanner(const CsvScanner&) = delete;
+    CsvScanner& operator=(const CsvScanner&) = delete;
+
+    // False when libcsv ran out of memory.
+    bool Feed(QByteArrayView piece) {
+        const char* data = piece.data();
+        const size_t n = size_t(piece.size());
+        size_t done = 0;
+        while (done < n) {
+            done += csv_parse(&p_, data + done, n - done, OnField, OnRow, this);
+            Bound();
+            if (done == n) break;
+            if (csv_error(&p_) != CSV_EPARSE) return false;
+            p_.status = CSV_SUCCESS;
+            if (p_.pstate == kCsvFieldMightHaveEnded) {
+                // Text after a closing quote, which libcsv has taken into the field: it is no
+                // part of the text. The byte is read again as one of an unquoted field.
+                p_.entry_pos -= 1;
+                p_.pstate = kCsvFieldBegun;
+                p_.quoted = 0;
+                afterQuote_ = qsizetype(p_.entry_pos);
+            } else {
+                // A quote inside an unquoted field, read as an ordinary character.
+                irregular = true;
+                csv_set_opts(&p_, 0);
+                const size_t one = csv_parse(&p_, data + done, 1, OnField, OnRow, this);
+                csv_set_opts(&p_, CSV_STRICT);
+                if (one != 1) return false;
+                ++done;
+            }
+        }
+        return true;
+    }
+    void Finish() { csv_fini(&p_, OnField, OnRow, this); }
+
     bool RowNotBegun() const { return p_.pstate == kCsvRowNotBegun; }
     bool InsideQuotes() const { return p_.pstate == kCsvFieldBegun && p_.quoted; }
+    // The beginning of the field being read once it is longer than is kept, else nothing: the
+    // rest of it need not be read to know what it shows.
+    std::optional<QByteArrayView> CutField() const {
+        if (!cut_ || (p_.pstate != kCsvFieldBegun && p_.pstate != kCsvFieldMightHaveEnded))
+            return std::nullopt;
+        return QByteArrayView(reinterpret_cast<const char*>(p_.entry_buf), kMaxFieldBytes);
+    }
+    // How many fields of the current row have been handed over.
+    int fieldsDone = 0;
+    // Right after a quote was fed: whether it opened a quoted field.
+    bool QuoteOpenedField() const { return InsideQuotes() && p_.entry_pos == 0; }
+
+    // Whether the quoting of the row being read was irregular; the caller resets it.
+    bool irregular = false;
 
 private:
+    static void OnField(void* data, size_t size, void* user) {
+        auto* s = static_cast<CsvScanner*>(user);
+        const QByteArrayView content(static_cast<const char*>(data), qsizetype(size));
+        // Blanks after a closing quote change nothing that is printed.
+        if (s->afterQuote_ >= 0 && !s->irregular) s->NoteAfterQuote(content.sliced(s->afterQuote_));
+        const bool cut = s->cut_ || content.size() > kMaxFieldBytes;
+        ++s->fieldsDone;
+        s->onField_(content.first(std::min<qsizetype>(content.size(), kMaxFieldBytes)), cut);
+        s->afterQuote_ = -1;
+        s->cut_ = false;
+    }
+    static void OnRow(int, void* user) {
+        auto* s = static_cast<CsvScanner*>(user);
+        s->fieldsDone = 0;
+        s->onRow_();
+    }
+
+    void NoteAfterQuote(QByteArrayView text) {
+        for (char c : text)
+            if (!IsBlankByte(c)) irregular = true;
+    }
+    // Drops what goes past kMaxFieldBytes of the field being read. After a quote inside a
+    // quoted field, that quote stays last: libcsv drops it when it closes the field.
+    void Bound() {
+        const auto kept = size_t(kMaxFieldBytes);
+        if (p_.pstate == kCsvFieldMightHaveEnded) {
+            if (p_.entry_pos <= kept + 1) return;
+            p_.entry_buf[kept] = p_.entry_buf[p_.entry_pos - 1];
+            p_.entry_pos = kept + 1;
+            cut_ = true;
+            return;
+        }
+        if (p_.pstate != kCsvFieldBegun || p_.entry_pos <= kept) return;
+        if (afterQuote_ >= 0) {
+            const auto from = std::max<qsizetype>(afterQuote_, kMaxFieldBytes);
+            NoteAfterQuote(QByteArrayView(reinterpret_cast<const char*>(p_.entry_buf) + from,
+                                          qsizetype(p_.entry_pos) - from));
+            afterQuote_ = std::min<qsizetype>(afterQuote_, kMaxFieldBytes);
+        }
+        p_.entry_pos = kept;
+        cut_ = true;
+    }
+
     csv_parser p_{};
+    FieldFn onField_;
+    RowFn onRow_;
+    qsizetype afterQuote_ = -1;  // where text after the closing quote begins in the field
+    bool cut_ = false;           // bytes of the field were dropped
 };
+
+// The end of the piece of text that starts at `from`: just after the first line end (LF, CR LF
+// or a lone CR), at most kPiece bytes on. With a delimiter, also just after the first quote that
+// may open a field: one at `start` (where the text begins) or after a delimiter or a line end.
+qsizetype PieceEnd(QByteArrayView text, qsizetype from, bool& lineEnded, char delimiter = 0,
+                   qsizetype start = 0) {
+    lineEnded = false;
+    const qsizetype last = std::min(text.size(), from + kPiece);
+    for (qsizetype i = from; i < last; ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            lineEnded = true;
+            return i + 1;
+        }
+        if (c == '\r') {
+            lineEnded = true;
+            return i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+        }
+        if (c == '"' && delimiter) {
+            const char before = i > start ? text[i - 1] : '\n';
+            if (before == delimiter || before == '\n' || before == '\r') return i + 1;
+        }
+    }
+    return last;
+}
 
 // The end of the physical line that starts at `from`: just after its LF, its CR LF or a lone CR.
 qsizetype LineEnd(QByteArrayView text, qsizetype from) {
@@ -207,24 +330,6 @@ qsizetype LineEnd(QByteArrayView text, qsizetype from) {
         if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) return i + 1;
     }
     return text.size();
-}
-
-// Where the quoted field that is still open at the end of the text began: parses again from the
-// start of its row one byte at a time and keeps the last byte that opened a quoted field.
-qsizetype OpeningQuote(QByteArrayView utf8, qsizetype rowStart, char delimiter) {
-    CsvParser parser(delimiter);
-    std::vector<ListRow> rows;
-    Builder b;
-    b.rows = &rows;
-    qsizetype quote = rowStart;
-    bool inside = false;
-    for (qsizetype i = rowStart; i < utf8.size(); ++i) {
-        parser.Parse(utf8.sliced(i, 1), b);
-        const bool now = parser.InsideQuotes();
-        if (now && !inside) quote = i;
-        inside = now;
-    }
-    return quote;
 }
 
 bool EndsWithTsv(const QString& name) {
@@ -280,6 +385,15 @@ QString ListErrorText(const ListError& error) {
                    QStringLiteral(
                        "\n\n住所録は UTF-8 かシフトJIS のテキストとして保存してください.");
         }
+        case Kind::TooManyRows:
+            return file +
+                   QStringLiteral("%1 行目で行数が %2 万を超えました. 住所録は %2 万行までです.")
+                       .arg(error.line)
+                       .arg(kMaxListRows / 10000);
+        case Kind::TooManyColumns:
+            return file + QStringLiteral("%1 行目の欄が多すぎます. 住所録の列は %2 列までです.")
+                              .arg(error.line)
+                              .arg(kMaxListColumns);
         case Kind::OpenQuote:
             return file + QStringLiteral(
                               "%1 行 %2 桁目で始まる引用符 (\") の欄が閉じられないまま、"
@@ -295,37 +409,238 @@ std::span<const ListRow> AddressList::Records() const {
     return firstRowHeadings && !all.empty() ? all.subspan(1) : all;
 }
 
-QString AddressList::Value(int record, int column) const {
-    const std::span<const ListRow> records = Records();
-    if (record < 0 || record >= int(records.size()) || column < 0) return {};
-    const QStringList& fields = records[size_t(record)].fields;
-    if (column >= fields.size()) return {};
-    const QString& raw = fields.at(column);
-    // A label item is one line: the line breaks and tabs inside a field become blanks.
-    if (!raw.contains(u'\n') && !raw.contains(u'\r') && !raw.contains(u'\t'))
-        return TrimBlanks(raw);
-    QString line;
-    line.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c == u'\r' && i + 1 < raw.size() && raw.at(i + 1) == u'\n') continue;
-        line += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
+QByteArray AddressList::Field(int row, int column, bool* cut) const {
+    if (cut) *cut = false;
+    if (row < 0 || row >= int(rows.size()) || column < 0) return {};
+    RowCache& c = cache_;
+    if (c.row != row || (!c.whole && column >= int(c.fields.size()))) {
+        // The row is read as far as the column: a long field before it is read to its end, one
+        // at the column only as far as it is kept.
+        c.row = row;
+        c.whole = false;
+        c.fields.clear();
+        bool done = false;
+        CsvScanner scanner(
+            char(delimiter),
+            [&](QByteArrayView content, bool cutField) {
+                if (done) return;
+                c.fields.emplace_back(content.toByteArray(), cutField);
+                done = int(c.fields.size()) > column;
+            },
+            [&] {
+                if (!done) c.whole = true;
+                done = true;
+            });
+        const QByteArrayView all(bytes_);
+        bool lineEnded = false;
+        for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
+            const qsizetype end = PieceEnd(all, at, lineEnded);
+            if (!scanner.Feed(all.sliced(at, end - at))) {
+                c.row = -1;
+                return {};
+            }
+            at = end;
+            if (const auto begun = scanner.CutField();
+                begun && scanner.fieldsDone == column && !done) {
+                c.fields.emplace_back(begun->toByteArray(), true);
+                done = true;
+            }
+        }
+        if (!done) scanner.Finish();  // the last row, without its line end
     }
-    return TrimBlanks(line);
+    if (column >= int(c.fields.size())) return {};
+    if (cut) *cut = c.fields[size_t(column)].second;
+    return c.fields[size_t(column)].first;
+}
+
+QString AddressList::Decode(QByteArrayView bytes) const {
+    if (encoding == ListEncoding::Cp932) return DecodeCp932(bytes);
+    // Only the file's own byte order mark is no text: a U+FEFF that begins a field is kept.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+QString AddressList::Value(int record, int column, bool* cut) const {
+    if (cut) *cut = false;
+    if (record < 0 || record >= RecordCount()) return {};
+    bool longField = false;
+    const QByteArray raw = Field(RowOf(record), column, &longField);
+    if (raw.isEmpty()) return {};
+    QString text = Decode(raw);
+    // A field cut in the middle of a character ends in a substitute for its first bytes.
+    if (longField && text.endsWith(QChar::ReplacementCharacter)) text.chop(1);
+    // A label item is one line: the line breaks and tabs inside a field become blanks.
+    if (text.contains(u'\n') || text.contains(u'\r') || text.contains(u'\t')) {
+        QString line;
+        line.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;
+            line += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
+        }
+        text = line;
+    }
+    text = TrimBlanks(text);
+    if (text.size() > kMaxValueChars) {
+        qsizetype n = kMaxValueChars;
+        if (text.at(n - 1).isHighSurrogate()) --n;  // a pair stays whole
+        text.truncate(n);
+        longField = true;
+    }
+    if (cut) *cut = longField;
+    return text;
+}
+
+bool AddressList::ValueEmpty(int record, int column) const {
+    if (record < 0 || record >= RecordCount()) return true;
+    const QByteArray raw = Field(RowOf(record), column, nullptr);
+    return std::all_of(raw.begin(), raw.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 QString AddressList::ColumnName(int column) const {
-    if (firstRowHeadings && !rows.empty() && column >= 0 && column < rows.front().fields.size()) {
-        const QString heading = TrimBlanks(rows.front().fields.at(column));
+    if (firstRowHeadings && !rows.empty()) {
+        QString heading = TrimBlanks(Decode(Field(0, column, nullptr)));
+        heading.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+        if (heading.size() > kMaxValueChars) heading.truncate(kMaxValueChars);
         if (!heading.isEmpty()) return heading;
     }
     return QStringLiteral("列%1").arg(column + 1);
 }
 
-ListReadResult ReadAddressList(QByteArrayView bytes, const ListReadOptions& options) {
+QStringList AddressList::Fields(int row) const {
+    QStringList out;
+    if (row < 0 || row >= int(rows.size())) return out;
+    bool done = false;
+    CsvScanner scanner(
+        char(delimiter),
+        [&](QByteArrayView content, bool) {
+            if (!done) out << Decode(content);
+        },
+        [&] { done = true; });
+    const QByteArrayView all(bytes_);
+    bool lineEnded = false;
+    for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
+        const qsizetype end = PieceEnd(all, at, lineEnded);
+        if (!scanner.Feed(all.sliced(at, end - at))) return {};
+        at = end;
+    }
+    if (!done) scanner.Finish();
+    return out;
+}
+
+QString IrregularQuotingNote() {
+    return QStringLiteral(
+        "引用符 (\") の使い方が正しくない欄があります. 欄の途中の引用符は文字として、"
+        "閉じた引用符の後ろの文字は同じ欄の続きとして読みました.");
+}
+
+QStringList AddressList::IrregularQuotingText() const {
+    QStringList out;
+    for (int row : irregularRows)
+        out << QStringLiteral("%1 行目: ").arg(rows[size_t(row)].line) + IrregularQuotingNote();
+    return out;
+}
+
+QString AddressList::IrregularQuotingSummary() const {
+    if (irregularRows.empty()) return {};
+    QStringList lines;
+    for (size_t i = 0; i < irregularRows.size() && i < 5; ++i)
+        lines << QString::number(rows[size_t(irregularRows[i])].line);
+    return QStringLiteral("\n引用符 (\") の使い方が正しくない行が %1 行あります (%2 行目%3). ")
+               .arg(irregularRows.size())
+               .arg(lines.join(QStringLiteral("、")),
+                    irregularRows.size() > 5 ? QStringLiteral("ほか") : QString()) +
+           QStringLiteral(
+               "欄の途中の引用符は文字として、閉じた引用符の後ろの文字は同じ欄の続き"
+               "として読みました.");
+}
+
+// Reads the rows of a list whose encoding has been told.
+struct ListReader {
+    static ListError ReadRows(AddressList& list, qsizetype start) {
+        const QByteArrayView text(list.bytes_);
+        const char delimiter = char(list.delimiter);
+        int line = 1;
+        int rowLine = 1;
+        qsizetype rowOffset = start;
+        int fields = 0;
+        bool firstBlank = false;
+        ListError::Kind tooMany = ListError::Kind::None;  // a limit passed, at rowLine
+        // Untouched capacity costs no memory: a row per line end at most, so that the rows are
+        // never copied while they grow.
+        list.rows.reserve(
+            size_t(std::min<qsizetype>(text.count('\n') + text.count('\r') + 1, kMaxListRows + 1)));
+        CsvScanner* self = nullptr;
+        CsvScanner scanner(
+            delimiter,
+            [&](QByteArrayView content, bool cut) {
+                if (++fields == 1)
+                    firstBlank = !cut && std::all_of(content.begin(), content.end(), IsBlankByte);
+                if (fields > kMaxListColumns) tooMany = ListError::Kind::TooManyColumns;
+            },
+            [&] {
+                // A line of blanks alone holds no record.
+                if (fields > 1 || !firstBlank) {
+                    if (int(list.rows.size()) >= kMaxListRows)
+                        tooMany = ListError::Kind::TooManyRows;
+                    if (self->irregular) list.irregularRows.push_back(int(list.rows.size()));
+                    list.rows.push_back(ListRow{rowLine, quint32(rowOffset)});
+                    list.columnCount = std::max(list.columnCount, fields);
+                }
+                fields = 0;
+                self->irregular = false;
+            });
+        self = &scanner;
+        qsizetype openQuote = -1;
+        ListError e;
+        for (qsizetype at = start; at < text.size();) {
+            if (scanner.RowNotBegun()) {
+                rowLine = line;
+                rowOffset = at;
+            }
+            bool lineEnded = false;
+            const qsizetype end = PieceEnd(text, at, lineEnded, delimiter, start);
+            if (!scanner.Feed(text.sliced(at, end - at))) return OutOfMemory();
+            if (tooMany != ListError::Kind::None) {
+                e.kind = tooMany;
+                e.line = rowLine;
+                e.column = 1;
+                return e;
+            }
+            if (text[end - 1] == '"' && scanner.QuoteOpenedField()) openQuote = end - 1;
+            if (lineEnded) ++line;
+            at = end;
+        }
+        if (scanner.InsideQuotes()) {
+            e.kind = ListError::Kind::OpenQuote;
+            PlaceOf(text, start, openQuote, list.encoding, e.line, e.column);
+            return e;
+        }
+        scanner.Finish();
+        if (tooMany != ListError::Kind::None) {
+            e.kind = tooMany;
+            e.line = rowLine;
+            e.column = 1;
+        }
+        return e;
+    }
+
+    static ListError OutOfMemory() {
+        ListError e;
+        e.kind = ListError::Kind::CannotOpen;
+        e.systemText = QStringLiteral("メモリが足りないため、住所録を読めません.");
+        return e;
+    }
+
+    static ListReadResult Read(QByteArray bytes, const ListReadOptions& options);
+};
+
+ListReadResult ListReader::Read(QByteArray owned, const ListReadOptions& options) {
     ListReadResult result;
     AddressList& list = result.list;
     list.firstRowHeadings = options.firstRowHeadings;
+    const QByteArrayView bytes(owned);
 
     // --- the encoding
     const bool bom = bytes.startsWith(kBom);
@@ -371,44 +686,37 @@ ListReadResult ReadAddressList(QByteArrayView bytes, const ListReadOptions& opti
     list.encoding = encoding;
     list.byteOrderMark = bom && encoding == ListEncoding::Utf8;
 
-    // --- the rows: libcsv reads UTF-8 bytes, one physical line per call, so that every row
-    // knows the line it starts on.
-    QByteArray converted;
-    QByteArrayView utf8 = bytes.sliced(start);
-    if (encoding == ListEncoding::Cp932) {
-        converted = DecodeCp932(utf8).toUtf8();
-        utf8 = converted;
-    }
-    const char delimiter = DelimiterOf(utf8, options.fileName);
-    list.delimiter = char16_t(delimiter);
-
-    CsvParser parser(delimiter);
-    Builder b;
-    b.rows = &list.rows;
-    int line = 1;
-    qsizetype rowStart = 0;
-    for (qsizetype at = 0; at < utf8.size(); ++line) {
-        if (parser.RowNotBegun()) {
-            b.rowLine = line;
-            rowStart = at;
-        }
-        const qsizetype end = LineEnd(utf8, at);
-        parser.Parse(utf8.sliced(at, end - at), b);
-        at = end;
-    }
-    if (parser.InsideQuotes()) {
-        ListError e;
-        e.kind = ListError::Kind::OpenQuote;
-        PlaceOf(utf8, 0, OpeningQuote(utf8, rowStart, delimiter), ListEncoding::Utf8, e.line,
-                e.column);
+    // --- the rows: libcsv reads the file's own bytes, CP932 as well, since no byte of a
+    // double-byte CP932 character is a delimiter, a quote or a line end.
+    list.delimiter = char16_t(DelimiterOf(bytes.sliced(start), options.fileName));
+    list.bytes_ = std::move(owned);
+    const ListError e = ReadRows(list, start);
+    if (e) {
         result.error = e;
         result.list = AddressList();
-        return result;
     }
-    parser.Finish(b);
-    for (const ListRow& row : list.rows)
-        list.columnCount = std::max(list.columnCount, int(row.fields.size()));
     return result;
+}
+
+ListReadResult ReadAddressList(QByteArrayView bytes, const ListReadOptions& options) {
+    return ListReader::Read(bytes.toByteArray(), options);
+}
+
+void* GrowCsvBuffer(void* block, size_t size) {
+    char* base = block ? static_cast<char*>(block) - kCsvBufferHeader : nullptr;
+    size_t held = 0;
+    if (base) std::memcpy(&held, base, sizeof held);
+    if (size <= held) return block;
+    if (size > SIZE_MAX / 2 - kCsvBufferHeader) return nullptr;
+    const size_t grown = std::max(size, held * 2);
+    auto* moved = static_cast<char*>(std::realloc(base, grown + kCsvBufferHeader));
+    if (!moved) return nullptr;
+    std::memcpy(moved, &grown, sizeof grown);
+    return moved + kCsvBufferHeader;
+}
+
+void FreeCsvBuffer(void* block) {
+    if (block) std::free(static_cast<char*>(block) - kCsvBufferHeader);
 }
 
 ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options) {
@@ -422,15 +730,18 @@ ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options)
     // A pipe or a device would keep the reading waiting, or never end.
     QFile file(path);
     if (const QString error = OpenRegularFile(file); !error.isEmpty()) return cannotOpen(error);
-    // One byte more than the limit tells a file that is too large from one that just fits; a
-    // list is never read in part.
-    const QByteArray bytes = file.read(kMaxListBytes + 1);
-    if (bytes.size() > kMaxListBytes)
+    // A list is never read in part. One byte more than the file's size tells a file that grew
+    // meanwhile.
+    const auto tooLarge = [&cannotOpen] {
         return cannotOpen(QStringLiteral("住所録として読むには大きすぎるファイルです (%1 MB まで).")
                               .arg(kMaxListBytes / (1024 * 1024)));
+    };
+    if (file.size() > kMaxListBytes) return tooLarge();
+    QByteArray bytes = file.read(std::min(file.size(), kMaxListBytes) + 1);
+    if (bytes.size() > kMaxListBytes) return tooLarge();
     if (file.error() != QFileDevice::NoError) return cannotOpen(file.errorString());
     if (options.fileName.isEmpty()) options.fileName = path;
-    r = ReadAddressList(bytes, options);
+    r = ListReader::Read(std::move(bytes), options);
     r.error.path = r.error ? path : QString();
     return r;
 }

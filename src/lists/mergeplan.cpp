@@ -61,7 +61,7 @@ int MergePlan::RecordAt(int sheet, int position) const {
 
 bool MappedValuesEmpty(const AddressList& list, int record, const ItemMapping& mapping) {
     for (int c : mapping.column)
-        if (c >= 0 && !list.Value(record, c).isEmpty()) return false;
+        if (c >= 0 && !list.ValueEmpty(record, c)) return false;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "render/printsheet.h"
 #include "render/sheet.h"
 
+#include <QFileDevice>
+
 #include <algorithm>
 
 namespace yorimaru {
@@ -41,6 +43,13 @@ void DrawMergedSheet(const MergeRun& run, int sheet, Surface& paper, double zoom
     SheetView view = MergedSheetView(run, texts);
     if (zoom > 0) view.zoom = zoom;
     DrawSheet(view, paper);
+}
+
+SheetProgress StopAtWriteFailure(const QFileDevice& file, SheetProgress then) {
+    return [&file, then = std::move(then)](int sheet, int done, int total) {
+        if (file.error() != QFileDevice::NoError) return false;
+        return !then || then(sheet, done, total);
+    };
 }
 
 RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last,

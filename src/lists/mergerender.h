@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QFileDevice;
+
 namespace yorimaru {
 
 class AddressList;
@@ -55,6 +57,10 @@ using SheetProgress = std::function<bool(int sheet, int done, int total)>;
 // style, the position correction on the pre-cut ones), drawn and sent one at a time. A run with
 // no sheets prints nothing and counts as printed. Shows no message and no busy pointer: the
 // caller tells the user.
+// A progress that stops the run at the first sheet after a write to `file` failed (a full
+// disk), so that no more sheets are drawn for nothing; `then` (when given) is asked as well.
+SheetProgress StopAtWriteFailure(const QFileDevice& file, SheetProgress then = {});
+
 RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, int last,
                              const SheetProgress& progress);
 

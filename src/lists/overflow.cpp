@@ -33,6 +33,8 @@ constexpr int kDotsPerMetreAt1440 = 56693;  // 1440 dots per inch
 // Qt's text engine keeps widths in 26.6 fixed point, which wraps past 2^25 device pixels (about
 // 140,000 full-width characters at 12 points at 1440 dpi): longer texts are measured in pieces.
 constexpr qsizetype kMeasuredPiece = 4096;
+// Longer texts are measured each time: a list of long fields would otherwise keep them all.
+constexpr qsizetype kCachedChars = 256;
 
 double MeasuredWidth(const QFontMetricsF& metrics, const QString& text) {
     if (text.size() <= kMeasuredPiece) return metrics.horizontalAdvance(text);
@@ -96,7 +98,7 @@ double TextMeter::ColumnLength(const QString& text, const QString& fontName, dou
         f.column = RawFontFor(MeasuredFont(fontName, points, style), points * 20, &cache_->device);
     }
     const double length = ShapeVertical(f.column, shown).height;
-    f.lengths.insert(shown, length);
+    if (shown.size() <= kCachedChars) f.lengths.insert(shown, length);
     return length;
 }
 
@@ -108,7 +110,7 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
     const auto known = f.widths.constFind(text);
     if (known != f.widths.constEnd()) return *known;
     const double w = MeasuredWidth(f.metrics, text);
-    f.widths.insert(text, w);
+    if (text.size() <= kCachedChars) f.widths.insert(text, w);
     return w;
 }
 
@@ -125,7 +127,8 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
         for (int i = 0; i < kItemMax; ++i) {
             const int column = mapping.column[size_t(i)];
             if (column < 0 || s.Item[size_t(i)] != 1) continue;
-            const QString text = list.Value(record, column);
+            bool cut = false;
+            const QString text = list.Value(record, column, &cut);
             if (text.isEmpty()) continue;
             const int direction = s.WritingDirection[size_t(i)];
             const bool vertical = IsVertical(direction);
@@ -137,8 +140,8 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
             const int style = s.FontStyle[size_t(i)];
             const double width = vertical ? meter.ColumnLength(text, font, points, style, direction)
                                           : meter.Width(text, font, points, style);
-            if (width <= room) continue;
-            out.push_back(TextOverflow{record, i, position, width, room, vertical});
+            if (width <= room && !cut) continue;
+            out.push_back(TextOverflow{record, i, position, width, room, vertical, cut});
             if (limit >= 0 && int(out.size()) >= limit) return out;
         }
     }

@@ -44,14 +44,16 @@ struct TextOverflow {
     double textWidth = 0;   // twips along the line: across, or down for a vertical item
     double room = 0;        // twips from the item's start to the label's right (bottom) edge
     bool vertical = false;  // the item is written top to bottom
+    bool cut = false;       // the field is longer than a label shows (kMaxValueChars): only
+                            // its beginning was measured, and is printed
 };
 
 // The mapped items of the run's records whose text, measured with the font and size of that
 // item of the label at the record's position, reaches past the right edge of the label
 // (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
 // its top edge). Items that are not printed (Item flag other than 1) or have
-// no size are not measured. In the order of the run, items in order; at most `limit` of them
-// (all when limit < 0).
+// no size are not measured. A field longer than a label shows is always listed. In the order of the
+// run, items in order; at most `limit` of them (all when limit < 0).
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping,
                                         const LabelSettingArray& settings, TextMeter& meter,

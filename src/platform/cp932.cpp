@@ -37,12 +37,51 @@ QString ToWindowsForms(QStringView text) {
     return out;
 }
 
+// ICU's windows-31j follows IBM's swap of three control codes (it decodes 0x1A as U+001C, 0x1C
+// as U+007F and 0x7F as U+001A); Windows maps each of those bytes to the code of the same value.
+// No other character decodes to these three codes, so the swap is undone on the text: after
+// decoding, and before encoding.
+constexpr char16_t kIcuOf1A = 0x1C, kIcuOf1C = 0x7F, kIcuOf7F = 0x1A;
+
+bool HasSwappedCode(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() == 0x1A || c.unicode() == 0x1C || c.unicode() == 0x7F) return true;
+    return false;
+}
+
+// The Windows code of what ICU decoded, from `from` on.
+void UndoIcuSwap(QString& text, qsizetype from) {
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == kIcuOf1A)
+            text[i] = QChar(0x1A);
+        else if (c == kIcuOf1C)
+            text[i] = QChar(0x1C);
+        else if (c == kIcuOf7F)
+            text[i] = QChar(0x7F);
+    }
+}
+
+// The text ICU encodes into the bytes Windows gives `text`.
+QString ToIcuCodes(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out) {
+        if (c.unicode() == 0x1A)
+            c = QChar(kIcuOf1A);
+        else if (c.unicode() == 0x1C)
+            c = QChar(kIcuOf1C);
+        else if (c.unicode() == 0x7F)
+            c = QChar(kIcuOf7F);
+    }
+    return out;
+}
+
 // Opening an ICU converter costs far more than converting a label file's field, so each thread
 // keeps one decoder and one encoder and only resets them between uses. Qt 6.4 keeps a converter's
 // error count across resetState(), so no caller may rely on hasError() here.
 QStringDecoder& Decoder() {
     // A byte that is no character comes out as U+0000, so that it can be told from a substitute
-    // character the decoder would otherwise give (U+001A, which 0x7F also decodes to).
+    // character the decoder would otherwise give (U+001A, which ICU also decodes 0x7F to).
     thread_local QStringDecoder decoder(kCodecName, QStringConverter::Flag::ConvertInvalidToNull);
     Q_ASSERT(decoder.isValid());
     decoder.resetState();
@@ -69,6 +108,7 @@ void DecodeWithoutNul(QByteArrayView bytes, QString& out) {
     out.truncate(end - out.constData());
     for (qsizetype i = out.indexOf(QChar(0), from); i >= 0; i = out.indexOf(QChar(0), i + 1))
         out[i] = QChar::ReplacementCharacter;
+    if (HasSwappedCode(QStringView(out).sliced(from))) UndoIcuSwap(out, from);
 }
 
 std::optional<QByteArray> EncodeWithCodec(QStringView text) {
@@ -77,7 +117,11 @@ std::optional<QByteArray> EncodeWithCodec(QStringView text) {
     if (text.contains(QChar::ReplacementCharacter)) return std::nullopt;
     const QString changed = ToWindowsForms(text);
     const QStringView windows = changed.isNull() ? text : QStringView(changed);
-    QByteArray out = Encoder().encode(windows);
+    QByteArray out;
+    if (HasSwappedCode(windows))
+        out = Encoder().encode(ToIcuCodes(windows));
+    else
+        out = Encoder().encode(windows);
     // ICU maps a character without a CP932 form to a substitute byte instead of failing; a
     // round trip shows it. The decoded text goes to a buffer of the thread's own.
     thread_local QString back;

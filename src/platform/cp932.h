@@ -7,8 +7,9 @@
 
 namespace yorimaru {
 
-// Code page 932 (Windows-31J), the encoding of label files and of the older release's INI file.
-// NEC and IBM extension characters (№, ①, ㈱, ㎜) are part of it.
+// Code page 932 (Windows-31J), the encoding of label files, of the older release's INI file and
+// of many address lists. NEC and IBM extension characters (№, ①, ㈱, ㎜) are part of it. As on
+// Windows, every byte below 0x80 is the character of the same code, 0x1A, 0x1C and 0x7F included.
 
 // Decodes CP932 bytes. Each byte that is no CP932 character, a lead byte at the end included,
 // becomes U+FFFD, which EncodeCp932 refuses: such a text cannot be written back as other bytes.

@@ -50,7 +50,7 @@ TEST_P(ListFiles, ReadAsWritten) {
     ASSERT_EQ(r.list.rows.size(), c.rows.size());
     for (size_t i = 0; i < c.rows.size(); ++i) {
         EXPECT_EQ(r.list.rows[i].line, c.rows[i].line) << "row " << i;
-        EXPECT_EQ(r.list.rows[i].fields, c.rows[i].fields) << "row " << i;
+        EXPECT_EQ(r.list.Fields(int(i)), c.rows[i].fields) << "row " << i;
     }
 }
 
@@ -154,8 +154,200 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OpenQuote", Bytes("open_quote.csv"), ListEncoding::Auto,
                 ListError::Kind::OpenQuote, 2, 3, 0},
         BadCase{"OpenQuoteAfterClosedOnes", QByteArray("\"a\",\"b\"\"\",\"c\n\n"),
-                ListEncoding::Auto, ListError::Kind::OpenQuote, 1, 11, 0}),
+                ListEncoding::Auto, ListError::Kind::OpenQuote, 1, 11, 0},
+        // A doubled quote inside the open field is no place where a field opens.
+        BadCase{"OpenQuoteHoldingADoubledOne", u"氏名,住所\n山田,\"東京\"\"本社"_qs.toUtf8(),
+                ListEncoding::Auto, ListError::Kind::OpenQuote, 2, 4, 0},
+        BadCase{"OpenQuoteHoldingADoubledOneCp932",
+                QByteArray("\x8e\x81\x96\xbc\n\x8e\x52\x93\x63,\"\x93\x8c\x8b\x9e\"\"\x96\x7b"),
+                ListEncoding::Auto, ListError::Kind::OpenQuote, 2, 4, 0},
+        BadCase{"TenMillionAndOneQuotes", QByteArray(10000001, '"'), ListEncoding::Auto,
+                ListError::Kind::OpenQuote, 1, 1, 0},
+        // A row of more fields than any address list has.
+        BadCase{"TooManyColumns", QByteArray("a,b\n") + QByteArray(1000, ','), ListEncoding::Auto,
+                ListError::Kind::TooManyColumns, 2, 1, 0},
+        // Rows beyond any label run, after one of two lines: the row past the limit is named.
+        BadCase{"TooManyRows", "\"a\nb\"\n" + QByteArray(10000000, 'x').replace("x", "a\n"),
+                ListEncoding::Auto, ListError::Kind::TooManyRows, 5000002, 1, 0}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Quoting as spreadsheets read it: a quote opens a quoted field only as the field's first
+// character, and text after the closing quote belongs to the field. Rows with such quoting are
+// listed with their lines; their quotes never join the lines that follow.
+struct QuotingCase {
+    const char* what;
+    QByteArray bytes;
+    std::vector<Row> rows;
+    std::vector<int> irregularLines;
+};
+
+class Quoting : public ::testing::TestWithParam<QuotingCase> {};
+
+TEST_P(Quoting, ReadAsSpreadsheetsReadIt) {
+    const QuotingCase& c = GetParam();
+    ListReadOptions o;
+    o.firstRowHeadings = false;
+    const ListReadResult r = ReadAddressList(c.bytes, o);
+    ASSERT_TRUE(r.ok()) << ListErrorText(r.error).toStdString();
+    ASSERT_EQ(r.list.rows.size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        EXPECT_EQ(r.list.rows[i].line, c.rows[i].line) << "row " << i;
+        EXPECT_EQ(r.list.Fields(int(i)), c.rows[i].fields) << "row " << i;
+    }
+    std::vector<int> lines;
+    for (int row : r.list.irregularRows) lines.push_back(r.list.rows[size_t(row)].line);
+    EXPECT_EQ(lines, c.irregularLines);
+    const QStringList text = r.list.IrregularQuotingText();
+    ASSERT_EQ(text.size(), qsizetype(c.irregularLines.size()));
+    for (size_t i = 0; i < c.irregularLines.size(); ++i)
+        EXPECT_EQ(text[qsizetype(i)],
+                  QStringLiteral("%1 行目: ").arg(c.irregularLines[i]) + IrregularQuotingNote());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Quoting,
+    ::testing::Values(
+        QuotingCase{"QuoteInsideAnUnquotedField",
+                    "Yamada\"-san,Tokyo\nSato,Osaka\nSuzuki,Kyoto\n",
+                    {{1, {u"Yamada\"-san"_qs, u"Tokyo"_qs}},
+                     {2, {u"Sato"_qs, u"Osaka"_qs}},
+                     {3, {u"Suzuki"_qs, u"Kyoto"_qs}}},
+                    {1}},
+        QuotingCase{"TextAfterTheClosingQuote",
+                    "\"Yamada\"-san,Tokyo\r\nSato,Osaka\r\n\"Suzuki\"x\"y\",Kyoto\r\n",
+                    {{1, {u"Yamada-san"_qs, u"Tokyo"_qs}},
+                     {2, {u"Sato"_qs, u"Osaka"_qs}},
+                     {3, {u"Suzukix\"y\""_qs, u"Kyoto"_qs}}},
+                    {1, 3}},
+        // A quote after a blank opens nothing: the comma inside is a delimiter.
+        QuotingCase{"QuoteAfterABlank",
+                    "a, \"b,c\"\nd,e\n",
+                    {{1, {u"a"_qs, u" \"b"_qs, u"c\""_qs}}, {2, {u"d"_qs, u"e"_qs}}},
+                    {1}},
+        // Regular quoting: blanks after the closing quote change nothing printed.
+        QuotingCase{"RegularQuotes",
+                    "\"a\"\"b\",\"c\nd\" ,\"\"\nx,\"\"\"\"\n",
+                    {{1, {u"a\"b"_qs, u"c\nd "_qs, QString()}}, {3, {u"x"_qs, u"\""_qs}}},
+                    {}},
+        // Tab-separated: the same reading, a tab for the comma.
+        QuotingCase{"TabSeparated",
+                    "a\"b\tc\n\"d\"e\tf\n",
+                    {{1, {u"a\"b"_qs, u"c"_qs}}, {2, {u"de"_qs, u"f"_qs}}},
+                    {1, 2}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// In a CP932 list, as in Windows, the control bytes 0x1A, 0x1C and 0x7F are those codes.
+TEST(AddressList, Cp932ControlBytesAreTheirOwnCodes) {
+    ListReadOptions o;
+    o.firstRowHeadings = false;
+    const ListReadResult r = ReadAddressList(QByteArray("\x8e\x52\x93\x63,a\x1a\x1c\x7f"
+                                                        "b\r\n"),
+                                             o);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.list.encoding, ListEncoding::Cp932);
+    EXPECT_EQ(r.list.Value(0, 1), QStringLiteral("a\x1a\x1c\x7f"
+                                                 "b"));
+}
+
+// A CP932 file with CR LF as a spreadsheet's user may have typed it: a quote inside a name, and
+// text after a closing quote; the two rows are listed, and no line joins another.
+TEST(AddressList, IrregularQuotesOfACp932File) {
+    const ListReadResult r = ReadAddressListFile(Fixture("irregular_quotes.csv"), {});
+    ASSERT_TRUE(r.ok()) << ListErrorText(r.error).toStdString();
+    EXPECT_EQ(r.list.encoding, ListEncoding::Cp932);
+    ASSERT_EQ(r.list.RecordCount(), 3);
+    EXPECT_EQ(r.list.Fields(1), (QStringList{u"山田\"様"_qs, u"東京都"_qs}));
+    EXPECT_EQ(r.list.Fields(2), (QStringList{u"佐藤商店"_qs, u"大阪府"_qs}));
+    EXPECT_EQ(r.list.Fields(3), (QStringList{u"鈴木"_qs, u"京都府"_qs}));
+    EXPECT_EQ(r.list.irregularRows, (std::vector<int>{1, 2}));
+    EXPECT_EQ(r.list.IrregularQuotingText(),
+              (QStringList{u"2 行目: "_qs + IrregularQuotingNote(),
+                           u"3 行目: "_qs + IrregularQuotingNote()}));
+}
+
+TEST(AddressList, IrregularQuotingIsSummedUpForTheStatusLine) {
+    QByteArray bytes("a,b\n");
+    for (int i = 0; i < 7; ++i) bytes += "x\"y,z\n";
+    ListReadResult r = ReadAddressList(bytes, {});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(
+        r.list.IrregularQuotingSummary(),
+        u"\n引用符 (\") の使い方が正しくない行が 7 行あります (2、3、4、5、6 行目ほか). "
+        u"欄の途中の引用符は文字として、閉じた引用符の後ろの文字は同じ欄の続きとして読みました."_qs);
+    EXPECT_EQ(ReadAddressList("a,\"b\"\n", {}).list.IrregularQuotingSummary(), QString());
+}
+
+// U+FEFF is text wherever it stands but at the very start of the file, quoted or not.
+TEST(AddressList, OnlyTheFilesByteOrderMarkIsDropped) {
+    const QString feff(QChar(0xFEFF));
+    const QByteArray bytes =
+        (feff + u"氏名,"_qs + feff + u"住所\n"_qs + feff + u"山田,\""_qs + feff + u"東京\"\n"_qs)
+            .toUtf8();
+    const ListReadResult r = ReadAddressList(bytes, {});
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.list.byteOrderMark);
+    EXPECT_EQ(r.list.Fields(0), (QStringList{u"氏名"_qs, feff + u"住所"_qs}));
+    EXPECT_EQ(r.list.Fields(1), (QStringList{feff + u"山田"_qs, feff + u"東京"_qs}));
+    EXPECT_EQ(r.list.Value(0, 0), feff + u"山田"_qs);
+    EXPECT_EQ(r.list.Value(0, 1), feff + u"東京"_qs);
+    EXPECT_EQ(r.list.ColumnName(1), feff + u"住所"_qs);
+}
+
+// No label shows more than 2,000 characters of a field: longer ones give their beginning and
+// say so, whatever their length.
+TEST(AddressList, ALongFieldGivesItsFirstCharactersAndSaysItIsCut) {
+    const QString a(2000, u'あ');
+    const QByteArray bytes =
+        (u"x,"_qs + a + u"\n\""_qs + a + u"い\",y\n"_qs + QString(300000, u'东') + u",z\n"_qs +
+         QString(1999, u'a') + u"𠮷\n"_qs)
+            .toUtf8();
+    ListReadOptions o;
+    o.firstRowHeadings = false;
+    const ListReadResult r = ReadAddressList(bytes, o);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.list.RecordCount(), 4);
+    bool cut = true;
+    EXPECT_EQ(r.list.Value(0, 1, &cut), a);  // just fits
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(r.list.Value(1, 0, &cut), a);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(r.list.Value(1, 1), u"y"_qs);
+    EXPECT_EQ(r.list.Value(2, 0, &cut), QString(2000, u'东'));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(r.list.Value(2, 1, &cut), u"z"_qs);  // the field after a long one
+    EXPECT_FALSE(cut);
+    // A long quoted field of doubled quotes, cut wherever a piece of it ends.
+    const QByteArray doubled = "\"" + QByteArray(30000, 'x').replace("x", "ab\"\"") + "\",x\n";
+    const ListReadResult d = ReadAddressList(doubled, o);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.list.Value(0, 0, &cut),
+              QString(2000 / 3 + 1, u'x').replace(u"x"_qs, u"ab\""_qs).left(2000));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(d.list.Value(0, 1), u"x"_qs);
+    EXPECT_EQ(d.list.Fields(0).at(0).size(), kMaxFieldBytes);
+    // A pair of surrogates is never cut in two.
+    EXPECT_EQ(r.list.Value(3, 0, &cut), QString(1999, u'a'));
+    EXPECT_TRUE(cut);
+}
+
+// libcsv asks for one block of 128 bytes more each time a field outgrows its buffer; the
+// buffer is reallocated only when it must grow, to twice its size.
+TEST(AddressList, TheCsvBufferGrowsGeometrically) {
+    void* block = nullptr;
+    int moves = 0;
+    for (size_t size = 128; size <= size_t(4) * 1024 * 1024; size += 128) {
+        void* grown = GrowCsvBuffer(block, size);
+        ASSERT_NE(grown, nullptr);
+        if (block) {
+            EXPECT_EQ(static_cast<unsigned char*>(grown)[size - 129], uchar(size / 128 - 1));
+        }
+        static_cast<unsigned char*>(grown)[size - 1] = uchar(size / 128);
+        if (grown != block) ++moves;
+        block = grown;
+    }
+    FreeCsvBuffer(block);
+    EXPECT_LE(moves, 16);
+}
 
 TEST(AddressList, UndecodableMessageNamesFileLineColumnAndByte) {
     const ListReadResult r = ReadAddressListFile(Fixture("bad_byte.csv"), {});
@@ -195,7 +387,7 @@ TEST(AddressList, UserChosenEncodingIsUsed) {
     // UTF-8 bytes of ア read as CP932 give other characters, not an error: E3 82 is a pair.
     const ListReadResult m = ReadAddressList(QByteArray("\xE3\x82\xA2"), o);
     ASSERT_TRUE(m.ok());
-    EXPECT_NE(m.list.rows.at(0).fields.at(0), u"ア"_qs);
+    EXPECT_NE(m.list.Fields(0).at(0), u"ア"_qs);
 }
 
 TEST(AddressList, HeadingsNameColumnsAndAreNoRecord) {

@@ -65,4 +65,24 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
     EXPECT_EQ(later[0].position, 4);
 }
 
+// A field longer than a label shows runs past it whatever the font: it is listed, measured by the
+// beginning that is printed.
+TEST(Overflow, AFieldLongerThanALabelShowsIsListed) {
+    const QByteArray csv = (u"a\n"_qs + QString(5000, u'i') + u"\nb\n"_qs).toUtf8();
+    ListReadOptions o;
+    o.firstRowHeadings = false;
+    const ListReadResult r = ReadAddressList(csv, o);
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) s.FontSize[0] = 0.1f;
+    const ItemMapping m = DefaultMapping(1);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    TextMeter meter;
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].record, 1);
+    EXPECT_TRUE(found[0].cut);
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ TEST(Cp932, BytesThatAreNoCharacterReadAsReplacementsThatCannotBeWritten) {
         {QByteArray("\xff\xfe\x81"), r + r + r},
         {QByteArray("a\x81"), QStringLiteral("a") + r},  // a lead byte without its trail byte
         {QByteArray("\x81 b"), r + QStringLiteral(" b")},
-        {QByteArray("\x7f\x00\xa0\x00", 4), QStringLiteral("\x1a") + QChar(0) + r + QChar(0)},
+        {QByteArray("\x7f\x00\xa0\x00", 4), QStringLiteral("\x7f") + QChar(0) + r + QChar(0)},
         {QByteArray("\x88\x9f\xef\x40"), QStringLiteral("亜") + r},  // a pair with no character
     };
     for (const auto& c : cases) {
@@ -68,4 +68,21 @@ TEST(Cp932, DecodingIntoAStringReplacesItsText) {
     EXPECT_EQ(out, QStringLiteral("あ") + QChar(0) + QStringLiteral("b"));
     DecodeCp932(QByteArray(), out);
     EXPECT_TRUE(out.isEmpty());
+}
+
+// Windows maps every byte below 0x80 to the code of the same value, the control codes 0x1A, 0x1C
+// and 0x7F (which IBM's code page swaps) included; reading and writing agree with it.
+TEST(Cp932, EveryAsciiByteIsItsOwnCode) {
+    QByteArray bytes;
+    QString text;
+    for (int b = 1; b < 0x80; ++b) {
+        bytes.append(char(b));
+        text.append(QChar(b));
+    }
+    EXPECT_EQ(DecodeCp932(bytes), text);
+    EXPECT_EQ(EncodeCp932(text), bytes);
+    const QByteArray swapped("\x1a\x1c\x7f\x8e\x52\x1a", 6);  // with 山 among them
+    EXPECT_EQ(DecodeCp932(swapped), QStringLiteral("\x1a\x1c\x7f山\x1a"));
+    EXPECT_EQ(EncodeCp932(QStringLiteral("\x1a\x1c\x7f山\x1a")), swapped);
+    EXPECT_EQ(FirstNonCp932Char(QStringLiteral("a\x7f\x1c\x1a")), QString());
 }

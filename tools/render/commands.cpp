@@ -140,6 +140,11 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
         return kFailed;
     }
     list = std::move(r.list);
+    for (int row : list.irregularRows)
+        Err(QStringLiteral("%1:%2: ")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(list.rows[size_t(row)].line) +
+            IrregularQuotingNote());
     MergeOptions options;
     options.mapping = c.columns.value_or(DefaultMapping(list.columnCount));
     for (int i = 0; i < kItemMax; ++i) {
@@ -283,7 +288,16 @@ int Merge(const App& app, const Command& c) {
     {
         PdfPrinter printer(file);
         SetUpPdfWriter(printer.Writer(), *FindSheetStyle(app.LabelStyle), c.files[1]);
-        outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, {});
+        outcome =
+            PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1, StopAtWriteFailure(file));
+    }
+    if (outcome != RunOutcome::Printed && file.error() != QFileDevice::NoError) {
+        // The run stopped at a failed write. Cancelled, the commit leaves no file; its last
+        // flush fails on the full disk again and says why ("File too large", "No space left").
+        file.cancelWriting();
+        file.commit();
+        Err(QDir::toNativeSeparators(out) + QStringLiteral(": ") + file.errorString());
+        return kFailed;
     }
     if (outcome != RunOutcome::Printed) {
         file.cancelWriting();

@@ -440,7 +440,7 @@ void ListPrintDialog::ShowListStatus() {
         text += QStringLiteral("\nファイルは空で、印刷するレコードがありません.");
     else if (list_.RecordCount() == 0)
         text += QStringLiteral("\n1 行目の見出しのほかに行がなく、印刷するレコードがありません.");
-    lblStatus->setText(text);
+    lblStatus->setText(text + list_.IrregularQuotingSummary());
 }
 
 void ListPrintDialog::ChooseFile() {
