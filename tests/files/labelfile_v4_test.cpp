@@ -74,7 +74,7 @@ TEST(LabelFileVersion4, DamagedEntriesAreReportedByLine) {
     QByteArray bytes = FixtureBytes("version4.dat");
     bytes.replace("NameHonorific,2,", "NameHonorific,9,");
     bytes += "no comma at all\r\n";
-    bytes += "\r\n";  // a blank last line is no entry
+    bytes += "\r\n";                             // a blank last line is no entry
     bytes += QByteArray("Other,\xFF\xFF,\r\n");  // bytes that are no CP932 text
     App app;
     const LabelFileRead r = ReadLabelFile(app, bytes);
