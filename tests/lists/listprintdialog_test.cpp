@@ -954,4 +954,5 @@ TEST_F(ListPrintTest, ARunIntoAFileReplacesTheFileOnlyWhenItEnds) {
     const QByteArray printed = bytes();
     EXPECT_EQ(QString::fromLatin1(printed).count(QRegularExpression(u"/Type\\s*/Page\\b"_qs)), 4);
     EXPECT_EQ(names(), QStringList{u"mailing.pdf"_qs});
+    dialog.reset();  // before the printer it was given
 }

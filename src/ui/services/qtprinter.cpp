@@ -18,7 +18,7 @@ namespace yorimaru {
 
 namespace {
 
-// Where a job into a file writes: a temporary file beside the file asked for, in the same
+// Where a job into a PDF file writes: a temporary file beside the file asked for, in the same
 // folder, so that the file is replaced in one rename once the whole job is written, and a job
 // cancelled or failed leaves the file that was there as it was.
 class JobFile {
@@ -66,6 +66,7 @@ public:
     // file. False when the rename failed: the file asked for then stays as it was.
     bool Replace(QPrinter& printer) {
         PointAt(printer, asSet_);
+        // Replaces an existing file in one step (rename(2); MoveFileEx replacing on Windows).
         std::error_code error;
         std::filesystem::rename(QFileInfo(temp_).filesystemFilePath(),
                                 QFileInfo(target_).filesystemFilePath(), error);
@@ -135,7 +136,9 @@ protected:
                                                               : printer_.outputFileName().isEmpty())
             return false;
         file.Drop(printer_);  // of a job that never ended
-        if (!printer_.outputFileName().isEmpty() && !file.Start(printer_)) return false;
+        // Qt's own PDF output has written the whole file when the painter ends; a print queue's
+        // driver writing a file of its own (Windows' print to file) may still be writing then.
+        if (printer_.outputFormat() == QPrinter::PdfFormat && !file.Start(printer_)) return false;
         RecordDrawnText(printer_.outputFormat() == QPrinter::PdfFormat);
         printer_.setCreator(kAppName + u' ' + kAppVersion);
         if (title) printer_.setDocName(title());
@@ -216,10 +219,8 @@ void QtPrinter::EndDoc() {
         file.Drop(printer_);
         return;
     }
-    // A PDF gets its text maps in the temporary file, before it replaces the file asked for.
-    const bool pdf = printer_.outputFormat() == QPrinter::PdfFormat;
-    if ((pdf && (!IsWholePdf(file.Temp()) ||
-                 !AddDrawnTextToPdfFile(file.Temp(), PageSurface().Drawn()))) ||
+    // The PDF gets its text maps in the temporary file, before it replaces the file asked for.
+    if (!IsWholePdf(file.Temp()) || !AddDrawnTextToPdfFile(file.Temp(), PageSurface().Drawn()) ||
         !file.Replace(printer_)) {
         writeFailed_ = true;
         file.Drop(printer_);

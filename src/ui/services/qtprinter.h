@@ -17,7 +17,7 @@ namespace yorimaru {
 // same place on either; the printer's unprintable margin is simply not printed. A QPrinter with
 // nowhere to print (no print queue, no output file) fails as the job starts; Abort cancels a job
 // that was started.
-// A job into a file writes a temporary file beside it, in the same folder, and puts it in the
+// A job into a PDF file writes a temporary file beside it, in the same folder, and puts it in the
 // file's place only when the whole job was written (EndDoc with nothing failed): a job cancelled
 // or failed leaves a file that was there as it was, and no temporary file.
 class QtPrinter final : public PagedPrinter {
