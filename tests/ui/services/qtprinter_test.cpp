@@ -536,3 +536,23 @@ TEST(QtPrinterIntoAFile, TheMainWindowsRunsReplaceTheFileOnlyWhenWrittenWhole) {
     }
 }
 #endif
+
+// When the file written cannot be put in place at the end (a folder now has the file's name),
+// the run is a printer problem, the folder stays as it is and no temporary file is left.
+TEST_F(QtPrinterFixture, AFileThatCannotBePutInPlaceIsAPrinterProblem) {
+    const QString path = Path("labels.pdf");
+    Put(path, kOldFile);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QtPrinter qt(printer);
+    ASSERT_TRUE(PrintSheetPage(SheetViewOf(sheet), qt));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"labels.pdf"_qs));
+    Put(Path("labels.pdf/inside.txt"), "kept");
+    EXPECT_FALSE(FinishPrintRun(qt));
+    EXPECT_FALSE(qt.Failed());  // forgotten by the abort that ended the run
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(Bytes(Path("labels.pdf/inside.txt")), "kept");
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+    EXPECT_EQ(printer.outputFileName(), path);
+}
