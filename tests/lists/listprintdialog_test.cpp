@@ -1,6 +1,7 @@
 #include "ui/lists/listprintdialog.h"
 
 #include "document/itemcaption.h"
+#include "files/filetestsupport.h"
 #include "lists/mergerender.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
@@ -956,3 +957,40 @@ TEST_F(ListPrintTest, ARunIntoAFileReplacesTheFileOnlyWhenItEnds) {
     EXPECT_EQ(names(), QStringList{u"mailing.pdf"_qs});
     dialog.reset();  // before the printer it was given
 }
+
+#ifdef Q_OS_UNIX
+// A list run into a PDF file that is there whose writes fail (a full disk) says there is a
+// printer problem and leaves the file byte for byte, with no temporary file beside it.
+TEST_F(ListPrintTest, ARunIntoAFileOnAFullDiskKeepsTheFile) {
+    QTemporaryDir out;
+    const QString path = out.filePath(u"mailing.pdf"_qs);
+    const QByteArray old = "%PDF-1.4\r\n% the user's own file\r\n%%EOF\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    QPrinter paper;
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    paper.setOutputFileName(path);
+    QtPrinter qt(paper);
+    services.printer = &qt;
+    ListPrintDialog& d = Open();
+    Choose(Numbered(40));
+    Dialogs().script.push_back([](CommonDialog&) { return true; });
+    {
+        const FileSizeLimit full(4096);
+        Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, u"プリンタに問題があります."_qs);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(out.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{u"mailing.pdf"_qs});
+    dialog.reset();  // before the printer it was given
+}
+#endif
