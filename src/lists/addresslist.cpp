@@ -419,6 +419,29 @@ QByteArrayView AddressList::Field(int row, int column, bool* cut) const {
         c.row = -1;
         c.text.clear();
         c.fields.clear();
+        const QByteArrayView all(bytes_);
+        const qsizetype from = rows[size_t(row)].offset;
+        qsizetype lineEnd = from;
+        while (lineEnd < all.size() && all[lineEnd] != '\n' && all[lineEnd] != '\r' &&
+               all[lineEnd] != '"')
+            ++lineEnd;
+        c.inFile = lineEnd == all.size() || all[lineEnd] != '"';
+        if (c.inFile) {
+            // A row without a quote (most rows) is its line, and its fields are the bytes
+            // between its delimiters, as libcsv reads them: they are kept where they are.
+            for (qsizetype at = from;;) {
+                qsizetype stop = at;
+                while (stop < lineEnd && all[stop] != char(delimiter)) ++stop;
+                const qsizetype size = stop - at;
+                c.fields.push_back(
+                    {at, std::min<qsizetype>(size, kMaxFieldBytes), size > kMaxFieldBytes});
+                if (stop == lineEnd) break;
+                at = stop + 1;
+            }
+            c.row = row;
+        }
+    }
+    if (c.row != row) {
         bool done = false;
         CsvScanner scanner(
             char(delimiter),
@@ -445,7 +468,7 @@ QByteArrayView AddressList::Field(int row, int column, bool* cut) const {
     if (column >= int(c.fields.size())) return {};
     const RowCache::Span& f = c.fields[size_t(column)];
     if (cut) *cut = f.cut;
-    return QByteArrayView(c.text).sliced(f.from, f.size);
+    return QByteArrayView(c.inFile ? bytes_ : c.text).sliced(f.from, f.size);
 }
 
 QString AddressList::Decode(QByteArrayView bytes) const {

@@ -115,14 +115,15 @@ private:
     QByteArrayView Field(int row, int column, bool* cut) const;
     QString Decode(QByteArrayView bytes) const;
     QByteArray bytes_;  // the file's bytes, once
-    // The fields of the row read last, so that the items of one record read it once: their
-    // kept bytes one after another in text.
+    // The fields of the row read last, so that the items of one record read it once: where
+    // their kept bytes lie.
     struct RowCache {
         struct Span {
             qsizetype from = 0, size = 0;
             bool cut = false;  // the field holds more than is kept
         };
         int row = -1;
+        bool inFile = false;  // the spans lie in bytes_ (a row without quotes), else in text
         QByteArray text;
         std::vector<Span> fields;
     };

@@ -1,5 +1,7 @@
 #include "lists/addresslist.h"
 
+#include "document/app.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -349,6 +351,30 @@ TEST(AddressList, FieldsAskedForInAnyOrderAreThoseOfTheirRow) {
         EXPECT_EQ(list.ValueEmpty(record, column), value.isEmpty()) << record << "," << column;
         EXPECT_EQ(list.ColumnName(column),
                   column < 4 ? QString(QChar(u'a' + column)) : u"列%1"_qs.arg(column + 1));
+    }
+}
+
+// A record's values are its fields as libcsv reads them, whether the row holds quotes or not:
+// every field of every fixture, trimmed, with its line breaks and tabs as blanks.
+TEST(AddressList, ValuesAreTheFieldsAsWritten) {
+    for (const char* name : {"cp932.csv", "irregular_quotes.csv", "named.tsv", "tabs.txt",
+                             "utf8_bom.csv", "utf8_plain.csv"}) {
+        ListReadOptions o;
+        o.fileName = QString::fromUtf8(name);
+        o.firstRowHeadings = false;
+        const ListReadResult r = ReadAddressListFile(Fixture(name), o);
+        ASSERT_TRUE(r.ok()) << name;
+        ASSERT_GT(r.list.RecordCount(), 0) << name;
+        for (int record = 0; record < r.list.RecordCount(); ++record) {
+            const QStringList fields = r.list.Fields(r.list.RowOf(record));
+            for (int column = r.list.columnCount; column >= 0; --column) {
+                QString field = fields.value(column);
+                field.replace(u"\r\n"_qs, u" "_qs).replace(u'\r', u' ').replace(u'\n', u' ');
+                field.replace(u'\t', u' ');
+                EXPECT_EQ(r.list.Value(record, column), TrimBlanks(field))
+                    << name << " " << record << "," << column;
+            }
+        }
     }
 }
 
