@@ -200,7 +200,7 @@ void BM_FindOverflows(benchmark::State& state) {
     TextMeter meter;
     size_t found = 0;
     for (auto _ : state) {
-        found = FindOverflows(r.list, plan, o.mapping, app.LabelSettings, meter).size();
+        found = FindOverflows(r.list, plan, o.mapping, {}, app.LabelSettings, meter).size();
         benchmark::DoNotOptimize(found);
     }
     state.SetLabel(QStringLiteral("%1 texts past their label").arg(found).toStdString());

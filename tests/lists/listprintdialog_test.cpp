@@ -136,7 +136,8 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     Choose(Fixture("utf8_bom.csv"));
     EXPECT_EQ(Dialogs().uses.at(0).title, u"住所録を開く"_qs);
     EXPECT_EQ(Dialogs().uses.at(0).filter,
-              u"住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*"_qs);
+              u"住所録 (*.csv;*.tsv;*.txt;*.xlsx;*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|"
+              u"すべてのファイル (*.*)|*.*"_qs);
     EXPECT_EQ(Child<QLineEdit>(&d, u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(Fixture("utf8_bom.csv")));
     EXPECT_EQ(Child<QComboBox>(&d, u"cmbEncoding"_qs)->itemText(0),

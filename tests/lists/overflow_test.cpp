@@ -46,9 +46,9 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
     settings[3].Item[1] = 0;      // position 4 does not print the address at all
 
     const ItemMapping m = DefaultMapping(2);
-    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
     TextMeter meter;
-    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, {}, settings, meter);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].record, 1);
     EXPECT_EQ(found[0].item, 1);
@@ -58,8 +58,8 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
 
     // Starting at position 2, record b falls on position 3 with its small font, record c on the
     // unprinted position 4 and record d on position 5.
-    const MergePlan shifted = PlanMerge(r.list, MergeOptions{m, 2, 1, 0}, 12);
-    const std::vector<TextOverflow> later = FindOverflows(r.list, shifted, m, settings, meter);
+    const MergePlan shifted = PlanMerge(r.list, MergeOptions{m, 2, 1, 0, kNoColumn, {}, {}}, 12);
+    const std::vector<TextOverflow> later = FindOverflows(r.list, shifted, m, {}, settings, meter);
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].record, 3);
     EXPECT_EQ(later[0].position, 4);
@@ -77,9 +77,9 @@ TEST(Overflow, AFieldLongerThanALabelShowsIsListed) {
     settings.fill(BuiltInLabelSetting());
     for (LabelSetting& s : settings) s.FontSize[0] = 0.1f;
     const ItemMapping m = DefaultMapping(1);
-    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
     TextMeter meter;
-    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, {}, settings, meter);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].record, 1);
     EXPECT_TRUE(found[0].cut);

@@ -249,7 +249,9 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     EXPECT_EQ(ops.filter(QStringLiteral("\"100-0001\"")).size(), 1);
     EXPECT_EQ(ops.filter(QStringLiteral("\"様\"")).size(), 1);
     EXPECT_EQ(app.LabelTexts[0].ItemText[0].trimmed(), QString());
-    EXPECT_EQ(app.DataChanged, 0);
+    // The mapping printed is kept with the design, which is then changed.
+    EXPECT_EQ(app.Design.ListColumns, QStringLiteral("1,2,0,0,0,0,0,0,0,0"));
+    EXPECT_EQ(app.DataChanged, -1);
     EXPECT_EQ(w->focusWidget(), w->paper());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(busy.depth, 0);
