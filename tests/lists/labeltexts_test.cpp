@@ -35,7 +35,7 @@ const QString kHeadings =
     QStringLiteral("郵便番号,住所1,番地,会社名,部署,姓,名,連名1,連名2,敬称\r\n");
 
 struct RecordCase {
-    const char* name;    // the test's name: what the case shows
+    const char* name;     // the test's name: what the case shows
     const char16_t* row;  // one record of the list under kHeadings
     // The texts of items 1, 4, 5, 6 and 7 as printed.
     const char16_t* postcode;
@@ -56,14 +56,14 @@ const RecordCase kRecords[] = {
      u""},
     {"APersonAtACompanyTakesSamaAndNoOnchu", u"1000001,東京都,,山田商事,営業部,山田,太郎,,,",
      u"100-0001", u"山田商事", u"営業部", u"山田　太郎　様", u""},
-    {"ANameEndingInAnHonorificTakesNoSecond", u"1000001,東京都,,,,田中,一郎様,,,",
-     u"100-0001", u"", u"", u"田中　一郎様", u""},
+    {"ANameEndingInAnHonorificTakesNoSecond", u"1000001,東京都,,,,田中,一郎様,,,", u"100-0001", u"",
+     u"", u"田中　一郎様", u""},
     {"AnHonorificColumnGivesTheRecordsOwn", u"１００－０００１,東京都,,,,鈴木,次郎,三郎,,先生",
      u"100-0001", u"", u"", u"鈴木　次郎　先生", u"三郎　先生"},
-    {"ASixDigitPostcodeTakesBackItsZero", u"600906,札幌市北区,北六条西,,,佐藤,花子,,,",
-     u"060-0906", u"", u"", u"佐藤　花子　様", u""},
-    {"AFamilyNameAloneIsTheName", u"1000001,東京都,,,,山田,,,,", u"100-0001", u"", u"",
-     u"山田　様", u""},
+    {"ASixDigitPostcodeTakesBackItsZero", u"600906,札幌市北区,北六条西,,,佐藤,花子,,,", u"060-0906",
+     u"", u"", u"佐藤　花子　様", u""},
+    {"AFamilyNameAloneIsTheName", u"1000001,東京都,,,,山田,,,,", u"100-0001", u"", u"", u"山田　様",
+     u""},
 };
 
 class RecordTextsTable : public ::testing::TestWithParam<RecordCase> {};
@@ -88,9 +88,10 @@ TEST_P(RecordTextsTable, TextsOnTheLabel) {
     EXPECT_EQ(t[6], QString::fromUtf16(c.joint));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecordTextsTable, ::testing::ValuesIn(kRecords),
-    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RecordTextsTable, ::testing::ValuesIn(kRecords),
+                         [](const ::testing::TestParamInfo<RecordCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RecordTexts, AddressPartsJoinDirectlyAndTheDesignsOwnTextsStay) {
     const AddressList list =
@@ -157,10 +158,10 @@ TEST(RecordChoice, TheValuesThatMarkARecord) {
         bool excludes;  // in a column headed 除外
     };
     const Case cases[] = {
-        {u"○", true, true},    {u"◯", true, true},   {u"1", true, true},
-        {u"１", true, true},   {u" する ", true, true}, {u"YES", true, true},
-        {u"済", true, false},  {u"×", false, false},  {u"0", false, false},
-        {u"しない", false, false}, {u"", false, false}, {u"no", false, false},
+        {u"○", true, true},        {u"◯", true, true},      {u"1", true, true},
+        {u"１", true, true},       {u" する ", true, true}, {u"YES", true, true},
+        {u"済", true, false},      {u"×", false, false},    {u"0", false, false},
+        {u"しない", false, false}, {u"", false, false},     {u"no", false, false},
     };
     for (const Case& c : cases) {
         const QString v = QString::fromUtf16(c.value);
@@ -170,8 +171,7 @@ TEST(RecordChoice, TheValuesThatMarkARecord) {
 }
 
 TEST(RecordChoice, TheColumnChoosesAndExcludedNumbersAreLeftOut) {
-    const AddressList printed =
-        ListOf(u"氏名,送付\r\nA,○\r\nB,×\r\nC,済\r\nD,\r\nE,1\r\n"_qs);
+    const AddressList printed = ListOf(u"氏名,送付\r\nA,○\r\nB,×\r\nC,済\r\nD,\r\nE,1\r\n"_qs);
     MergeOptions o;
     o.mapping = DefaultMapping(1);
     o.choice = RecordChoiceOf(HeadingsOf(printed));
