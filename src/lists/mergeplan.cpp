@@ -56,8 +56,10 @@ std::optional<ItemMapping> ParseMapping(const QString& text) {
 }
 
 ItemMapping ClampMapping(ItemMapping mapping, int columnCount) {
-    for (std::vector<int>& columns : mapping.columns)
+    for (std::vector<int>& columns : mapping.columns) {
         std::erase_if(columns, [columnCount](int c) { return c < 0 || c >= columnCount; });
+        if (columns.size() > size_t(kMaxJoinedColumns)) columns.resize(size_t(kMaxJoinedColumns));
+    }
     return mapping;
 }
 
@@ -190,7 +192,9 @@ ItemTexts RecordTexts(const AddressList& list, int record, const ItemMapping& ma
         const QString honorific = role == ItemRole::JointName
                                       ? HonorificFor(rules.honorific, recordHonorific)
                                       : QString();
-        for (int c : mapping.columns[size_t(i)]) {
+        const std::vector<int>& columns = mapping.columns[size_t(i)];
+        for (size_t k = 0; k < columns.size() && k < size_t(kMaxJoinedColumns); ++k) {
+            const int c = columns[k];
             bool longer = false;
             QString value = list.Value(record, c, &longer);
             if (cut && longer) (*cut)[size_t(i)] = true;

@@ -33,7 +33,7 @@ struct ItemMapping {
     bool operator==(const ItemMapping&) const = default;
 };
 
-// The most columns one item joins.
+// The most columns one item joins: a mapping by headings may name more, which are not printed.
 inline constexpr int kMaxJoinedColumns = 8;
 
 // Column n to item n, for the columns the list has; the items beyond take none.
@@ -46,7 +46,7 @@ QString MappingText(const ItemMapping& mapping);
 // none. The form of one column per item ("1,2,0") reads as it always did. nullopt for anything
 // else.
 std::optional<ItemMapping> ParseMapping(const QString& text);
-// Columns the list does not have are dropped.
+// Columns the list does not have are dropped, and those of an item past kMaxJoinedColumns.
 ItemMapping ClampMapping(ItemMapping mapping, int columnCount);
 
 // Which records a column of the list chooses: one headed 印刷 or 送付 prints the records it

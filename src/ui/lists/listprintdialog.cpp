@@ -326,6 +326,7 @@ void ListPrintDialog::ConnectControls() {
         if (filling_) return;
         list_.firstRowHeadings = on;
         if (haveList_) ShowListStatus();
+        FindSpecialColumns();
         FillColumns();
         Replan();
     });
