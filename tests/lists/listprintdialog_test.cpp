@@ -1029,6 +1029,7 @@ TEST_F(ListPrintTest, ASpreadsheetWithTwoSheetsOffersTheSheetToRead) {
     EXPECT_TRUE(sheets->isVisibleTo(&d));
     EXPECT_EQ(sheets->count(), 2);
     EXPECT_EQ(sheets->currentText(), u"住所録"_qs);
+    EXPECT_EQ(Text("lblStatus"), u"3 行、4 列 (表計算のファイル、シート「住所録」)"_qs);
     EXPECT_EQ(Item(0)->currentText(), u"1: 氏名"_qs);
     EXPECT_EQ(d.Run().plan.RecordCount(), 2);
     sheets->setCurrentIndex(1);

@@ -3,6 +3,7 @@
 #include "document/itemcaption.h"
 #include "lists/listsettings.h"
 #include "lists/overflow.h"
+#include "lists/spreadsheet.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
 #include "platform/help.h"
@@ -553,11 +554,17 @@ QString ListPrintDialog::ReadErrorText(const ListError& error) const {
 QString ListPrintDialog::FoundEncoding() const { return EncodingNameOf(list_); }
 
 void ListPrintDialog::ShowListStatus() {
-    QString text = QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
-                       .arg(list_.rows.size())
-                       .arg(list_.columnCount)
-                       .arg(FoundEncoding(), list_.delimiter == u'\t' ? QStringLiteral("タブ")
-                                                                      : QStringLiteral("コンマ"));
+    QString text =
+        SpreadsheetKindOf(listPath_) != SpreadsheetKind::None
+            ? QStringLiteral("%1 行、%2 列 (表計算のファイル、シート「%3」)")
+                  .arg(list_.rows.size())
+                  .arg(list_.columnCount)
+                  .arg(cmbSheetOfFile->currentText())
+            : QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
+                  .arg(list_.rows.size())
+                  .arg(list_.columnCount)
+                  .arg(FoundEncoding(), list_.delimiter == u'\t' ? QStringLiteral("タブ")
+                                                                 : QStringLiteral("コンマ"));
     if (list_.rows.empty())
         text += QStringLiteral("\nファイルは空で、印刷するレコードがありません.");
     else if (list_.RecordCount() == 0)
