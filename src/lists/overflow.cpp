@@ -117,7 +117,7 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit) {
+                                        int limit, const LabelTextArray* design) {
     std::vector<TextOverflow> out;
     for (int r = 0; r < plan.RecordCount(); ++r) {
         const int position = plan.PositionOf(r);
@@ -125,7 +125,8 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
         const LabelSetting& s = settings[size_t(position)];
         const int record = plan.Records()[size_t(r)];
         std::array<bool, kItemMax> cuts{};
-        const ItemTexts texts = RecordTexts(list, record, mapping, rules, nullptr, &cuts);
+        const ItemTexts texts = RecordTexts(list, record, mapping, rules,
+                                            design ? &(*design)[size_t(position)] : nullptr, &cuts);
         for (int i = 0; i < kItemMax; ++i) {
             if (!mapping.Mapped(i) || s.Item[size_t(i)] != 1) continue;
             const QString& text = texts[size_t(i)];

@@ -50,8 +50,9 @@ struct TextOverflow {
     QString text;           // the text measured, as printed
 };
 
-// The mapped items of the run's records whose text as printed (RecordTexts with `rules`: joined
-// columns, honorifics, the joint names), measured with the font and size of that
+// The mapped items of the run's records whose text as printed (RecordTexts with `rules` and the
+// design's texts at the record's position when given: joined columns, honorifics, the joint
+// names, the postcode's form), measured with the font and size of that
 // item of the label at the record's position, reaches past the right edge of the label
 // (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
 // its top edge). Items that are not printed (Item flag other than 1) or have
@@ -60,6 +61,6 @@ struct TextOverflow {
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit = -1);
+                                        int limit = -1, const LabelTextArray* design = nullptr);
 
 }  // namespace yorimaru
