@@ -978,10 +978,11 @@ TEST_F(ListPrintTest, PrintingKeepsTheMappingWithTheDesignForTheNextListOfTheSam
     EXPECT_GT(printer.Ops().count(u"page"_qs), pagesBefore);
     EXPECT_EQ(app.DataChanged, 0);
 
-    // Next year's list, on a first opening of the dialog, prints as the design keeps it.
+    // Another design opens the remembered list as it keeps it, whatever this user chose last.
     app.Design.ListColumns = u"3,0,1,5,0,0,0,0,0,0"_qs;
-    store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs, QString());
     Open();
+    EXPECT_EQ(Item(2)->currentText(), u"1: 姓"_qs);
+    // Next year's list prints the same way.
     choose(Write("2027.csv", kRolesList));
     EXPECT_EQ(Item(1)->currentText(), u"(ラベルの文字)"_qs);
     EXPECT_EQ(Item(2)->currentText(), u"1: 姓"_qs);

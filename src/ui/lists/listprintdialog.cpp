@@ -470,7 +470,10 @@ void ListPrintDialog::Open() {
     ShowItemNotes();
     if (!remembered.listPath.isEmpty()) {
         ListError error;
-        if (!ReadList(remembered.listPath, remembered.mapping, error)) {
+        // The mapping kept with the design comes before the one remembered for this user.
+        const std::optional<ItemMapping> mapping =
+            app_.Design.ListColumns.isEmpty() ? remembered.mapping : std::nullopt;
+        if (!ReadList(remembered.listPath, mapping, error)) {
             txtListFile->setText(QDir::toNativeSeparators(remembered.listPath));
             listPath_ = remembered.listPath;
             QString text = ReadErrorText(error);
