@@ -13,11 +13,14 @@
 //   BM_FindOverflows/N    measuring every mapped text of N records against its label's edge
 //                         again, as a change of the start does (the first pass, which measures
 //                         every text once, takes some 0.4 s for 10,000 records).
+//   BM_RunTexts/0|1       the texts of every sheet of a 10,000-record run, without and with roles,
+//                         honorifics and two joint names.
 //   BM_ListPreviewRedraw  the list dialog's preview of one sheet of a 10,000-record run at 100 %.
 #include "addresslistgen.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
 #include "lists/listsettings.h"
+#include "lists/mergerender.h"
 #include "lists/overflow.h"
 #include "services.h"
 #include "settings/settingsops.h"
@@ -200,12 +203,40 @@ void BM_FindOverflows(benchmark::State& state) {
     TextMeter meter;
     size_t found = 0;
     for (auto _ : state) {
-        found = FindOverflows(r.list, plan, o.mapping, app.LabelSettings, meter).size();
+        found = FindOverflows(r.list, plan, o.mapping, {}, app.LabelSettings, meter).size();
         benchmark::DoNotOptimize(found);
     }
     state.SetLabel(QStringLiteral("%1 texts past their label").arg(found).toStdString());
 }
 BENCHMARK(BM_FindOverflows)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The texts of every sheet of a 10,000-record run: 0 the columns as they are, 1 with roles, the
+// honorifics (the list's 敬称 column), two joint names and the postcode form.
+void BM_RunTexts(benchmark::State& state) {
+    const ListReadResult r = ReadAddressList(bench::MakeAddressList(10000), {});
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    MergeOptions o;
+    o.mapping = DefaultMapping(r.list.columnCount);
+    if (state.range(0) == 1) {
+        app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::Address2,
+                            ItemRole::Name, ItemRole::JointName};
+        o.mapping.columns[4] = {3, 3};
+        o.honorificColumn = 4;
+    }
+    const MergeRun run = MakeMergeRun(app, r.list, o);
+    size_t chars = 0;
+    for (auto _ : state) {
+        chars = 0;
+        for (int sheet = 0; sheet < run.SheetCount(); ++sheet)
+            for (const LabelText& label : MergedSheetLabels(run, sheet))
+                for (const QString& t : label.ItemText) chars += size_t(t.size());
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetLabel(QStringLiteral("%1 characters").arg(chars).toStdString());
+}
+BENCHMARK(BM_RunTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ListPreviewRedraw(benchmark::State& state) {
     QTemporaryDir dir;

@@ -49,6 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int k = 0; k < plan.RecordCount(); ++k)
                 if (plan.RecordAt(plan.SheetOf(k), plan.PositionOf(k)) != plan.Records()[size_t(k)])
                     std::abort();
+            // The list's headings map a design with roles; the texts as printed stay bounded.
+            ItemRoles roles{};
+            for (int i = 0; i < kItemMax; ++i) roles[size_t(i)] = ItemRole((size + i) % 11);
+            const QStringList headings = HeadingsOf(r.list);
+            MergeOptions byHeadings = m;
+            byHeadings.mapping.columns = MappingFromHeadings(headings, roles);
+            byHeadings.honorificColumn = HonorificColumnOf(headings);
+            byHeadings.choice = RecordChoiceOf(headings);
+            const MergePlan chosen = PlanMerge(r.list, byHeadings, 12);
+            LabelRules rules;
+            rules.roles = roles;
+            rules.honorificColumn = byHeadings.honorificColumn;
+            for (int k = 0; k < chosen.RecordCount() && k < 64; ++k) {
+                const ItemTexts t = RecordTexts(r.list, chosen.Records()[size_t(k)],
+                                                byHeadings.mapping, rules, nullptr);
+                for (const QString& text : t)
+                    if (text.size() > kMaxJoinedColumns * (kMaxValueChars + 4) + 8) std::abort();
+            }
         }
     }
     return 0;

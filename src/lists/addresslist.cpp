@@ -1,6 +1,7 @@
 #include "lists/addresslist.h"
 
 #include "document/app.h"
+#include "lists/spreadsheet.h"
 #include "platform/cp932.h"
 #include "platform/regularfile.h"
 
@@ -369,6 +370,9 @@ QString ListErrorText(const ListError& error) {
             return {};
         case Kind::CannotOpen:
             return file + error.systemText;
+        case Kind::BadSpreadsheet:
+            return file + error.systemText +
+                   (error.systemText.endsWith(u'.') ? QString() : QStringLiteral("."));
         case Kind::Undecodable: {
             const QString byte =
                 QStringLiteral("%1").arg(uint(error.byte), 2, 16, QLatin1Char('0')).toUpper();
@@ -759,7 +763,23 @@ ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options)
     if (bytes.size() > kMaxListBytes) return tooLarge();
     if (file.error() != QFileDevice::NoError) return cannotOpen(file.errorString());
     if (options.fileName.isEmpty()) options.fileName = path;
-    r = ListReader::Read(std::move(bytes), options);
+    if (const SpreadsheetKind kind = SpreadsheetKindOf(options.fileName);
+        kind != SpreadsheetKind::None) {
+        const SpreadsheetRead sheet = ReadSpreadsheet(bytes, kind, options.sheet);
+        if (!sheet.ok()) {
+            r.error.kind = ListError::Kind::BadSpreadsheet;
+            r.error.path = path;
+            r.error.systemText = sheet.error;
+            return r;
+        }
+        bytes = RowsAsCsv(sheet.rows);
+        options.encoding = ListEncoding::Utf8;
+        options.fileName = QStringLiteral("sheet.csv");
+        r = ListReader::Read(std::move(bytes), options);
+        r.sheetNames = sheet.sheetNames;
+    } else {
+        r = ListReader::Read(std::move(bytes), options);
+    }
     r.error.path = r.error ? path : QString();
     return r;
 }

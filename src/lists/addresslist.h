@@ -36,10 +36,11 @@ struct ListError {
         OpenQuote,       // the quoted field that starts at line/column is never closed
         TooManyColumns,  // the row at line has more than kMaxListColumns fields
         TooManyRows,     // the row at line is one more than kMaxListRows
+        BadSpreadsheet,  // an .xlsx or .ods file that cannot be read: systemText says why
     };
     Kind kind = Kind::None;
     QString path;        // the file, when read from one
-    QString systemText;  // the system's description, for CannotOpen
+    QString systemText;  // the system's description, for CannotOpen; the reason, for BadSpreadsheet
     int line = 0;
     int column = 0;
     unsigned char byte = 0;                      // the undecodable byte
@@ -133,6 +134,7 @@ private:
 struct ListReadResult {
     AddressList list;
     ListError error;
+    QStringList sheetNames;  // of a spreadsheet file: its sheets, in order; empty for a text file
     bool ok() const { return !error; }
 };
 
@@ -144,6 +146,9 @@ struct ListReadOptions {
     // tab-separated. Otherwise the list is tab-separated when its first line holds a tab and no
     // comma, and comma-separated else.
     QString fileName;
+    // Of a spreadsheet file (.xlsx, .ods): the sheet read (0-based); one the file does not have
+    // reads the first.
+    int sheet = 0;
 };
 
 // The note for a row of AddressList::irregularRows, after its place.
@@ -156,7 +161,9 @@ QString IrregularQuotingNote();
 // listed in irregularRows). A byte that fits no encoding tried, a quote that is never closed,
 // or a row of too many fields is an error with its place, and no list.
 ListReadResult ReadAddressList(QByteArrayView bytes, const ListReadOptions& options);
-// Reads the list file at path; CannotOpen when it cannot be read.
+// Reads the list file at path; CannotOpen when it cannot be read. A file named .xlsx or .ods is
+// read as a spreadsheet (ReadSpreadsheet): the cells of its sheet options.sheet as a UTF-8 list;
+// BadSpreadsheet with the reason when it is damaged.
 ListReadResult ReadAddressListFile(const QString& path, ListReadOptions options);
 
 // Where bytes stop being text of an encoding: the offset of the first byte that begins no

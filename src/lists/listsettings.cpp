@@ -15,11 +15,14 @@ ListSettings LoadListSettings(SettingsStore& store) {
     const QString columns = GetSetting(store, key::ListColumns);
     if (!TrimBlanks(columns).isEmpty()) {
         ItemMapping m;
-        m.column.fill(kNoColumn);
         const QStringList fields = SplitList(columns);
         for (int i = 0; i < kItemMax && i < fields.size(); ++i) {
-            const int16_t n = LenientInt16(TrimBlanks(fields[i])).value_or(0);
-            m.column[size_t(i)] = n >= 1 ? n - 1 : kNoColumn;
+            // Columns joined with "+"; a part that is no number joins nothing.
+            const QStringList joined = fields[i].split(u'+');
+            for (int k = 0; k < joined.size() && k < kMaxJoinedColumns; ++k) {
+                const int16_t n = LenientInt16(TrimBlanks(joined[k])).value_or(0);
+                if (n >= 1) m.columns[size_t(i)].push_back(n - 1);
+            }
         }
         s.mapping = m;
     }

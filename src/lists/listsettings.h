@@ -21,7 +21,8 @@ struct ListSettings {
 
 namespace key {
 inline const QString ListFilePath = QStringLiteral("ListFilePath");
-inline const QString ListColumns = QStringLiteral("ListColumns");    // ten integers, 0 for none
+// Ten parts, each 0 for none or column numbers joined by "+".
+inline const QString ListColumns = QStringLiteral("ListColumns");
 inline const QString ListHeadings = QStringLiteral("ListHeadings");  // -1 headings, 0 none
 inline const QString ListStartPos = QStringLiteral("ListStartPos");
 inline const QString ListZoom = QStringLiteral("ListZoom");          // 0..3
@@ -30,7 +31,7 @@ inline const QString ListEncoding = QStringLiteral("ListEncoding");  // 0..2
 
 // Reads the six keys (application "Yorimaru for Win", section "Settings") leniently: an absent
 // or empty key keeps the built-in value (no file, no mapping, headings, position 1, 50 %, told
-// from the bytes); a mapping value that is no number takes none for its item; a zoom or an
+// from the bytes); a mapping part that is no number joins no column to its item; a zoom or an
 // encoding that is no number or none of the choices takes the built-in one.
 ListSettings LoadListSettings(SettingsStore& store);
 // Writes the six keys, in the order of the struct.

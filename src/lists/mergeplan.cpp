@@ -10,36 +10,123 @@ namespace yorimaru {
 
 ItemMapping DefaultMapping(int columnCount) {
     ItemMapping m;
-    for (int i = 0; i < kItemMax; ++i) m.column[size_t(i)] = i < columnCount ? i : kNoColumn;
+    for (int i = 0; i < kItemMax && i < columnCount; ++i) m.columns[size_t(i)] = {i};
     return m;
 }
 
 QString MappingText(const ItemMapping& mapping) {
     QStringList parts;
-    for (int c : mapping.column) parts << QString::number(c < 0 ? 0 : c + 1);
+    for (const std::vector<int>& columns : mapping.columns) {
+        QStringList joined;
+        for (int c : columns)
+            if (c >= 0) joined << QString::number(c + 1);
+        parts << (joined.isEmpty() ? QStringLiteral("0") : joined.join(u'+'));
+    }
     return parts.join(u',');
 }
 
+namespace {
+// A whole number of digits 0-9 only, blanks allowed around it; nullopt for anything else.
+std::optional<int> WholeNumber(const QString& text) {
+    const QString part = text.trimmed();
+    bool ok = !part.isEmpty();
+    for (QChar c : part) ok = ok && c >= u'0' && c <= u'9';
+    const int n = ok ? part.toInt(&ok) : 0;
+    return ok ? std::optional(n) : std::nullopt;
+}
+}  // namespace
+
 std::optional<ItemMapping> ParseMapping(const QString& text) {
     ItemMapping m;
-    m.column.fill(kNoColumn);
     const QStringList parts = text.split(u',');
     if (parts.size() > kItemMax) return std::nullopt;
     for (int i = 0; i < parts.size(); ++i) {
-        const QString part = parts.at(i).trimmed();
-        bool ok = !part.isEmpty();
-        for (QChar c : part) ok = ok && c >= u'0' && c <= u'9';
-        const int n = ok ? part.toInt(&ok) : 0;
-        if (!ok) return std::nullopt;
-        m.column[size_t(i)] = n >= 1 ? n - 1 : kNoColumn;
+        const QStringList joined = parts.at(i).split(u'+');
+        if (joined.size() > kMaxJoinedColumns) return std::nullopt;
+        std::vector<int>& columns = m.columns[size_t(i)];
+        for (const QString& one : joined) {
+            const std::optional<int> n = WholeNumber(one);
+            if (!n) return std::nullopt;
+            // 0 is none, and joins nothing.
+            if (*n == 0 && joined.size() > 1) return std::nullopt;
+            if (*n >= 1) columns.push_back(*n - 1);
+        }
     }
     return m;
 }
 
 ItemMapping ClampMapping(ItemMapping mapping, int columnCount) {
-    for (int& c : mapping.column)
-        if (c >= columnCount) c = kNoColumn;
+    for (std::vector<int>& columns : mapping.columns) {
+        std::erase_if(columns, [columnCount](int c) { return c < 0 || c >= columnCount; });
+        if (columns.size() > size_t(kMaxJoinedColumns)) columns.resize(size_t(kMaxJoinedColumns));
+    }
     return mapping;
+}
+
+QStringList HeadingsOf(const AddressList& list) {
+    QStringList headings;
+    const QStringList first =
+        list.firstRowHeadings && !list.rows.empty() ? list.Fields(0) : QStringList();
+    for (int c = 0; c < list.columnCount; ++c)
+        headings << (c < first.size() ? first.at(c).trimmed() : QString());
+    return headings;
+}
+
+RecordChoice RecordChoiceOf(const QStringList& headings) {
+    for (int c = 0; c < headings.size(); ++c) {
+        const HeadingKind::Kind kind = RecogniseHeading(headings.at(c)).kind;
+        if (kind == HeadingKind::Kind::PrintFlag) return {c, false};
+        if (kind == HeadingKind::Kind::ExcludeFlag) return {c, true};
+    }
+    return {};
+}
+
+bool MarksRecord(const QString& value, bool excludes) {
+    const QString v = value.normalized(QString::NormalizationForm_KC).trimmed().toLower();
+    if (v == u"○" || v == u"◯" || v == u"1" || v == u"する" || v == u"yes") return true;
+    return !excludes && v == u"済";
+}
+
+int HonorificColumnOf(const QStringList& headings) {
+    for (int c = 0; c < headings.size(); ++c)
+        if (RecogniseHeading(headings.at(c)).kind == HeadingKind::Kind::Honorific) return c;
+    return kNoColumn;
+}
+
+namespace {
+// The digits of a postcode written with or without 〒, a hyphen or blanks, half- or full-width;
+// empty when it holds anything else.
+QString PostcodeDigits(const QString& value) {
+    QString digits;
+    for (QChar c : value.normalized(QString::NormalizationForm_KC)) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (!(c == u'〒' || c == u'-' || c == u'ー' || c == u'−' || c == u'‐' || c.isSpace()))
+            return {};
+    }
+    return digits;
+}
+}  // namespace
+
+QString PostcodeShown(const QString& value, bool mark, bool restoreZero) {
+    QString digits = PostcodeDigits(value);
+    if (digits.size() == 6 && restoreZero) digits.prepend(u'0');
+    if (digits.size() != 7) return value;
+    return (mark ? QStringLiteral("〒") : QString()) + digits.left(3) + u'-' + digits.mid(3);
+}
+
+bool PostcodesLostZero(const AddressList& list, int column) {
+    if (column < 0 || column >= list.columnCount) return false;
+    bool seven = false;
+    for (int r = 0; r < list.RecordCount(); ++r) {
+        if (list.ValueEmpty(r, column)) continue;
+        const qsizetype n = PostcodeDigits(list.Value(r, column)).size();
+        if (n == 7)
+            seven = true;
+        else if (n != 6)
+            return false;
+    }
+    return seven;
 }
 
 MergePlan::MergePlan(std::vector<int> records, int labelCount, int startPosition)
@@ -60,8 +147,9 @@ int MergePlan::RecordAt(int sheet, int position) const {
 }
 
 bool MappedValuesEmpty(const AddressList& list, int record, const ItemMapping& mapping) {
-    for (int c : mapping.column)
-        if (c >= 0 && !list.ValueEmpty(record, c)) return false;
+    for (const std::vector<int>& columns : mapping.columns)
+        for (int c : columns)
+            if (c >= 0 && !list.ValueEmpty(record, c)) return false;
     return true;
 }
 
@@ -72,26 +160,65 @@ MergePlan PlanMerge(const AddressList& list, const MergeOptions& options, int la
     const int last = options.to <= 0 ? count : std::min(count, options.to);
     std::vector<int> records;
     if (first <= last) records.reserve(size_t(last - first + 1));
-    for (int r = first - 1; r < last; ++r)
-        if (!MappedValuesEmpty(list, r, options.mapping)) records.push_back(r);
+    const RecordChoice& choice = options.choice;
+    const bool choosing = choice.column >= 0 && choice.column < list.columnCount;
+    for (int r = first - 1; r < last; ++r) {
+        if (MappedValuesEmpty(list, r, options.mapping)) continue;
+        if (std::binary_search(options.excluded.begin(), options.excluded.end(), r + 1)) continue;
+        if (choosing &&
+            MarksRecord(list.Value(r, choice.column), choice.excludes) == choice.excludes)
+            continue;
+        records.push_back(r);
+    }
     return MergePlan(std::move(records), labelCount, options.startPosition);
 }
 
+ItemTexts RecordTexts(const AddressList& list, int record, const ItemMapping& mapping,
+                      const LabelRules& rules, const LabelText* design,
+                      std::array<bool, kItemMax>* cut) {
+    ItemTexts texts;
+    if (cut) cut->fill(false);
+    const QString recordHonorific =
+        rules.honorificColumn >= 0 ? list.Value(record, rules.honorificColumn) : QString();
+    for (int i = 0; i < kItemMax; ++i) {
+        const ItemRole role = rules.roles[size_t(i)];
+        QString& text = texts[size_t(i)];
+        const QString own = design ? TrimBlanks(design->ItemText[size_t(i)]) : QString();
+        if (!mapping.Mapped(i)) {
+            text = own;
+            continue;
+        }
+        const QString joiner = JoinerOf(role);
+        const QString honorific = role == ItemRole::JointName
+                                      ? HonorificFor(rules.honorific, recordHonorific)
+                                      : QString();
+        const std::vector<int>& columns = mapping.columns[size_t(i)];
+        for (size_t k = 0; k < columns.size() && k < size_t(kMaxJoinedColumns); ++k) {
+            const int c = columns[k];
+            bool longer = false;
+            QString value = list.Value(record, c, &longer);
+            if (cut && longer) (*cut)[size_t(i)] = true;
+            if (value.isEmpty()) continue;
+            if (role == ItemRole::JointName) value = WithHonorific(value, honorific);
+            if (!text.isEmpty()) text += joiner;
+            text += value;
+        }
+        if (role == ItemRole::Postcode)
+            text = PostcodeShown(text, own.startsWith(u'〒'), rules.restorePostcodeZero);
+    }
+    ApplyHonorifics(texts, rules.roles, rules.honorific, recordHonorific);
+    return texts;
+}
+
 std::vector<ItemTexts> MergedSheetTexts(const AddressList& list, const MergePlan& plan,
-                                        const ItemMapping& mapping, const LabelTextArray& design,
-                                        int sheet) {
+                                        const ItemMapping& mapping, const LabelRules& rules,
+                                        const LabelTextArray& design, int sheet) {
     std::vector<ItemTexts> labels(size_t(plan.LabelCount()));
     for (int p = 0; p < plan.LabelCount(); ++p) {
         const int record = plan.RecordAt(sheet, p);
         if (record < 0) continue;
-        ItemTexts& texts = labels[size_t(p)];
-        for (int i = 0; i < kItemMax; ++i) {
-            const int c = mapping.column[size_t(i)];
-            if (c >= 0)
-                texts[size_t(i)] = list.Value(record, c);
-            else if (p < kLabelMax)
-                texts[size_t(i)] = TrimBlanks(design[size_t(p)].ItemText[size_t(i)]);
-        }
+        labels[size_t(p)] =
+            RecordTexts(list, record, mapping, rules, p < kLabelMax ? &design[size_t(p)] : nullptr);
     }
     return labels;
 }

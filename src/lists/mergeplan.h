@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/app.h"
+#include "lists/addressing.h"
 
 #include <QString>
 
@@ -17,22 +18,71 @@ class AddressList;
 
 inline constexpr int kNoColumn = -1;
 
-// Which column of the list each of the ten items of a label takes (0-based), or kNoColumn: the
-// item then keeps the text the design's own label holds there.
+// Which columns of the list (0-based) each of the ten items of a label takes. An item without a
+// column keeps the text the design's own label holds there; an item of several columns prints
+// their values joined (JoinerOf its role: 姓 + 名 with a full-width blank, 住所1 + 住所2
+// directly), except the 連名 item, whose columns are names of their own.
 struct ItemMapping {
-    std::array<int, kItemMax> column{};
+    ItemColumns columns{};
+
+    bool Mapped(int item) const { return !columns[size_t(item)].empty(); }
+    // The item's first column, or kNoColumn.
+    int FirstColumn(int item) const {
+        return Mapped(item) ? columns[size_t(item)].front() : kNoColumn;
+    }
     bool operator==(const ItemMapping&) const = default;
 };
 
+// The most columns one item joins: a mapping by headings may name more, which are not printed.
+inline constexpr int kMaxJoinedColumns = 8;
+
 // Column n to item n, for the columns the list has; the items beyond take none.
 ItemMapping DefaultMapping(int columnCount);
-// The written form: ten numbers joined by commas, each the column number (1-based) or 0 for none.
+// The written form: ten parts joined by commas, each the column numbers (1-based) of its item
+// joined by "+", or 0 for none: "1,2+3,0,0,0,0,0,0,0,0".
 QString MappingText(const ItemMapping& mapping);
-// Reads the written form strictly: one to ten whole numbers of 0 or more, blanks allowed around
-// them; the items without a number take none. nullopt for anything else.
+// Reads the written form strictly: one to ten parts, each 0 or one to kMaxJoinedColumns whole
+// numbers of 1 or more joined by "+", blanks allowed around them; the items without a part take
+// none. The form of one column per item ("1,2,0") reads as it always did. nullopt for anything
+// else.
 std::optional<ItemMapping> ParseMapping(const QString& text);
-// Items whose column the list does not have take none.
+// Columns the list does not have are dropped, and those of an item past kMaxJoinedColumns.
 ItemMapping ClampMapping(ItemMapping mapping, int columnCount);
+
+// Which records a column of the list chooses: one headed 印刷 or 送付 prints the records it
+// marks, one headed 除外 leaves out those it marks.
+struct RecordChoice {
+    int column = kNoColumn;
+    bool excludes = false;  // the column marks the records left out (除外)
+    bool operator==(const RecordChoice&) const = default;
+};
+// The first column whose heading names a choice of records; none for a list without one.
+RecordChoice RecordChoiceOf(const QStringList& headings);
+// Whether a value of such a column marks its record: ○ (or ◯), 1, する, yes, and for a print
+// column also 済. Full- and half-width forms, letter case and blanks around do not matter.
+bool MarksRecord(const QString& value, bool excludes);
+
+// The first column headed 敬称, or kNoColumn.
+int HonorificColumnOf(const QStringList& headings);
+// The headings of a list's columns (empty texts for a list without headings).
+QStringList HeadingsOf(const AddressList& list);
+
+// How the values of a record become the texts of its label, beyond the mapping.
+struct LabelRules {
+    ItemRoles roles{};  // the design's; all なし: no honorifics, no postcode forms
+    Honorific honorific = Honorific::Sama;
+    int honorificColumn = kNoColumn;  // the record's own honorific (敬称)
+    // Six-digit postcodes lost their leading zero (the list's others are seven digits long).
+    bool restorePostcodeZero = false;
+};
+
+// A postcode as printed: seven digits (half- or full-width, with or without a hyphen or 〒) as
+// 123-4567, after 〒 when `mark`; six digits, when `restoreZero`, take the leading zero back.
+// Any other value is printed as it is.
+QString PostcodeShown(const QString& value, bool mark, bool restoreZero);
+// Whether the six-digit postcodes of a column lost their leading zero: the column holds seven-
+// digit postcodes and none of another length but six.
+bool PostcodesLostZero(const AddressList& list, int column);
 
 // What to print of a list and where.
 struct MergeOptions {
@@ -40,6 +90,9 @@ struct MergeOptions {
     int startPosition = 1;  // the position (1-based) on the first sheet where the first record goes
     int from = 1;           // the first record printed (1-based, after the headings)
     int to = 0;             // the last record printed; 0 or less: to the end of the list
+    int honorificColumn = kNoColumn;  // the column of the records' own honorifics (敬称)
+    RecordChoice choice;              // the column that chooses the records, if any
+    std::vector<int> excluded;        // record numbers (1-based) left out, ascending
 };
 
 // The run worked out: which records are printed, in order, and on which sheets.
@@ -72,7 +125,8 @@ private:
 };
 
 // The run for a list on a sheet of labelCount labels: the records from..to (clamped to the
-// list) whose mapped values are not all empty. A start position outside 1..labelCount is taken
+// list) whose mapped values are not all empty, that the choice column does not leave out and
+// that are not excluded. A start position outside 1..labelCount is taken
 // as the nearest one. A labelCount below 1 gives an empty run.
 MergePlan PlanMerge(const AddressList& list, const MergeOptions& options, int labelCount);
 
@@ -82,12 +136,22 @@ bool MappedValuesEmpty(const AddressList& list, int record, const ItemMapping& m
 // The ten texts of one label as printed, trimmed and of any length.
 using ItemTexts = std::array<QString, kItemMax>;
 
-// The texts of the labels of one sheet of the run, position 0 .. LabelCount - 1: at a position
-// that holds a record, each mapped item takes the record's value (an empty value prints
-// nothing) and each unmapped item the text of the design's label at that position; a position
-// that holds no record is blank. A sheet outside the run gives blank labels.
+// The texts of one record's label: each mapped item takes the record's values, joined (empty
+// values left out; nothing when all are empty), each unmapped item the text of `design` (the
+// design's label at the record's position; blank when null). The 連名 item's names each take
+// their honorific and follow each other with a full-width blank between; the 郵便番号 item's
+// value takes the form the design's own text of it shows (〒 when that starts with one); then
+// ApplyHonorifics with the record's honorific. cut (when given) tells for each item whether one
+// of its fields was longer than a label shows.
+ItemTexts RecordTexts(const AddressList& list, int record, const ItemMapping& mapping,
+                      const LabelRules& rules, const LabelText* design,
+                      std::array<bool, kItemMax>* cut = nullptr);
+
+// The texts of the labels of one sheet of the run, position 0 .. LabelCount - 1: RecordTexts at a
+// position that holds a record; a position that holds no record is blank. A sheet outside the
+// run gives blank labels.
 std::vector<ItemTexts> MergedSheetTexts(const AddressList& list, const MergePlan& plan,
-                                        const ItemMapping& mapping, const LabelTextArray& design,
-                                        int sheet);
+                                        const ItemMapping& mapping, const LabelRules& rules,
+                                        const LabelTextArray& design, int sheet);
 
 }  // namespace yorimaru

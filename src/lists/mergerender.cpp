@@ -16,6 +16,15 @@ MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOpt
     run.design = &design;
     run.list = &list;
     run.mapping = ClampMapping(options.mapping, list.columnCount);
+    run.rules.roles = design.Design.Roles;
+    run.rules.honorific = design.Design.NameHonorific;
+    run.rules.honorificColumn =
+        options.honorificColumn < list.columnCount ? options.honorificColumn : kNoColumn;
+    for (int i = 0; i < kItemMax; ++i)
+        if (run.rules.roles[size_t(i)] == ItemRole::Postcode && run.mapping.Mapped(i)) {
+            run.rules.restorePostcodeZero = PostcodesLostZero(list, run.mapping.FirstColumn(i));
+            break;
+        }
     MergeOptions o = options;
     o.mapping = run.mapping;
     run.plan = PlanMerge(list, o, SheetViewOf(design).labelCount);
@@ -24,8 +33,8 @@ MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOpt
 
 LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
     LabelTextArray labels;
-    const std::vector<ItemTexts> texts =
-        MergedSheetTexts(*run.list, run.plan, run.mapping, run.design->LabelTexts, sheet);
+    const std::vector<ItemTexts> texts = MergedSheetTexts(*run.list, run.plan, run.mapping,
+                                                          run.rules, run.design->LabelTexts, sheet);
     for (size_t p = 0; p < size_t(kLabelMax); ++p)
         for (size_t i = 0; i < size_t(kItemMax); ++i)
             labels[p].ItemText[i] = p < texts.size() ? texts[p][i] : QString();

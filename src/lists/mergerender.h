@@ -22,12 +22,15 @@ struct MergeRun {
     const App* design = nullptr;
     const AddressList* list = nullptr;
     ItemMapping mapping;
+    LabelRules rules;
     MergePlan plan;
 
     int SheetCount() const { return plan.SheetCount(); }
 };
 
-// The mapping is clamped to the list's columns.
+// The mapping is clamped to the list's columns. The rules take the design's roles and honorific
+// (App::Design), the options' honorific column, and whether the six-digit postcodes of the
+// 郵便番号 item's column lost their leading zero.
 MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOptions& options);
 
 // The texts of the labels of one sheet of the run (MergedSheetTexts), whole, in the label array

@@ -115,21 +115,23 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
 }
 
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
-                                        const ItemMapping& mapping,
+                                        const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit) {
+                                        int limit, const LabelTextArray* design) {
     std::vector<TextOverflow> out;
     for (int r = 0; r < plan.RecordCount(); ++r) {
         const int position = plan.PositionOf(r);
         if (position >= kLabelMax) continue;
         const LabelSetting& s = settings[size_t(position)];
         const int record = plan.Records()[size_t(r)];
+        std::array<bool, kItemMax> cuts{};
+        const ItemTexts texts = RecordTexts(list, record, mapping, rules,
+                                            design ? &(*design)[size_t(position)] : nullptr, &cuts);
         for (int i = 0; i < kItemMax; ++i) {
-            const int column = mapping.column[size_t(i)];
-            if (column < 0 || s.Item[size_t(i)] != 1) continue;
-            bool cut = false;
-            const QString text = list.Value(record, column, &cut);
+            if (!mapping.Mapped(i) || s.Item[size_t(i)] != 1) continue;
+            const QString& text = texts[size_t(i)];
             if (text.isEmpty()) continue;
+            const bool cut = cuts[size_t(i)];
             const int direction = s.WritingDirection[size_t(i)];
             const bool vertical = IsVertical(direction);
             const double room =
@@ -141,7 +143,7 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
             const double width = vertical ? meter.ColumnLength(text, font, points, style, direction)
                                           : meter.Width(text, font, points, style);
             if (width <= room && !cut) continue;
-            out.push_back(TextOverflow{record, i, position, width, room, vertical, cut});
+            out.push_back(TextOverflow{record, i, position, width, room, vertical, cut, text});
             if (limit >= 0 && int(out.size()) >= limit) return out;
         }
     }

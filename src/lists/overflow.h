@@ -12,6 +12,7 @@ namespace yorimaru {
 class AddressList;
 class MergePlan;
 struct ItemMapping;
+struct LabelRules;
 
 // Width of texts as the sheet drawing prints them, in twips at 100 %: the font at its point size
 // on a device of 1440 dots per inch, so one device pixel is one twip. Every width measured is
@@ -46,17 +47,20 @@ struct TextOverflow {
     bool vertical = false;  // the item is written top to bottom
     bool cut = false;       // the field is longer than a label shows (kMaxValueChars): only
                             // its beginning was measured, and is printed
+    QString text;           // the text measured, as printed
 };
 
-// The mapped items of the run's records whose text, measured with the font and size of that
+// The mapped items of the run's records whose text as printed (RecordTexts with `rules` and the
+// design's texts at the record's position when given: joined columns, honorifics, the joint
+// names, the postcode's form), measured with the font and size of that
 // item of the label at the record's position, reaches past the right edge of the label
 // (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
 // its top edge). Items that are not printed (Item flag other than 1) or have
 // no size are not measured. A field longer than a label shows is always listed. In the order of the
 // run, items in order; at most `limit` of them (all when limit < 0).
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
-                                        const ItemMapping& mapping,
+                                        const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit = -1);
+                                        int limit = -1, const LabelTextArray* design = nullptr);
 
 }  // namespace yorimaru

@@ -19,6 +19,20 @@ SheetView SheetViewOf(const App& app) {
     v.zoomType = app.MainViewZoomType;
     v.labelCount =
         v.style ? std::clamp(int(app.LabelCount), 0, std::min(v.style->labelCount, kLabelMax)) : 0;
+    const QString honorific = HonorificText(app.Design.NameHonorific);
+    if (!app.Design.HasRoles() || honorific.isEmpty()) return v;
+    const auto& roles = app.Design.Roles;
+    const auto name = std::find(roles.begin(), roles.end(), ItemRole::Name);
+    if (name == roles.end()) return v;
+    const size_t item = size_t(name - roles.begin());
+    auto shown = std::make_shared<LabelTextArray>(app.LabelTexts);
+    for (LabelText& label : *shown) {
+        const QString text = TrimBlanks(label.ItemText[item]);
+        if (!text.isEmpty() && !EndsWithHonorific(text))
+            label.ItemText[item] = text + u'\u3000' + honorific;
+    }
+    v.shownTexts = shown;
+    v.texts = v.shownTexts.get();
     return v;
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/app.h"
 
+#include <memory>
+
 namespace yorimaru {
 
 // What one drawing of a sheet draws: the style, the texts and settings of its labels and the
@@ -26,11 +28,17 @@ struct SheetView {
     // every surface, the printer's too; any other value leaves the pen width as it is.
     int16_t zoomType = 2;
     int labelCount = 0;  // labels drawn, 0 .. style->labelCount
+    // The texts as drawn when they differ from the document's (the 氏名 item with its
+    // honorific); `texts` then points here.
+    std::shared_ptr<const LabelTextArray> shownTexts;
 };
 
 // The view of the committed document: LabelTexts and LabelSettings in LabelStyle, its line
 // options and position correction, at ViewZoom and MainViewZoomType, LabelCount labels (never
-// more than the style's sheet holds). The view points into `app`.
+// more than the style's sheet holds). The view points into `app`, except that for a design with
+// roles the first 氏名 item of each label that holds text is drawn with the design's honorific
+// after it (a full-width blank between; none when the name ends with one already), while the
+// document keeps the text as typed.
 SheetView SheetViewOf(const App& app);
 
 }  // namespace yorimaru

@@ -141,7 +141,8 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     Choose(Fixture("utf8_bom.csv"));
     EXPECT_EQ(Dialogs().uses.at(0).title, u"住所録を開く"_qs);
     EXPECT_EQ(Dialogs().uses.at(0).filter,
-              u"住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*"_qs);
+              u"住所録 (*.csv;*.tsv;*.txt;*.xlsx;*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|"
+              u"すべてのファイル (*.*)|*.*"_qs);
     EXPECT_EQ(Child<QLineEdit>(&d, u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(Fixture("utf8_bom.csv")));
     EXPECT_EQ(Child<QComboBox>(&d, u"cmbEncoding"_qs)->itemText(0),
@@ -994,3 +995,147 @@ TEST_F(ListPrintTest, ARunIntoAFileOnAFullDiskKeepsTheFile) {
     dialog.reset();  // before the printer it was given
 }
 #endif
+
+namespace {
+
+// A design whose items 1 to 4 are the postcode, the address, the name and the joint names.
+void GiveRoles(App& app) {
+    app.Design.Roles[0] = ItemRole::Postcode;
+    app.Design.Roles[1] = ItemRole::Address1;
+    app.Design.Roles[2] = ItemRole::Name;
+    app.Design.Roles[3] = ItemRole::JointName;
+}
+
+const QByteArray kRolesList =
+    "\xe5\xa7\x93,\xe5\x90\x8d,\xe9\x83\xb5\xe4\xbe\xbf\xe7\x95\xaa\xe5\x8f\xb7,"  // 姓,名,郵便番号,
+    "\xe4\xbd\x8f\xe6\x89\x80,\xe9\x80\xa3\xe5\x90\x8d,\xe6\x95\xac\xe7\xa7\xb0,"  // 住所,連名,敬称,
+    "\xe5\x8d\xb0\xe5\x88\xb7\r\n"                                                 // 印刷
+    "\xe5\xb1\xb1\xe7\x94\xb0,\xe5\xa4\xaa\xe9\x83\x8e,1000001,"                   // 山田,太郎,
+    "\xe6\x9d\xb1\xe4\xba\xac,\xe8\x8a\xb1\xe5\xad\x90,,\xe2\x97\x8b\r\n"  // 東京,花子,,○
+    "\xe9\x88\xb4\xe6\x9c\xa8,\xe4\xb8\x80\xe9\x83\x8e,5300001,"           // 鈴木,一郎,
+    "\xe5\xa4\xa7\xe9\x98\xaa,,\xe5\x85\x88\xe7\x94\x9f,\xc3\x97\r\n"      // 大阪,,先生,×
+    "\xe4\xbd\x90\xe8\x97\xa4,\xe6\xac\xa1\xe9\x83\x8e,6000001,"           // 佐藤,次郎,
+    "\xe4\xba\xac\xe9\x83\xbd,,\xe5\x85\x88\xe7\x94\x9f,1\r\n";            // 京都,,先生,1
+
+}  // namespace
+
+TEST_F(ListPrintTest, TheHeadingsMapTheItemsOfADesignWithRoles) {
+    GiveRoles(app);
+    ListPrintDialog& d = Open();
+    Choose(Write("roles.csv", kRolesList));
+    EXPECT_EQ(Item(0)->currentText(), u"3: 郵便番号"_qs);
+    EXPECT_EQ(Item(1)->currentText(), u"4: 住所"_qs);
+    EXPECT_EQ(Item(2)->currentText(), u"1＋2: 姓＋名"_qs);  // the join the headings suggest
+    EXPECT_EQ(Item(3)->currentText(), u"5: 連名"_qs);
+    EXPECT_EQ(Item(4)->currentText(), u"(ラベルの文字)"_qs);
+    // The join is an entry of every box, after the columns.
+    EXPECT_EQ(Item(4)->itemText(Item(4)->count() - 1), u"1＋2: 姓＋名"_qs);
+    auto* choice = Child<QCheckBox>(&d, u"chkChoice"_qs);
+    EXPECT_TRUE(choice->isVisibleTo(&d));
+    EXPECT_TRUE(choice->isChecked());
+    EXPECT_EQ(choice->text(), u"列 7「印刷」で ○ のレコードだけを印刷する(&X)"_qs);
+    // Records 1 and 3 are marked; the second is not printed.
+    EXPECT_EQ(d.Run().plan.Records(), (std::vector<int>{0, 2}));
+    LabelTextArray texts = MergedSheetLabels(d.Run(), 0);
+    EXPECT_EQ(texts[0].ItemText[0], u"100-0001"_qs);
+    EXPECT_EQ(texts[0].ItemText[2], u"山田　太郎　様"_qs);
+    EXPECT_EQ(texts[0].ItemText[3], u"花子　様"_qs);
+    EXPECT_EQ(texts[1].ItemText[2], u"佐藤　次郎　先生"_qs);  // the record's own honorific
+    // The user turns the column off: every record prints.
+    choice->click();
+    EXPECT_EQ(d.Run().plan.RecordCount(), 3);
+    // A choice of one column in place of the join.
+    Item(2)->setCurrentIndex(1);
+    texts = MergedSheetLabels(d.Run(), 0);
+    EXPECT_EQ(texts[0].ItemText[2], u"山田　様"_qs);
+}
+
+TEST_F(ListPrintTest, PrintingKeepsTheMappingWithTheDesignForTheNextListOfTheSameHeadings) {
+    GiveRoles(app);
+    // Each opening has its own common dialog: the last one made.
+    const auto latest = [this] { return dialogs.made.back(); };
+    const auto choose = [&](const QString& path) {
+        latest()->script.push_back(ScriptedCommonDialog::ChooseFile(path));
+        Click(Child<QPushButton>(dialog.get(), u"cmdListFile"_qs));
+    };
+    const auto print = [&] {
+        latest()->script.push_back([](CommonDialog&) { return true; });
+        Click(Child<QPushButton>(dialog.get(), u"cmdPrint"_qs));
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    };
+    Open();
+    choose(Write("2026.csv", kRolesList));
+    Item(1)->setCurrentIndex(0);  // the design's own text for the address
+    print();
+    EXPECT_EQ(app.Design.ListColumns, u"3,0,1+2,5,0,0,0,0,0,0"_qs);
+    EXPECT_EQ(app.DataChanged, -1);
+    // The same mapping printed again leaves the document as it is.
+    app.DataChanged = 0;
+    Open();
+    EXPECT_EQ(Item(1)->currentText(), u"(ラベルの文字)"_qs);
+    const int pagesBefore = int(printer.Ops().count(u"page"_qs));
+    print();
+    EXPECT_GT(printer.Ops().count(u"page"_qs), pagesBefore);
+    EXPECT_EQ(app.DataChanged, 0);
+
+    // Another design opens the remembered list as it keeps it, whatever this user chose last.
+    app.Design.ListColumns = u"3,0,1,5,0,0,0,0,0,0"_qs;
+    Open();
+    EXPECT_EQ(Item(2)->currentText(), u"1: 姓"_qs);
+    // Next year's list prints the same way.
+    choose(Write("2027.csv", kRolesList));
+    EXPECT_EQ(Item(1)->currentText(), u"(ラベルの文字)"_qs);
+    EXPECT_EQ(Item(2)->currentText(), u"1: 姓"_qs);
+    // Another list of the same headings keeps what the boxes show.
+    Item(4)->setCurrentIndex(4);
+    choose(Write("copy.csv", kRolesList));
+    EXPECT_EQ(Child<QLineEdit>(dialog.get(), u"txtListFile"_qs)->text(),
+              QDir::toNativeSeparators(dir.filePath(u"copy.csv"_qs)));
+    EXPECT_EQ(Item(4)->currentText(), u"4: 住所"_qs);
+    // A list of other headings is mapped by its own.
+    choose(Write("other.csv",
+                 "\xe5\x90\x8d\xe5\x89\x8d,\xe4\xbd\x8f\xe6\x89\x80\r\n"
+                 "a,b\r\n"));  // 名前,住所
+    EXPECT_EQ(Item(2)->currentText(), u"1: 名前"_qs);
+    EXPECT_EQ(Item(1)->currentText(), u"2: 住所"_qs);
+    EXPECT_EQ(Item(4)->currentText(), u"(ラベルの文字)"_qs);
+}
+
+TEST_F(ListPrintTest, TheItemRolesButtonRemapsByTheHeadings) {
+    ListPrintDialog& d = Open();
+    auto* roles = Child<QPushButton>(&d, u"cmdItemRoles"_qs);
+    EXPECT_FALSE(roles->isVisibleTo(&d));  // nothing to open it with
+    int opened = 0;
+    d.SetRolesEditor([&](App& design, QWidget* owner) {
+        ++opened;
+        EXPECT_EQ(owner, &d);
+        GiveRoles(design);
+        return true;
+    });
+    EXPECT_TRUE(roles->isVisibleTo(&d));
+    Choose(Write("roles.csv", kRolesList));
+    // No roles yet: column n to item n.
+    EXPECT_EQ(Item(2)->currentText(), u"3: 郵便番号"_qs);
+    Click(roles);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Item(0)->currentText(), u"3: 郵便番号"_qs);
+    EXPECT_EQ(Item(2)->currentText(), u"1＋2: 姓＋名"_qs);
+    EXPECT_EQ(MergedSheetLabels(d.Run(), 0)[0].ItemText[2], u"山田　太郎　様"_qs);
+}
+
+TEST_F(ListPrintTest, ASpreadsheetWithTwoSheetsOffersTheSheetToRead) {
+    ListPrintDialog& d = Open();
+    Choose(QStringLiteral(YORIMARU_FIXTURES "/lists/list.xlsx"));
+    auto* sheets = Child<QComboBox>(&d, u"cmbSheetOfFile"_qs);
+    EXPECT_TRUE(sheets->isVisibleTo(&d));
+    EXPECT_EQ(sheets->count(), 2);
+    EXPECT_EQ(sheets->currentText(), u"住所録"_qs);
+    EXPECT_EQ(Text("lblStatus"), u"3 行、4 列 (表計算のファイル、シート「住所録」)"_qs);
+    EXPECT_EQ(Item(0)->currentText(), u"1: 氏名"_qs);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 2);
+    sheets->setCurrentIndex(1);
+    emit sheets->activated(1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Item(1)->currentText(), u"2: 二枚目"_qs);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 0);  // the headings row alone
+}

@@ -21,8 +21,8 @@ TEST(ListSettings, WrittenFormsAndRoundTrip) {
     ListSettings s;
     s.listPath = u"/home/user/年賀状 2027.csv"_qs;
     ItemMapping m = DefaultMapping(0);
-    m.column[0] = 2;
-    m.column[9] = 11;
+    m.columns[0] = {2};
+    m.columns[9] = {11};
     s.mapping = m;
     s.firstRowHeadings = false;
     s.startPosition = 7;
@@ -65,8 +65,8 @@ TEST(ListSettings, HandEditedValuesReadLeniently) {
     Store(store, u"ListStartPos"_qs, u"-4"_qs);
     const ListSettings s = LoadListSettings(store);
     ItemMapping m = DefaultMapping(0);
-    m.column[0] = 1;
-    m.column[3] = 3;
+    m.columns[0] = {1};
+    m.columns[3] = {3};
     EXPECT_EQ(s.mapping, m);
     EXPECT_TRUE(s.firstRowHeadings);
     EXPECT_EQ(s.startPosition, 1);

@@ -83,9 +83,8 @@ TEST(MergePlan, RangeAndEmptyRecordsArePassedOver) {
         ReadAddressList(QByteArray("a,b,c\r\n1,x,\r\n,,keep\r\n3,,\r\n,,\r\n5,y,\r\n"), {});
     ASSERT_TRUE(r.ok());
     MergeOptions o;
-    o.mapping.column.fill(kNoColumn);
-    o.mapping.column[0] = 0;
-    o.mapping.column[1] = 1;
+    o.mapping.columns[0] = {0};
+    o.mapping.columns[1] = {1};
     // Record 2 holds a value only in column 3, which no item takes; record 4 is empty.
     MergePlan plan = PlanMerge(r.list, o, 12);
     EXPECT_EQ(plan.Records(), (std::vector<int>{0, 2, 4}));
@@ -115,17 +114,16 @@ TEST(MergePlan, SheetTextsTakeRecordsAndTheDesignsOwnLabels) {
         design[size_t(p)].ItemText[3] = PadItemText(QStringLiteral("差出人 %1").arg(p));
     }
     ItemMapping m;
-    m.column.fill(kNoColumn);
-    m.column[0] = 0;
-    m.column[1] = 1;
-    m.column[3] = 1;  // a column may go to two items
+    m.columns[0] = {0};
+    m.columns[1] = {1};
+    m.columns[3] = {1};  // a column may go to two items
     MergeOptions o;
     o.mapping = m;
     o.startPosition = 2;
     const MergePlan plan = PlanMerge(r.list, o, 2);
     ASSERT_EQ(plan.SheetCount(), 2);
 
-    const std::vector<ItemTexts> first = MergedSheetTexts(r.list, plan, m, design, 0);
+    const std::vector<ItemTexts> first = MergedSheetTexts(r.list, plan, m, {}, design, 0);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0], ItemTexts{});  // before the start: blank, not even the fixed 様
     EXPECT_EQ(first[1][0], u"山田 太郎"_qs);
@@ -136,7 +134,7 @@ TEST(MergePlan, SheetTextsTakeRecordsAndTheDesignsOwnLabels) {
     EXPECT_EQ(first[1][3], address);
     EXPECT_EQ(first[1][4], QString());
 
-    const std::vector<ItemTexts> second = MergedSheetTexts(r.list, plan, m, design, 1);
+    const std::vector<ItemTexts> second = MergedSheetTexts(r.list, plan, m, {}, design, 1);
     EXPECT_EQ(second[0][0], u"鈴木"_qs);
     EXPECT_EQ(second[0][2], u"様"_qs);  // the design of position 1
     EXPECT_EQ(second[1], ItemTexts{});  // after the last record
@@ -147,16 +145,16 @@ TEST(MergePlan, EmptyValuePrintsNothingRatherThanTheDesign) {
     LabelTextArray design;
     design[0].ItemText[1] = PadItemText(QStringLiteral("design"));
     const ItemMapping m = DefaultMapping(2);
-    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
-    EXPECT_EQ(MergedSheetTexts(r.list, plan, m, design, 0)[0][1], QString());
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+    EXPECT_EQ(MergedSheetTexts(r.list, plan, m, {}, design, 0)[0][1], QString());
 }
 
 TEST(ItemMapping, WrittenFormAndItsReading) {
     EXPECT_EQ(MappingText(DefaultMapping(3)), u"1,2,3,0,0,0,0,0,0,0"_qs);
     EXPECT_EQ(ParseMapping(u"1,2,3,0,0,0,0,0,0,0"_qs), DefaultMapping(3));
     ItemMapping m = DefaultMapping(0);
-    m.column[0] = 4;
-    m.column[1] = 0;
+    m.columns[0] = {4};
+    m.columns[1] = {0};
     EXPECT_EQ(ParseMapping(u" 5 , 1"_qs), m);
     EXPECT_FALSE(ParseMapping(u"1,x"_qs));
     EXPECT_FALSE(ParseMapping(u"1,-2"_qs));

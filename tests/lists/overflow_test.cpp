@@ -46,9 +46,9 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
     settings[3].Item[1] = 0;      // position 4 does not print the address at all
 
     const ItemMapping m = DefaultMapping(2);
-    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
     TextMeter meter;
-    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, {}, settings, meter);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].record, 1);
     EXPECT_EQ(found[0].item, 1);
@@ -58,8 +58,8 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
 
     // Starting at position 2, record b falls on position 3 with its small font, record c on the
     // unprinted position 4 and record d on position 5.
-    const MergePlan shifted = PlanMerge(r.list, MergeOptions{m, 2, 1, 0}, 12);
-    const std::vector<TextOverflow> later = FindOverflows(r.list, shifted, m, settings, meter);
+    const MergePlan shifted = PlanMerge(r.list, MergeOptions{m, 2, 1, 0, kNoColumn, {}, {}}, 12);
+    const std::vector<TextOverflow> later = FindOverflows(r.list, shifted, m, {}, settings, meter);
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].record, 3);
     EXPECT_EQ(later[0].position, 4);
@@ -77,12 +77,50 @@ TEST(Overflow, AFieldLongerThanALabelShowsIsListed) {
     settings.fill(BuiltInLabelSetting());
     for (LabelSetting& s : settings) s.FontSize[0] = 0.1f;
     const ItemMapping m = DefaultMapping(1);
-    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
     TextMeter meter;
-    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, {}, settings, meter);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].record, 1);
     EXPECT_TRUE(found[0].cut);
+}
+
+}  // namespace
+
+namespace {
+
+// A name of 18 ems fits the 4638 twips from 2 mm in (4320 twips at 12 points); with its
+// honorific (a full-width blank and 様: 20 ems, 4800 twips) it does not. The joint names are
+// measured as printed, each with its honorific.
+TEST(Overflow, NamesAreMeasuredWithTheirHonorificsAndTheJointNames) {
+    const QString name = QString(18, u'名');
+    const QByteArray csv = (u"氏名,連名1,連名2\n"_qs + name + u","_qs + QString(8, u'花') +
+                            u","_qs + QString(8, u'一') + u"\n"_qs)
+                               .toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) s.FontName.fill(u"ＭＳ ゴシック"_qs);
+    ItemMapping m;
+    m.columns[0] = {0};
+    m.columns[1] = {1, 2};
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+    TextMeter meter;
+    // Without roles, neither the name nor the two names joined (16 ems) run over.
+    EXPECT_TRUE(FindOverflows(r.list, plan, m, {}, settings, meter).empty());
+    LabelRules rules;
+    rules.roles[0] = ItemRole::Name;
+    rules.roles[1] = ItemRole::JointName;
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, rules, settings, meter);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].item, 0);
+    EXPECT_EQ(found[0].text, name + u"　様"_qs);
+    EXPECT_EQ(found[1].item, 1);
+    EXPECT_EQ(found[1].text, QString(8, u'花') + u"　様　"_qs + QString(8, u'一') + u"　様"_qs);
+    // The design asks for none: the texts fit again.
+    rules.honorific = Honorific::None;
+    EXPECT_TRUE(FindOverflows(r.list, plan, m, rules, settings, meter).empty());
 }
 
 }  // namespace

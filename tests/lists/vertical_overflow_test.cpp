@@ -35,9 +35,9 @@ TEST(Overflow, AVerticalItemRunsPastTheBottomEdgeNotTheRightOne) {
         s.WritingDirection[0] = kVertical;
     }
     const ItemMapping m = DefaultMapping(1);
-    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
     TextMeter meter;
-    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter);
+    const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, {}, settings, meter);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].record, 1);
     EXPECT_EQ(found[1].record, 2);
@@ -50,5 +50,5 @@ TEST(Overflow, AVerticalItemRunsPastTheBottomEdgeNotTheRightOne) {
 
     // Written across, none of them reaches the right edge.
     for (LabelSetting& s : settings) s.WritingDirection[0] = kHorizontal;
-    EXPECT_TRUE(FindOverflows(r.list, plan, m, settings, meter).empty());
+    EXPECT_TRUE(FindOverflows(r.list, plan, m, {}, settings, meter).empty());
 }

@@ -223,3 +223,29 @@ TEST(DrawSheet, TextsOfAViewAreDrawnWholeWhateverTheirLength) {
                             QuoteText(longText));
     EXPECT_EQ(TrimBlanks(app.LabelTexts[1].ItemText[3]), QStringLiteral("document"));
 }
+
+// A typed label of a design with roles shows its name with the design's honorific; the document
+// keeps the name as typed, and a design without roles draws it as it is.
+TEST(DrawSheet, TheNameItemOfATypedLabelTakesTheDesignsHonorific) {
+    App app = BlankDocument(0, 2);
+    PutItem(app, 0, 1, QStringLiteral("山田 太郎"), 2, 2);
+    PutItem(app, 1, 1, QStringLiteral("田中 一郎様"), 2, 2);
+    PutItem(app, 2, 0, QStringLiteral("東京都"), 2, 2);
+    const auto texts = [](const App& a) {
+        QStringList shown;
+        for (const QString& op : Preview(a))
+            if (op.startsWith(QStringLiteral("text "))) shown << op.section(u'"', 3, 3);
+        return shown;
+    };
+    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("山田 太郎"), QStringLiteral("田中 一郎様"),
+                                       QStringLiteral("東京都")}));
+    app.Design.Roles[0] = ItemRole::Address1;
+    app.Design.Roles[1] = ItemRole::Name;
+    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("山田 太郎　様"),
+                                       QStringLiteral("田中 一郎様"), QStringLiteral("東京都")}));
+    app.Design.NameHonorific = Honorific::Sensei;
+    EXPECT_EQ(texts(app).first(), QStringLiteral("山田 太郎　先生"));
+    app.Design.NameHonorific = Honorific::None;
+    EXPECT_EQ(texts(app).first(), QStringLiteral("山田 太郎"));
+    EXPECT_EQ(app.LabelTexts[0].ItemText[1].trimmed(), QStringLiteral("山田 太郎"));
+}

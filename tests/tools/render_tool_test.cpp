@@ -785,3 +785,66 @@ TEST_F(RenderTool, TheTextOfAMergedPdfReadsBackAsDrawnInNotoAndInIpaFonts) {
             << info.out.toStdString();
     }
 }
+
+// The list options of the roles: joined columns, the roles and honorific in place of the
+// design's, records left out, the sheet of a spreadsheet.
+TEST_F(RenderTool, TheRolesOptionsShowInTheTextsAsDrawn) {
+    QFile list(Out("roles.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QStringLiteral("姓,名,郵便番号,連名,敬称\r\n山田,太郎,600906,花子,\r\n"
+                              "鈴木,一郎,1000001,,先生\r\n佐藤,三郎,1500001,,\r\n")
+                   .toUtf8());
+    list.close();
+    const QString design = Fixture("worked_example.dat");
+    const auto texts = [](const QString& ops) {
+        QStringList shown;
+        for (const QString& line : ops.split(u'\n'))
+            if (line.startsWith(u"text ") && !line.endsWith(u"\"\""))
+                shown << line.section(u'"', 3, 3);
+        return shown;
+    };
+    const ToolRun r =
+        Render({QStringLiteral("ops"), design, QStringLiteral("--list"), Out("roles.csv"),
+                QStringLiteral("--roles"), QStringLiteral("氏名,郵便番号,9"),
+                QStringLiteral("--columns"), QStringLiteral("1+2,3,4"), QStringLiteral("--exclude"),
+                QStringLiteral("3"), QStringLiteral("--honorific"), QStringLiteral("殿")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList shown = texts(r.out);
+    // The design's own 10th item is typed text without a role.
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{u"山田　太郎　殿"_qs, u"060-0906"_qs, u"花子　殿"_qs}));
+    EXPECT_TRUE(shown.contains(u"鈴木　一郎　先生"_qs)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.join(u'|').contains(u"佐藤"_qs));  // record 3 left out
+    EXPECT_EQ(r.out.count(u"\npage"_qs) + (r.out.startsWith(u"page") ? 1 : 0), 1);
+
+    // Without --columns, a design given roles maps the list by its headings.
+    const ToolRun byHeadings =
+        Render({QStringLiteral("ops"), design, QStringLiteral("--list"), Out("roles.csv"),
+                QStringLiteral("--roles"), QStringLiteral("氏名,郵便番号,連名")});
+    ASSERT_EQ(byHeadings.exitCode, 0) << byHeadings.err.toStdString();
+    EXPECT_EQ(texts(byHeadings.out).mid(0, 3),
+              (QStringList{u"山田　太郎　様"_qs, u"060-0906"_qs, u"花子　様"_qs}));
+
+    const ToolRun sheet =
+        Render({QStringLiteral("ops"), design, QStringLiteral("--list"), ListFixture("list.xlsx"),
+                QStringLiteral("--sheet"), QStringLiteral("2"), QStringLiteral("--no-headings")});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
+    EXPECT_TRUE(texts(sheet.out).contains(u"二枚目"_qs));
+
+    const QStringList wrong[] = {
+        {QStringLiteral("--honorific"), QStringLiteral("さん")},
+        {QStringLiteral("--roles"), QStringLiteral("氏名,宛先")},
+        {QStringLiteral("--roles"), QStringLiteral("11")},
+        {QStringLiteral("--exclude"), QStringLiteral("5-3")},
+        {QStringLiteral("--exclude"), QStringLiteral("1,,2")},
+        {QStringLiteral("--columns"), QStringLiteral("1+0")},
+        {QStringLiteral("--sheet"), QStringLiteral("2")},  // a CSV has no second sheet
+    };
+    for (const QStringList& options : wrong) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const ToolRun bad = Render(
+            QStringList{QStringLiteral("ops"), design, QStringLiteral("--list"), Out("roles.csv")} +
+            options);
+        EXPECT_EQ(bad.exitCode, 2) << bad.err.toStdString();
+        EXPECT_TRUE(bad.err.contains(options[0])) << bad.err.toStdString();
+    }
+}

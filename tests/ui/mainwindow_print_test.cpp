@@ -5,11 +5,13 @@
 #include "support/scriptedprinter.h"
 #include "support/testservices.h"
 #include "ui/main/mainwindow.h"
+#include "ui/settings/itemroledialog.h"
 #include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -213,8 +215,8 @@ TEST_F(PrintCommandFixture, ThePreviewShowsFramesAndTexts) {
 }
 
 // 印刷 > 住所録から印刷: the address list dialog over the committed document; its print run is one
-// job with the design's own texts where no column goes, the document is left as it was, and the
-// choices are remembered beside the keys of the first run.
+// job with the design's own texts where no column goes, the mapping printed is kept with the
+// design, and the choices are remembered beside the keys of the first run.
 TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     Open();
     EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 223);
@@ -249,7 +251,9 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
     EXPECT_EQ(ops.filter(QStringLiteral("\"100-0001\"")).size(), 1);
     EXPECT_EQ(ops.filter(QStringLiteral("\"様\"")).size(), 1);
     EXPECT_EQ(app.LabelTexts[0].ItemText[0].trimmed(), QString());
-    EXPECT_EQ(app.DataChanged, 0);
+    // The mapping printed is kept with the design, which is then changed.
+    EXPECT_EQ(app.Design.ListColumns, QStringLiteral("1,2,0,0,0,0,0,0,0,0"));
+    EXPECT_EQ(app.DataChanged, -1);
     EXPECT_EQ(w->focusWidget(), w->paper());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(busy.depth, 0);
@@ -311,4 +315,29 @@ TEST_F(PrintCommandFixture, PrintingIntoAFileNamesItAndAsksBeforeReplacingIt) {
     ASSERT_EQ(messages.shown.size(), 3u);
     EXPECT_EQ(messages.shown[2], replace);
     EXPECT_EQ(printer.Ops().count(QStringLiteral("end")), 2);
+}
+
+// 項目の役割 in the list dialog opens the item roles of the document, over the list dialog.
+TEST_F(PrintCommandFixture, TheListDialogOpensTheItemRoles) {
+    Open();
+    bool rolesShown = false;
+    modals.On<QDialog>([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmListPrint"));
+        QPushButton* roles = d.findChild<QPushButton*>(QStringLiteral("cmdItemRoles"));
+        ASSERT_NE(roles, nullptr);
+        EXPECT_TRUE(roles->isVisibleTo(&d));
+        roles->click();
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    modals.On<ItemRoleDialog>([&](ItemRoleDialog& d) {
+        rolesShown = true;
+        ASSERT_NE(d.parentWidget(), nullptr);
+        EXPECT_EQ(d.parentWidget()->objectName(), QStringLiteral("frmListPrint"));
+        d.cmbItemRole[0]->setCurrentIndex(int(ItemRole::Name));
+        d.cmdDecision->click();
+    });
+    Action("mnuPrintList")->trigger();
+    EXPECT_TRUE(rolesShown);
+    EXPECT_EQ(app.Design.Roles[0], ItemRole::Name);
+    EXPECT_EQ(app.DataChanged, -1);
 }

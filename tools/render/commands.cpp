@@ -116,6 +116,22 @@ int OnePagePdf(const App& app, const QString& out, PrintFn print) {
     return WriteOut(out, buffer.data()) ? kOk : kFailed;
 }
 
+// The mapping of a list given no --columns, as the list dialog chooses it: the one kept with the
+// design when it fits the list's columns, else by the headings when the design has roles and
+// they name any, else column n to item n.
+ItemMapping KeptOrFoundMapping(const App& app, const AddressList& list,
+                               const QStringList& headings) {
+    if (const std::optional<ItemMapping> kept = ParseMapping(app.Design.ListColumns);
+        kept && !app.Design.ListColumns.isEmpty() && ClampMapping(*kept, list.columnCount) == *kept)
+        return *kept;
+    if (app.Design.HasRoles() && list.firstRowHeadings) {
+        ItemMapping found;
+        found.columns = MappingFromHeadings(headings, app.Design.Roles);
+        if (found != ItemMapping{}) return found;
+    }
+    return DefaultMapping(list.columnCount);
+}
+
 // The address list of a command and the run on the design's sheet; kOk, or the exit code with
 // the reason written.
 int LoadRun(const App& app, const Command& c, const QString& path, AddressList& list,
@@ -124,6 +140,7 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
     ListReadOptions o;
     o.encoding = c.encoding;
     o.firstRowHeadings = c.headings;
+    o.sheet = c.sheet - 1;
     ListReadResult r = ReadAddressListFile(path, o);
     if (!r.ok()) {
         if (r.error.line > 0) {
@@ -145,11 +162,21 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
                 .arg(QDir::toNativeSeparators(path))
                 .arg(list.rows[size_t(row)].line) +
             IrregularQuotingNote());
+    if (c.sheet > 1 && c.sheet > r.sheetNames.size())
+        return Usage(QStringLiteral("--sheet %1: %2 has %3 sheet%4")
+                         .arg(c.sheet)
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(r.sheetNames.size())
+                         .arg(r.sheetNames.size() == 1 ? QString() : QStringLiteral("s")));
     MergeOptions options;
-    options.mapping = c.columns.value_or(DefaultMapping(list.columnCount));
+    const QStringList headings = HeadingsOf(list);
+    options.mapping = c.columns.value_or(KeptOrFoundMapping(app, list, headings));
+    options.honorificColumn = HonorificColumnOf(headings);
+    options.choice = RecordChoiceOf(headings);
+    options.excluded = c.exclude;
     for (int i = 0; i < kItemMax; ++i) {
-        const int column = options.mapping.column[size_t(i)];
-        if (column >= list.columnCount) {
+        for (int column : options.mapping.columns[size_t(i)]) {
+            if (column < list.columnCount) continue;
             return Usage(
                 QStringLiteral("--columns: item %1 takes column %2, but %3 has %4 column%5")
                     .arg(i + 1)
@@ -181,6 +208,8 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
 int RunCommand(const Command& c) {
     App app;
     if (!LoadDocument(app, c)) return kFailed;
+    if (c.honorific) app.Design.NameHonorific = *c.honorific;
+    if (c.roles) app.Design.Roles = *c.roles;
     switch (c.verb) {
         case Verb::Pdf:
             return c.calibration ? PdfOfCalibration(app, c.files[1]) : PdfOfSheet(app, c.files[1]);

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace yorimaru::tool {
@@ -28,12 +29,20 @@ const char kUsageText[] =
     "          style and correction, in place of the sheet (ops: its printed page)\n"
     "\n"
     "list options:\n"
-    "  --columns C1,C2,...  the list column (1-based) each item 1 to 10 takes, 0 for the text of\n"
-    "                       the design's label (default 1,2,...,10)\n"
+    "  --columns C1,C2,...  the list columns (1-based) each item 1 to 10 takes, joined by +\n"
+    "                       (2+3: both, joined as the item's role joins them), 0 for the text\n"
+    "                       of the design's label (default: the mapping kept with the design,\n"
+    "                       else by the headings when the design has roles, else 1,2,...,10)\n"
     "  --start N            the position on the first sheet for the first record (default 1)\n"
     "  --from A, --to B     the first and last record printed (default all)\n"
     "  --no-headings        the first row is a record, not the headings of the columns\n"
     "  --encoding E         auto (default), utf-8 or cp932\n"
+    "  --sheet N            the sheet of an .xlsx or .ods list (default 1)\n"
+    "  --exclude 3,7-9      records (numbers and ranges) left out\n"
+    "  --honorific H        様, 殿, 先生, 御中 or なし, in place of the design's honorific\n"
+    "  --roles R1,R2,...    the role of each item 1 to 10 (a code 0-10 or a name: 郵便番号,\n"
+    "                       住所1, 住所2, 住所3, 会社名, 部署, 役職, 氏名, 連名, 差出人, なし),\n"
+    "                       in place of the design's roles\n"
     "\n"
     "After --, every argument is a file name, also one that begins with a minus sign.\n";
 
@@ -68,11 +77,12 @@ Number PositiveNumber(const QString& text) {
 
 // Every option, for the check that none is given twice.
 const QStringList& OptionNames() {
-    static const QStringList names{QStringLiteral("--zoom"),        QStringLiteral("--print"),
-                                   QStringLiteral("--calibration"), QStringLiteral("--list"),
-                                   QStringLiteral("--columns"),     QStringLiteral("--start"),
-                                   QStringLiteral("--from"),        QStringLiteral("--to"),
-                                   QStringLiteral("--no-headings"), QStringLiteral("--encoding")};
+    static const QStringList names{
+        QStringLiteral("--zoom"),      QStringLiteral("--print"),   QStringLiteral("--calibration"),
+        QStringLiteral("--list"),      QStringLiteral("--columns"), QStringLiteral("--start"),
+        QStringLiteral("--from"),      QStringLiteral("--to"),      QStringLiteral("--no-headings"),
+        QStringLiteral("--encoding"),  QStringLiteral("--sheet"),   QStringLiteral("--exclude"),
+        QStringLiteral("--honorific"), QStringLiteral("--roles")};
     return names;
 }
 
@@ -156,9 +166,11 @@ private:
     // One option of an address list: true when read, false when it is one but wrong, nullopt
     // when `a` is no list option.
     std::optional<bool> ListOption(const QString& a) {
-        static const QStringList withValue{QStringLiteral("--list"),  QStringLiteral("--columns"),
-                                           QStringLiteral("--start"), QStringLiteral("--from"),
-                                           QStringLiteral("--to"),    QStringLiteral("--encoding")};
+        static const QStringList withValue{
+            QStringLiteral("--list"),  QStringLiteral("--columns"), QStringLiteral("--start"),
+            QStringLiteral("--from"),  QStringLiteral("--to"),      QStringLiteral("--encoding"),
+            QStringLiteral("--sheet"), QStringLiteral("--exclude"), QStringLiteral("--honorific"),
+            QStringLiteral("--roles")};
         if (a == QLatin1String("--no-headings")) {
             c_.headings = false;
             listOptions_ = true;
@@ -176,11 +188,22 @@ private:
         if (a == QLatin1String("--columns")) {
             c_.columns = ParseMapping(v);
             if (!c_.columns)
-                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for none) "
-                                           "joined by commas, not \"%1\"")
+                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for none, "
+                                           "2+3 for two joined) joined by commas, not \"%1\"")
                                 .arg(v));
             return true;
         }
+        if (a == QLatin1String("--exclude")) return Exclude(v);
+        if (a == QLatin1String("--honorific")) {
+            for (int code = 0; code < kHonorificCount; ++code)
+                if (v == HonorificCaption(Honorific(code))) {
+                    c_.honorific = Honorific(code);
+                    return true;
+                }
+            return Fail(
+                QStringLiteral("--honorific takes 様, 殿, 先生, 御中 or なし, not \"%1\"").arg(v));
+        }
+        if (a == QLatin1String("--roles")) return Roles(v);
         if (a == QLatin1String("--encoding")) {
             if (v == QLatin1String("auto"))
                 c_.encoding = ListEncoding::Auto;
@@ -203,10 +226,57 @@ private:
                 QStringLiteral("%1 takes a whole number of 1 or more, not \"%2\"").arg(a, v));
         if (a == QLatin1String("--start"))
             c_.start = n.value;
+        else if (a == QLatin1String("--sheet"))
+            c_.sheet = n.value;
         else if (a == QLatin1String("--from"))
             c_.from = n.value;
         else
             c_.to = n.value;
+        return true;
+    }
+
+    // Record numbers and ranges joined by commas: "3,7-9".
+    bool Exclude(const QString& v) {
+        std::vector<int> records;
+        for (const QString& part : v.split(u',')) {
+            const QStringList ends = part.trimmed().split(u'-');
+            const Number first = ends.size() <= 2 ? PositiveNumber(ends[0]) : Number{};
+            const Number last = ends.size() == 2 ? PositiveNumber(ends[1]) : first;
+            if (ends.size() > 2 || first.fault != Number::Fault::None ||
+                last.fault != Number::Fault::None || last.value < first.value ||
+                last.value - first.value >= kMaxListRows)
+                return Fail(QStringLiteral("--exclude takes record numbers and ranges joined by "
+                                           "commas (3,7-9), not \"%1\"")
+                                .arg(v));
+            for (int r = first.value; r <= last.value; ++r) records.push_back(r);
+            if (records.size() > size_t(kMaxListRows))
+                return Fail(QStringLiteral("--exclude names too many records"));
+        }
+        std::sort(records.begin(), records.end());
+        records.erase(std::unique(records.begin(), records.end()), records.end());
+        c_.exclude = std::move(records);
+        return true;
+    }
+
+    // Ten roles at most, by code or name; the items without one take なし.
+    bool Roles(const QString& v) {
+        const QStringList parts = v.split(u',');
+        ItemRoles roles{};
+        bool ok = parts.size() <= kItemMax;
+        for (int i = 0; ok && i < parts.size(); ++i) {
+            const QString part = parts[i].trimmed();
+            ok = false;
+            for (int code = 0; code < kItemRoleCount; ++code)
+                if (part == ItemRoleName(ItemRole(code)) || part == QString::number(code)) {
+                    roles[size_t(i)] = ItemRole(code);
+                    ok = true;
+                }
+        }
+        if (!ok)
+            return Fail(QStringLiteral("--roles takes up to ten roles (codes 0 to 10 or names such "
+                                       "as 氏名, 住所1) joined by commas, not \"%1\"")
+                            .arg(v));
+        c_.roles = roles;
         return true;
     }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace yorimaru::tool {
 
@@ -30,6 +31,10 @@ struct Command {
     int start = 1, from = 1, to = 0;  // to 0: to the last record
     bool headings = true;
     ListEncoding encoding = ListEncoding::Auto;
+    int sheet = 1;                       // the sheet of a spreadsheet list (1-based)
+    std::vector<int> exclude;            // record numbers left out, ascending, each once
+    std::optional<Honorific> honorific;  // in place of the design's
+    std::optional<ItemRoles> roles;      // in place of the design's
 };
 
 // What a command line asks for: a command to run, the usage, the version, or a reason why it

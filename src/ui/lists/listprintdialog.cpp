@@ -3,6 +3,7 @@
 #include "document/itemcaption.h"
 #include "lists/listsettings.h"
 #include "lists/overflow.h"
+#include "lists/spreadsheet.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
 #include "platform/help.h"
@@ -45,8 +46,9 @@ namespace {
 
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);
 const QString kLabelText = QStringLiteral("(ラベルの文字)");
-const QString kListFilter =
-    QStringLiteral("住所録 (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|すべてのファイル (*.*)|*.*");
+const QString kListFilter = QStringLiteral(
+    "住所録 (*.csv;*.tsv;*.txt;*.xlsx;*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|"
+    "すべてのファイル (*.*)|*.*");
 constexpr int kHelpTopic = 15;
 // The most labels of the design's own texts one run prints.
 constexpr int kMaxCopies = 9999;
@@ -79,6 +81,17 @@ std::vector<int> PrintedOn(const App& design, int item) {
     return labels;
 }
 
+// The columns an entry of an item's box stands for.
+std::vector<int> ColumnsOfEntry(const QComboBox* box, int index) {
+    std::vector<int> columns;
+    for (int c : box->itemData(index).value<QList<int>>()) columns.push_back(c);
+    return columns;
+}
+
+QVariant EntryData(const std::vector<int>& columns) {
+    return QVariant::fromValue(QList<int>(columns.begin(), columns.end()));
+}
+
 template <class W>
 W* Named(W* w, const QString& name) {
     w->setObjectName(name);
@@ -87,7 +100,7 @@ W* Named(W* w, const QString& name) {
 
 }  // namespace
 
-ListPrintDialog::ListPrintDialog(const App& app, const Services& services, QWidget* parent)
+ListPrintDialog::ListPrintDialog(App& app, const Services& services, QWidget* parent)
     : QDialog(parent), app_(app), services_(services), meter_(std::make_unique<TextMeter>()) {
     setObjectName(QStringLiteral("frmListPrint"));
     setWindowTitle(QStringLiteral("住所録から印刷"));
@@ -158,6 +171,14 @@ QGroupBox* ListPrintDialog::BuildListGroup() {
     cmbEncoding->setItemText(0, QStringLiteral("自動判別"));
     cmbEncoding->setMinimumWidth(encodingWidth);
     lblEncoding->setBuddy(cmbEncoding);
+    lblSheetOfFile =
+        Named(new QLabel(QStringLiteral("シート(&T):"), fraList), QStringLiteral("lblSheetOfFile"));
+    cmbSheetOfFile = Named(new QComboBox(fraList), QStringLiteral("cmbSheetOfFile"));
+    lblSheetOfFile->setBuddy(cmbSheetOfFile);
+    lblSheetOfFile->hide();
+    cmbSheetOfFile->hide();
+    chkChoice = Named(new QCheckBox(fraList), QStringLiteral("chkChoice"));
+    chkChoice->hide();
     lblStatus = Named(new QLabel(fraList), QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
     listGrid->addWidget(lblListFile, 0, 0);
@@ -166,7 +187,10 @@ QGroupBox* ListPrintDialog::BuildListGroup() {
     listGrid->addWidget(chkHeadings, 1, 1);
     listGrid->addWidget(lblEncoding, 1, 2, Qt::AlignRight);
     listGrid->addWidget(cmbEncoding, 1, 3);
-    listGrid->addWidget(lblStatus, 2, 0, 1, 4);
+    listGrid->addWidget(lblSheetOfFile, 2, 2, Qt::AlignRight);
+    listGrid->addWidget(cmbSheetOfFile, 2, 3);
+    listGrid->addWidget(chkChoice, 3, 0, 1, 4);
+    listGrid->addWidget(lblStatus, 4, 0, 1, 4);
     return fraList;
 }
 
@@ -189,6 +213,11 @@ QGroupBox* ListPrintDialog::BuildMappingGroup() {
         mapGrid->addWidget(cmbItemColumn[size_t(i)], i, 1);
         mapGrid->addWidget(lblItemNote[size_t(i)], i, 2);
     }
+    cmdItemRoles = Named(new QPushButton(QStringLiteral("項目の役割(&O)..."), fraMapping),
+                         QStringLiteral("cmdItemRoles"));
+    cmdItemRoles->setAutoDefault(false);
+    cmdItemRoles->hide();
+    mapGrid->addWidget(cmdItemRoles, kItemMax, 0, 1, 3, Qt::AlignLeft);
     return fraMapping;
 }
 
@@ -298,6 +327,7 @@ void ListPrintDialog::ConnectControls() {
         if (filling_) return;
         list_.firstRowHeadings = on;
         if (haveList_) ShowListStatus();
+        FindSpecialColumns();
         FillColumns();
         Replan();
     });
@@ -322,6 +352,12 @@ void ListPrintDialog::ConnectControls() {
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!filling_) Replan();
         });
+    connect(chkChoice, &QCheckBox::toggled, this, [this] {
+        if (!filling_) Replan();
+    });
+    connect(cmbSheetOfFile, &QComboBox::activated, this,
+            [this](int sheet) { ReadChosenSheet(sheet); });
+    connect(cmdItemRoles, &QPushButton::clicked, this, [this] { EditRoles(); });
     for (QSpinBox* s : {spnStartPos, spnFrom, spnTo, spnCopies})
         connect(s, &QSpinBox::valueChanged, this, [this] {
             if (!filling_) Replan();
@@ -340,6 +376,80 @@ void ListPrintDialog::ConnectControls() {
 }
 
 ListPrintDialog::~ListPrintDialog() = default;
+
+void ListPrintDialog::SetRolesEditor(RolesEditor editor) {
+    rolesEditor_ = std::move(editor);
+    cmdItemRoles->setVisible(bool(rolesEditor_));
+}
+
+void ListPrintDialog::EditRoles() {
+    if (!rolesEditor_ || !rolesEditor_(app_, this)) return;
+    FillColumns();
+    if (haveList_) {
+        const ItemMapping byHeadings = MappingByHeadings();
+        ShowMapping(byHeadings == ItemMapping{} ? MappingOfControls() : byHeadings);
+    }
+    Replan();
+}
+
+ItemMapping ListPrintDialog::MappingByHeadings() const {
+    ItemMapping m;
+    if (haveList_ && list_.firstRowHeadings && app_.Design.HasRoles())
+        m.columns = MappingFromHeadings(HeadingsOf(list_), app_.Design.Roles);
+    return m;
+}
+
+void ListPrintDialog::ShowMapping(const ItemMapping& mapping) {
+    const ItemMapping m = ClampMapping(mapping, list_.columnCount);
+    filling_ = true;
+    for (int i = 0; i < kItemMax; ++i) {
+        QComboBox* box = cmbItemColumn[size_t(i)];
+        const std::vector<int>& columns = m.columns[size_t(i)];
+        int index = box->findData(EntryData(columns));
+        if (index < 0) {
+            QStringList numbers, names;
+            for (int c : columns) {
+                numbers << QString::number(c + 1);
+                names << list_.ColumnName(c);
+            }
+            box->addItem(QStringLiteral("%1: %2").arg(numbers.join(u'＋'), names.join(u'＋')),
+                         EntryData(columns));
+            index = box->count() - 1;
+        }
+        box->setCurrentIndex(index);
+    }
+    filling_ = false;
+}
+
+void ListPrintDialog::FindSpecialColumns() {
+    const QStringList headings =
+        haveList_ && list_.firstRowHeadings ? HeadingsOf(list_) : QStringList();
+    honorificColumn_ = HonorificColumnOf(headings);
+    choice_ = RecordChoiceOf(headings);
+    filling_ = true;
+    chkChoice->setVisible(choice_.column >= 0);
+    if (choice_.column >= 0) {
+        chkChoice->setText((choice_.excludes
+                                ? QStringLiteral("列 %1「%2」で ○ のレコードを印刷しない(&X)")
+                                : QStringLiteral("列 %1「%2」で ○ のレコードだけを印刷する(&X)"))
+                               .arg(choice_.column + 1)
+                               .arg(list_.ColumnName(choice_.column)));
+        chkChoice->setChecked(true);
+    }
+    filling_ = false;
+}
+
+void ListPrintDialog::ReadChosenSheet(int sheet) {
+    if (sheet == listSheet_ || listPath_.isEmpty()) return;
+    const int before = listSheet_;
+    listSheet_ = sheet;
+    ListError error;
+    if (!ReadList(listPath_, std::nullopt, error)) {
+        listSheet_ = before;
+        cmbSheetOfFile->setCurrentIndex(before);
+        ShowMessage(*services_.messages, ReadErrorText(error), MsgButtons::Ok, MsgIcon::Critical);
+    }
+}
 
 const QImage& ListPrintDialog::PreviewImage() const { return picSheet->Image(); }
 
@@ -360,7 +470,10 @@ void ListPrintDialog::Open() {
     ShowItemNotes();
     if (!remembered.listPath.isEmpty()) {
         ListError error;
-        if (!ReadList(remembered.listPath, remembered.mapping, error)) {
+        // The mapping kept with the design comes before the one remembered for this user.
+        const std::optional<ItemMapping> mapping =
+            app_.Design.ListColumns.isEmpty() ? remembered.mapping : std::nullopt;
+        if (!ReadList(remembered.listPath, mapping, error)) {
             txtListFile->setText(QDir::toNativeSeparators(remembered.listPath));
             listPath_ = remembered.listPath;
             QString text = ReadErrorText(error);
@@ -379,6 +492,8 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     ListReadOptions options;
     options.encoding = chosenEncoding_;
     options.firstRowHeadings = chkHeadings->isChecked();
+    const bool sameFile = haveList_ && QFileInfo(path) == QFileInfo(listPath_);
+    options.sheet = sameFile ? listSheet_ : 0;
     ListReadResult r;
     {
         BusyScope busy(*services_.busy);
@@ -388,19 +503,30 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
         error = r.error;
         return false;
     }
+    // Another list with the same headings keeps the mapping shown.
+    const QStringList headingsBefore = haveList_ ? HeadingsOf(list_) : QStringList();
+    const std::optional<ItemMapping> shown =
+        haveList_ ? std::optional(MappingOfControls()) : std::nullopt;
     list_ = std::move(r.list);
+    if (!mapping && shown && list_.firstRowHeadings && HeadingsOf(list_) == headingsBefore &&
+        !headingsBefore.isEmpty())
+        mapping = shown;
+    listSheet_ = std::clamp(options.sheet, 0, std::max(0, int(r.sheetNames.size()) - 1));
+    filling_ = true;
+    cmbSheetOfFile->clear();
+    cmbSheetOfFile->addItems(r.sheetNames);
+    cmbSheetOfFile->setCurrentIndex(listSheet_);
+    filling_ = false;
+    lblSheetOfFile->setVisible(r.sheetNames.size() > 1);
+    cmbSheetOfFile->setVisible(r.sheetNames.size() > 1);
     haveList_ = true;
     listPath_ = path;
     txtListFile->setText(QDir::toNativeSeparators(path));
     cmbEncoding->setItemText(0, AutoEncodingText(FoundEncoding()));
     ShowListStatus();
+    FindSpecialColumns();
     FillColumns();
-    const ItemMapping m = ClampMapping(mapping.value_or(DefaultMappingOfDesign(list_.columnCount)),
-                                       list_.columnCount);
-    filling_ = true;
-    for (int i = 0; i < kItemMax; ++i)
-        cmbItemColumn[size_t(i)]->setCurrentIndex(m.column[size_t(i)] + 1);
-    filling_ = false;
+    ShowMapping(mapping.value_or(DefaultMappingOfDesign(list_.columnCount)));
     Replan();
     return true;
 }
@@ -431,11 +557,17 @@ QString ListPrintDialog::ReadErrorText(const ListError& error) const {
 QString ListPrintDialog::FoundEncoding() const { return EncodingNameOf(list_); }
 
 void ListPrintDialog::ShowListStatus() {
-    QString text = QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
-                       .arg(list_.rows.size())
-                       .arg(list_.columnCount)
-                       .arg(FoundEncoding(), list_.delimiter == u'\t' ? QStringLiteral("タブ")
-                                                                      : QStringLiteral("コンマ"));
+    QString text =
+        SpreadsheetKindOf(listPath_) != SpreadsheetKind::None
+            ? QStringLiteral("%1 行、%2 列 (表計算のファイル、シート「%3」)")
+                  .arg(list_.rows.size())
+                  .arg(list_.columnCount)
+                  .arg(cmbSheetOfFile->currentText())
+            : QStringLiteral("%1 行、%2 列 (%3、%4区切り)")
+                  .arg(list_.rows.size())
+                  .arg(list_.columnCount)
+                  .arg(FoundEncoding(), list_.delimiter == u'\t' ? QStringLiteral("タブ")
+                                                                 : QStringLiteral("コンマ"));
     if (list_.rows.empty())
         text += QStringLiteral("\nファイルは空で、印刷するレコードがありません.");
     else if (list_.RecordCount() == 0)
@@ -508,11 +640,17 @@ void ListPrintDialog::OpenChosenFile(const QString& path) {
 }
 
 ItemMapping ListPrintDialog::DefaultMappingOfDesign(int columnCount) const {
+    const QString& keptText = app_.Design.ListColumns;
+    if (const std::optional<ItemMapping> kept = ParseMapping(keptText);
+        kept && !keptText.isEmpty() && ClampMapping(*kept, columnCount) == *kept)
+        return *kept;
+    if (const ItemMapping byHeadings = MappingByHeadings(); byHeadings != ItemMapping{})
+        return byHeadings;
     ItemMapping m = DefaultMapping(columnCount);
     // A design of no known style has no labels to look at; it prints nothing anyway.
     if (SheetViewOf(app_).labelCount < 1) return m;
     for (int i = 0; i < kItemMax; ++i)
-        if (PrintedOn(app_, i).empty()) m.column[size_t(i)] = kNoColumn;
+        if (PrintedOn(app_, i).empty()) m.columns[size_t(i)].clear();
     return m;
 }
 
@@ -542,13 +680,28 @@ void ListPrintDialog::ShowItemNotes() {
 void ListPrintDialog::FillColumns() {
     filling_ = true;
     const int records = haveList_ ? list_.RecordCount() : 0;
+    // The joins the headings suggest are offered to every item.
+    std::vector<std::vector<int>> joins;
+    for (const std::vector<int>& columns : MappingByHeadings().columns)
+        if (columns.size() > 1 && std::find(joins.begin(), joins.end(), columns) == joins.end())
+            joins.push_back(columns);
     for (QComboBox* c : cmbItemColumn) {
-        const int was = c->currentIndex();
+        const QVariant was = c->currentData();
         c->clear();
-        c->addItem(kLabelText);
+        c->addItem(kLabelText, EntryData({}));
         for (int col = 0; haveList_ && col < list_.columnCount; ++col)
-            c->addItem(QStringLiteral("%1: %2").arg(col + 1).arg(list_.ColumnName(col)));
-        c->setCurrentIndex(std::clamp(was, 0, c->count() - 1));
+            c->addItem(QStringLiteral("%1: %2").arg(col + 1).arg(list_.ColumnName(col)),
+                       EntryData({col}));
+        for (const std::vector<int>& columns : joins) {
+            QStringList numbers, names;
+            for (int col : columns) {
+                numbers << QString::number(col + 1);
+                names << list_.ColumnName(col);
+            }
+            c->addItem(QStringLiteral("%1: %2").arg(numbers.join(u'＋'), names.join(u'＋')),
+                       EntryData(columns));
+        }
+        c->setCurrentIndex(std::max(0, c->findData(was)));
         c->setEnabled(haveList_);
     }
     spnFrom->setRange(records ? 1 : 0, std::max(records, 0));
@@ -560,8 +713,10 @@ void ListPrintDialog::FillColumns() {
 
 ItemMapping ListPrintDialog::MappingOfControls() const {
     ItemMapping m;
-    for (int i = 0; i < kItemMax; ++i)
-        m.column[size_t(i)] = cmbItemColumn[size_t(i)]->currentIndex() - 1;
+    for (int i = 0; i < kItemMax; ++i) {
+        const QComboBox* box = cmbItemColumn[size_t(i)];
+        m.columns[size_t(i)] = ColumnsOfEntry(box, box->currentIndex());
+    }
     return m;
 }
 
@@ -574,7 +729,8 @@ MergeRun ListPrintDialog::CopiesRun(int copies) const {
     MergeRun run;
     run.design = &app_;
     run.list = &noList_;
-    run.mapping.column.fill(kNoColumn);
+    run.rules.roles = app_.Design.Roles;
+    run.rules.honorific = app_.Design.NameHonorific;
     const int labels = SheetViewOf(app_).labelCount;
     // Every position holds a "record" that takes nothing of the list: the design's own label.
     if (labels >= 1 && copies > 0)
@@ -594,6 +750,8 @@ void ListPrintDialog::Replan() {
         options.startPosition = spnStartPos->value();
         options.from = spnFrom->value();
         options.to = spnTo->value();
+        options.honorificColumn = honorificColumn_;
+        if (chkChoice->isChecked()) options.choice = choice_;
         run_ = MakeMergeRun(app_, list_, options);
     } else {
         run_ = MergeRun();
@@ -648,7 +806,8 @@ void ListPrintDialog::FillOverflows() {
     }
     BusyScope busy(*services_.busy);
     const std::vector<TextOverflow> found =
-        FindOverflows(list_, run_.plan, run_.mapping, app_.LabelSettings, *meter_);
+        FindOverflows(list_, run_.plan, run_.mapping, run_.rules, app_.LabelSettings, *meter_, -1,
+                      &app_.LabelTexts);
     lstOverflow->setEnabled(!found.empty());
     if (found.empty()) {
         lblOverflow->setText(QStringLiteral("ラベルからはみ出す文字はありません."));
@@ -671,7 +830,7 @@ void ListPrintDialog::FillOverflows() {
     const std::vector<int>& planned = run_.plan.Records();
     for (size_t n = 0; n < found.size() && n < size_t(kOverflowsListed); ++n) {
         const TextOverflow& o = found[n];
-        const QString text = list_.Value(o.record, run_.mapping.column[size_t(o.item)]);
+        const QString& text = o.text;
         auto* entry = new QListWidgetItem(
             QStringLiteral("レコード %1 (%2 行目) %3: %4 ㎜ はみ出します 「%5」")
                 .arg(o.record + 1)
@@ -804,6 +963,15 @@ void ListPrintDialog::Print() {
     progress.hide();
     switch (outcome) {
         case RunOutcome::Printed:
+            // The mapping of a list run is kept with the design, for the next list of the same
+            // headings.
+            if (run_.list == &list_) {
+                const QString kept = MappingText(run_.mapping);
+                if (kept != app_.Design.ListColumns) {
+                    app_.Design.ListColumns = kept;
+                    MarkDataChanged(app_);
+                }
+            }
             accept();
             return;
         case RunOutcome::Cancelled:

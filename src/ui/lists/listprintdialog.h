@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,13 +42,27 @@ class TextMeter;
 // The list file, the mapping, the headings choice, the encoding chosen and the preview's zoom are
 // remembered in the settings store when the dialog closes; the start position starts at 1 on
 // every opening, since a partly used sheet is rarely the same one again.
+//
+// A new list is mapped by its headings when the design's items have roles and the headings name
+// them (姓 + 名 joined into the 氏名 ...), else column n to item n; the mapping kept with the
+// design (App::Design.ListColumns) comes first when it fits the list, and another list with the
+// same headings keeps the mapping shown. An item may take several columns joined: the joins the
+// headings suggest are entries of its box. Printing keeps the mapping with the design (the
+// document is marked changed only when it differs). A column headed 敬称 gives the records their
+// own honorifics; one headed 印刷, 送付 or 除外 chooses the records (a tick turns it off). Of a
+// spreadsheet with several sheets, the sheet read is chosen in a box.
 class ListPrintDialog final : public QDialog {
     Q_OBJECT
 public:
-    ListPrintDialog(const App& app, const Services& services, QWidget* parent = nullptr);
+    ListPrintDialog(App& app, const Services& services, QWidget* parent = nullptr);
     ~ListPrintDialog() override;
     ListPrintDialog(const ListPrintDialog&) = delete;
     ListPrintDialog& operator=(const ListPrintDialog&) = delete;
+
+    // What 項目の役割 opens: edits the design's roles and honorific, and answers whether they were
+    // taken. Without one the button is hidden.
+    using RolesEditor = std::function<bool(App& app, QWidget* owner)>;
+    void SetRolesEditor(RolesEditor editor);
 
     // The opening steps: the remembered choices from the settings store and, when a list file is
     // remembered, that list read again. A list that cannot be read is named in the status line;
@@ -97,8 +112,20 @@ private:
     // The message for a list that could not be read; for an encoding chosen by the user that does
     // not fit, it names the one the file reads in when told from its bytes.
     QString ReadErrorText(const ListError& error) const;
-    // The mapping of a new list: column n to item n, except for the items the design never prints.
+    // The mapping of a new list: the one kept with the design when it fits the list, else by the
+    // headings when the design has roles and they name any, else column n to item n, except for
+    // the items the design never prints.
     ItemMapping DefaultMappingOfDesign(int columnCount) const;
+    ItemMapping MappingByHeadings() const;
+    // Shows the mapping in the boxes, adding an entry for a join a box does not have.
+    void ShowMapping(const ItemMapping& mapping);
+    // The roles were changed: the boxes and the run follow them, the mapping by the headings.
+    void EditRoles();
+    // The column of the records' own honorifics and the one that chooses the records, told from
+    // the headings, and the line that says which.
+    void FindSpecialColumns();
+    // Reads the sheet of the spreadsheet chosen in the box, keeping the mapping.
+    void ReadChosenSheet(int sheet);
     // Beside each item of the mapping: whether the design prints it on none or only some of the
     // labels of the sheet.
     void ShowItemNotes();
@@ -129,7 +156,8 @@ private:
     // Enter in the file box, the jump box or the overflow list acts there and prints nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    const App& app_;
+    App& app_;
+    RolesEditor rolesEditor_;
     Services services_;
     std::unique_ptr<CommonDialog> CommonDialog1;
     std::unique_ptr<TextMeter> meter_;
@@ -139,6 +167,9 @@ private:
     QString listPath_;
     ListEncoding chosenEncoding_ = ListEncoding::Auto;
     std::optional<ItemMapping> rememberedMapping_;
+    int honorificColumn_ = kNoColumn;
+    RecordChoice choice_;
+    int listSheet_ = 0;   // of a spreadsheet list
     AddressList noList_;  // the list of a run of the design's own labels: no record is read
     MergeRun run_;
     int sheet_ = 0;
@@ -150,6 +181,10 @@ private:
     QPushButton* cmdListFile;
     QCheckBox* chkHeadings;
     QComboBox* cmbEncoding;
+    QLabel* lblSheetOfFile;
+    QComboBox* cmbSheetOfFile;
+    QCheckBox* chkChoice;
+    QPushButton* cmdItemRoles;
     std::array<QLabel*, kItemMax> lblItem{};
     std::array<QComboBox*, kItemMax> cmbItemColumn{};
     std::array<QLabel*, kItemMax> lblItemNote{};

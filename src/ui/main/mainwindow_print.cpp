@@ -7,6 +7,7 @@
 #include "render/printer.h"
 #include "render/printsheet.h"
 #include "ui/lists/listprintdialog.h"
+#include "ui/settings/itemroledialog.h"
 #include "ui/widgets/paperwidget.h"
 
 #include <QAction>
@@ -62,6 +63,11 @@ void MainWindow::BuildPrintMenu() {
 
 void MainWindow::PrintListCommand() {
     ListPrintDialog dialog(app_, services_, this);
+    dialog.SetRolesEditor([this](App& app, QWidget* owner) {
+        ItemRoleDialog roles(app, services_, owner);
+        roles.Open();
+        return services_.modals->Run(roles) == QDialog::Accepted;
+    });
     dialog.Open();
     services_.modals->Run(dialog);
     picPaper->setFocus();
