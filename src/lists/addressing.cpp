@@ -94,20 +94,18 @@ ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& ro
     }
     // Joined parts follow each other as the list's columns do.
     for (auto& a : address) std::sort(a.begin(), a.end());
-    std::vector<int> name = ColumnsOf(kinds, Kind::Name);
-    if (name.empty()) {
-        name = ColumnsOf(kinds, Kind::FamilyName);
-        const std::vector<int> given = ColumnsOf(kinds, Kind::GivenName);
-        if (name.size() > 1) name.resize(1);
-        if (!given.empty()) name.push_back(given.front());
-    } else {
-        name.resize(1);
-    }
+    // The first column of a kind, or none.
     const auto first = [&kinds](Kind kind) {
-        std::vector<int> c = ColumnsOf(kinds, kind);
-        if (c.size() > 1) c.resize(1);
+        std::vector<int> c;
+        for (size_t i = 0; i < kinds.size() && c.empty(); ++i)
+            if (kinds[i].kind == kind) c.push_back(int(i));
         return c;
     };
+    std::vector<int> name = first(Kind::Name);
+    if (name.empty()) {
+        name = first(Kind::FamilyName);
+        for (int given : first(Kind::GivenName)) name.push_back(given);
+    }
 
     ItemColumns mapping;
     std::array<bool, kItemRoleCount> taken{};
