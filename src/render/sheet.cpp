@@ -1,6 +1,7 @@
 #include "render/sheet.h"
 
 #include "document/fontstyle.h"
+#include "render/itemfit.h"
 #include "render/linework.h"
 #include "render/sheetgeometry.h"
 #include "render/surface.h"
@@ -16,6 +17,7 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
     const SheetStyle* g = v.style;
     if (!g || !v.texts || !v.settings) return;
     const int count = v.labelCount;
+    TextMeter meter;  // measures only for items that fit their text
     for (int k = 0; k < count; ++k) {
         const LabelSetting& set = (*v.settings)[k];
         const LabelText& text = (*v.texts)[k];
@@ -26,16 +28,12 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
             // A file can carry a size the dialogs never give; such an item is not drawn.
             if (!(size > 0) || !std::isfinite(size)) continue;
             s.SetFontName(set.FontName[i]);
-            s.SetFontSize(size);
             ApplyFontStyle(s, set.FontStyle[i]);
-            s.SetCurrentX((r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale);
-            s.SetCurrentY((r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
             s.SetForeColor(set.FontColor[i]);
-            const QString shown = TrimBlanks(text.ItemText[i]);
-            if (IsVertical(set.WritingDirection[i]))
-                s.PrintVertical(shown, set.WritingDirection[i]);
-            else
-                s.Print(shown);
+            DrawFittedItem(
+                FitLabelItem(v, k, i, TrimBlanks(text.ItemText[i]), meter), set.WritingDirection[i],
+                (r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale,
+                (r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale, scale, s);
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);

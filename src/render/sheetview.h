@@ -26,6 +26,9 @@ struct SheetView {
     // every surface, the printer's too; any other value leaves the pen width as it is.
     int16_t zoomType = 2;
     int labelCount = 0;  // labels drawn, 0 .. style->labelCount
+    // What each item holds (the design's roles): address items may wrap, and the 連名 item's
+    // names go under the 氏名 item.
+    std::array<ItemRole, kItemMax> roles{};
 };
 
 // The view of the committed document: LabelTexts and LabelSettings in LabelStyle, its line

@@ -86,3 +86,36 @@ TEST(Overflow, AFieldLongerThanALabelShowsIsListed) {
 }
 
 }  // namespace
+
+TEST(Overflow, AFittedItemIsListedOnlyWhenItStillDoesNotFit) {
+    // 20 ems of 12 points from 2 mm in: past the edge as they are, within it condensed or
+    // wrapped. A text that starts past the edge fits by no means.
+    const QString runsOver = QString(20, u'住');
+    const QByteArray csv =
+        (u"住所\n"_qs + runsOver + u"\n"_qs + runsOver + u"\n"_qs + runsOver + u"\n"_qs).toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) s.FontName.fill(u"ＭＳ ゴシック"_qs);
+    settings[0].FitMode[0] = kFitCondense;
+    settings[1].FitMode[0] = kFitWrap;
+    settings[2].FitMode[0] = kFitCondense;
+    settings[2].LeftLineStartPoi[0] = 90;  // past the label's 83.8 mm
+    const ItemMapping m = DefaultMapping(1);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    TextMeter meter;
+    auto positions = [&](const std::array<ItemRole, kItemMax>& roles) {
+        std::vector<int> out;
+        for (const TextOverflow& o : FindOverflows(r.list, plan, m, settings, meter, -1, roles)) {
+            out.push_back(o.position);
+            EXPECT_GT(o.textWidth, o.room);
+        }
+        return out;
+    };
+    // Without roles 折り返す is 何もしない; with item 1 an address it wraps and fits.
+    EXPECT_EQ(positions({}), (std::vector<int>{1, 2}));
+    std::array<ItemRole, kItemMax> roles{};
+    roles[0] = ItemRole::Address1;
+    EXPECT_EQ(positions(roles), (std::vector<int>{2}));
+}

@@ -647,8 +647,8 @@ void ListPrintDialog::FillOverflows() {
         return;
     }
     BusyScope busy(*services_.busy);
-    const std::vector<TextOverflow> found =
-        FindOverflows(list_, run_.plan, run_.mapping, app_.LabelSettings, *meter_);
+    const std::vector<TextOverflow> found = FindOverflows(
+        list_, run_.plan, run_.mapping, app_.LabelSettings, *meter_, -1, app_.Design.Roles);
     lstOverflow->setEnabled(!found.empty());
     if (found.empty()) {
         lblOverflow->setText(QStringLiteral("ラベルからはみ出す文字はありません."));

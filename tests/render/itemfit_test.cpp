@@ -1,0 +1,212 @@
+#include "documents.h"
+#include "render/itemfit.h"
+#include "render/recordingsurface.h"
+#include "render/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using namespace yorimaru;
+using yorimaru::test::BlankDocument;
+using yorimaru::test::OpsStarting;
+using yorimaru::test::PutItem;
+
+namespace {
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+// A drawn text or column read back from its recorded line.
+struct Drawn {
+    double x = 0, y = 0, points = 0;
+    int stretch = 100;
+    QString text;
+};
+
+Drawn Parse(const QString& op) {
+    static const QRegularExpression line(QStringLiteral(
+        R"re(^v?text (\S+) (\S+) (\S+) \d \d -?\d+ "[^"]*" (?:\d )?"(.*)"(?: stretch (\d+))?$)re"));
+    const QRegularExpressionMatch m = line.match(op);
+    EXPECT_TRUE(m.hasMatch()) << op.toStdString();
+    Drawn d;
+    d.x = m.captured(1).toDouble();
+    d.y = m.captured(2).toDouble();
+    d.points = m.captured(3).toDouble();
+    d.text = m.captured(4);
+    if (!m.captured(5).isEmpty()) d.stretch = m.captured(5).toInt();
+    return d;
+}
+
+// The texts drawn for label 0 of the generic sheet, whose top-left corner is at 100, 100 twips
+// (DrawLabelItems at 100 %).
+std::vector<Drawn> DrawnItems(const App& app, const QString& prefix = QStringLiteral("text")) {
+    RecordingSurface s;
+    DrawLabelItems(SheetViewOf(app), s, 1);
+    std::vector<Drawn> out;
+    for (const QString& op : OpsStarting(s.Ops(), prefix + u' ')) out.push_back(Parse(op));
+    return out;
+}
+
+constexpr double kLabelLeft = 100, kLabelTop = 100;
+
+}  // namespace
+
+TEST(ItemFit, CondensedNeverPastTheEdgeAndSmallerOnlyBelowHalfItsWidth) {
+    TextMeter meter;
+    struct Case {
+        const char16_t* text;
+        float leftMm;
+        float points;
+    };
+    const Case cases[] = {
+        {u"東京都", 70, 12},                                // fits: as it is
+        {u"東京都千代田", 70, 12},                          // condensed
+        {u"東京都千代田区丸の内", 70, 12},                  // below half: smaller
+        {u"Marunouchi 1-1-1, Chiyoda-ku, Tokyo", 40, 10.5f},  // half-width, condensed
+        {u"東京都千代田区丸の内一丁目一番一号　丸の内ビルディング十階", 10, 14},
+        {u"ｱｲｳｴｵ ABC 123", 80, 9},
+    };
+    for (const Case& c : cases) {
+        App app = BlankDocument(0, 2);
+        const QString text = QString::fromUtf16(c.text);
+        PutItem(app, 0, 0, text, 5, c.leftMm, c.points, 0, 0, kGothic);
+        app.LabelSettings[0].FitMode[0] = kFitCondense;
+        const double room = kLabelWidth - double(c.leftMm) * kTwipsPerMm;
+        const double natural = meter.Width(text, kGothic, c.points, 0);
+        const std::vector<Drawn> drawn = DrawnItems(app);
+        ASSERT_EQ(drawn.size(), 1u) << text.toStdString();
+        const Drawn& d = drawn[0];
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(d.text, text);
+        EXPECT_NEAR(d.x, kLabelLeft + double(c.leftMm) * kTwipsPerMm, 1e-3);
+        const double width = meter.Width(text, kGothic, d.points, 0) * d.stretch / 100;
+        EXPECT_LE(d.x + width, kLabelLeft + kLabelWidth);  // never past the label's edge
+        if (natural <= room) {
+            EXPECT_EQ(d.stretch, 100);
+            EXPECT_EQ(d.points, c.points);
+        } else if (natural * kLeastStretch / 100 <= room) {
+            // Condensed to the whole percent that fits, at its own size.
+            EXPECT_EQ(d.points, c.points);
+            EXPECT_EQ(d.stretch, int(std::floor(100 * room / natural)));
+        } else {
+            // At the least width, and no smaller than it must be (within a hundredth of a
+            // point and a percent).
+            EXPECT_LT(d.points, c.points);
+            EXPECT_GE(d.stretch, kLeastStretch);
+            EXPECT_GT(width, room * 0.97);
+        }
+    }
+}
+
+TEST(ItemFit, ACondensedLineIsRecordedWithItsStretchAndAnUnfittedOneAsBefore) {
+    App app = BlankDocument(0, 2);
+    // 6 full-width characters of 12 points (240 twips each) in 782.1 twips: 54 %.
+    PutItem(app, 0, 0, QStringLiteral("東京都千代田"), 5, 70, 12, 0, 0, kGothic);
+    PutItem(app, 0, 1, QStringLiteral("東京都千代田"), 10, 70, 12, 0, 0, kGothic);
+    app.LabelSettings[0].FitMode[0] = kFitCondense;
+    RecordingSurface s;
+    DrawLabelItems(SheetViewOf(app), s, 1);
+    EXPECT_EQ(OpsStarting(s.Ops(), QStringLiteral("text ")),
+              (QStringList{QStringLiteral("text 4069 383.5 12 0 0 0 \"ＭＳ ゴシック\" "
+                                          "\"東京都千代田\" stretch 54"),
+                           QStringLiteral("text 4069 667 12 0 0 0 \"ＭＳ ゴシック\" "
+                                          "\"東京都千代田\"")}));
+}
+
+TEST(ItemFit, AVerticalItemIsCondensedDownItsColumnToTheBottomEdge) {
+    TextMeter meter;
+    for (const char16_t* t : {u"東京都千代田区", u"東京都千代田区丸の内一丁目一番一号"}) {
+        App app = BlankDocument(0, 2);
+        const QString text = QString::fromUtf16(t);
+        PutItem(app, 0, 0, text, 20, 70, 12, 0, 0, kGothic);
+        app.LabelSettings[0].WritingDirection[0] = kVertical;
+        app.LabelSettings[0].FitMode[0] = kFitCondense;
+        const std::vector<Drawn> drawn = DrawnItems(app, QStringLiteral("vtext"));
+        ASSERT_EQ(drawn.size(), 1u);
+        const Drawn& d = drawn[0];
+        const double room = kLabelHeight - 20 * kTwipsPerMm;
+        const double length =
+            meter.ColumnLength(text, kGothic, d.points, 0, kVertical) * d.stretch / 100;
+        EXPECT_LE(d.y + length, kLabelTop + kLabelHeight) << d.stretch;
+        EXPECT_GT(length, room * 0.97);
+        EXPECT_LT(d.stretch, 100);
+    }
+}
+
+TEST(ItemFit, AnAddressWrapsAtABlankOrAfterChomeBanchiGo) {
+    TextMeter meter;
+    // Eight full-width characters of 12 points fit in the room (8.5 em).
+    const float leftMm = float((kLabelWidth - 8.5 * 240) / kTwipsPerMm);
+    struct Case {
+        const char16_t* text;
+        const char16_t* first;
+        const char16_t* second;
+    };
+    const Case cases[] = {
+        {u"丸の内一丁目二番三号", u"丸の内一丁目", u"二番三号"},
+        {u"大手町１－１　大手町ビル", u"大手町１－１", u"大手町ビル"},
+        {u"一番地二号三号四五六", u"一番地二号三号", u"四五六"},
+        {u"千代田区大手町一丁目一番地", u"千代田区大手町一", u"丁目一番地"},  // none: at the edge
+        {u"大手町 1-1-1 大手町ビル", u"大手町 1-1-1", u"大手町ビル"},
+    };
+    for (const Case& c : cases) {
+        App app = BlankDocument(0, 2);
+        app.Design.Roles[0] = ItemRole::Address1;
+        PutItem(app, 0, 0, QString::fromUtf16(c.text), 5, leftMm, 12, 0, 0, kGothic);
+        app.LabelSettings[0].FitMode[0] = kFitWrap;
+        const std::vector<Drawn> drawn = DrawnItems(app);
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].text, QString::fromUtf16(c.first));
+        EXPECT_EQ(drawn[1].text, QString::fromUtf16(c.second));
+        EXPECT_EQ(drawn[0].x, drawn[1].x);
+        // The next line position: one line height of the font lower.
+        EXPECT_NEAR(drawn[1].y - drawn[0].y, meter.LineHeight(kGothic, 12, 0), 1e-3);
+        for (const Drawn& d : drawn) {
+            EXPECT_EQ(d.stretch, 100);
+            EXPECT_LE(d.x + meter.Width(d.text, kGothic, 12, 0), kLabelLeft + kLabelWidth);
+        }
+    }
+}
+
+TEST(ItemFit, WrappingIsForAddressItemsAndASecondLineTooLongIsCondensed) {
+    TextMeter meter;
+    const QString text = QStringLiteral("丸の内一丁目二番三号丸の内ビルディング十階");
+    for (ItemRole role : {ItemRole::None, ItemRole::Name, ItemRole::Address3}) {
+        App app = BlankDocument(0, 2);
+        app.Design.Roles[0] = role;
+        PutItem(app, 0, 0, text, 5, 60, 12, 0, 0, kGothic);
+        app.LabelSettings[0].FitMode[0] = kFitWrap;
+        const std::vector<Drawn> drawn = DrawnItems(app);
+        if (role != ItemRole::Address3) {
+            // As 何もしない: one line, past the edge.
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].text, text);
+            EXPECT_EQ(drawn[0].stretch, 100);
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].text + drawn[1].text, text);
+        EXPECT_LT(drawn[1].stretch, 100);
+        for (const Drawn& d : drawn)
+            EXPECT_LE(d.x + meter.Width(d.text, kGothic, d.points, 0) * d.stretch / 100,
+                      kLabelLeft + kLabelWidth);
+    }
+}
+
+TEST(ItemFit, AVerticalAddressWrapsIntoTheNextColumnToTheLeft) {
+    TextMeter meter;
+    App app = BlankDocument(0, 2);
+    app.Design.Roles[2] = ItemRole::Address2;
+    PutItem(app, 0, 2, QStringLiteral("千代田区丸の内一丁目二番三号"), 5, 70, 10, 0, 0, kGothic);
+    app.LabelSettings[0].WritingDirection[2] = kVertical;
+    app.LabelSettings[0].FitMode[2] = kFitWrap;
+    const std::vector<Drawn> drawn = DrawnItems(app, QStringLiteral("vtext"));
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].text, QStringLiteral("千代田区丸の内一丁目"));
+    EXPECT_EQ(drawn[1].text, QStringLiteral("二番三号"));
+    EXPECT_EQ(drawn[0].y, drawn[1].y);
+    EXPECT_NEAR(drawn[0].x - drawn[1].x, meter.LineHeight(kGothic, 10, 0), 1e-3);
+    EXPECT_LE(drawn[0].y + meter.ColumnLength(drawn[0].text, kGothic, 10, 0, kVertical),
+              kLabelTop + kLabelHeight);
+}
