@@ -9,7 +9,7 @@ namespace yorimaru {
 enum : int16_t {
     kFitNone = 0,      // 何もしない: drawn as it is, past the edge
     kFitCondense = 1,  // 縮める: condensed along its line down to kLeastStretch, then smaller
-    kFitWrap = 2,      // 折り返す: an address item breaks into a second line; others as kFitNone
+    kFitWrap = 2,  // 折り返す: an address item breaks into a second line; others as kFitNone
 };
 
 inline constexpr int kFitModeCount = 3;

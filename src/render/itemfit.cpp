@@ -111,7 +111,7 @@ double TextMeter::ColumnLength(const QString& text, const QString& fontName, dou
         // One pixel of this device is one twip.
         f.column = RawFontFor(MeasuredFont(fontName, points, style), points * 20, &Fonts().device);
     }
-    const double length = ShapeVertical(f.column, shown).height;
+    const double length = ShapeVertical(f.column, shown, direction == kVerticalTateChuYoko).height;
     if (shown.size() <= kCachedChars) f.lengths.insert(shown, length);
     return length;
 }

@@ -92,8 +92,7 @@ double ItemRoom(const LabelSetting& setting, int i);
 int EffectiveFitMode(int mode, bool address);
 
 // Item i of label k of a view fitted by its FitMode: `text` is what the item shows.
-FittedItem FitLabelItem(const SheetView& view, int k, int i, const QString& text,
-                        TextMeter& meter);
+FittedItem FitLabelItem(const SheetView& view, int k, int i, const QString& text, TextMeter& meter);
 
 // Whether a role is one of the address items (住所1, 住所2, 住所3): only they wrap.
 bool IsAddressRole(ItemRole role);

@@ -274,7 +274,8 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
     if (!Near(at) || text.isEmpty() || pixels < 0.5) return points * 20;
     DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
     if (!f.japanese.isValid()) f.japanese = RawFontFor(f.font, pixels, &device_);
-    const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction));
+    const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction),
+                                                direction == kVerticalTateChuYoko);
     const StretchScope stretch(painter_, at, FontStretch(), false);
     painter_.setPen(ColorFromRgb(ForeColor()));
     for (const VerticalGlyphRun& run : column.runs) {
@@ -283,10 +284,11 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
         glyphs.setRawFont(run.font);
         glyphs.setGlyphIndexes(run.glyphs);
         glyphs.setPositions(run.positions);
-        if (run.turned) {
+        if (run.turned || run.across) {
             painter_.save();
             painter_.translate(at + run.pivot);
-            painter_.rotate(90);
+            if (run.turned) painter_.rotate(90);
+            if (run.condense != 1) painter_.scale(run.condense, 1);
             painter_.drawGlyphRun(QPointF(0, 0), glyphs);
             painter_.restore();
         } else {

@@ -1,10 +1,13 @@
-#include "documents.h"
 #include "render/itemfit.h"
+#include "documents.h"
+#include "render/paintersurface.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 
 using namespace yorimaru;
@@ -59,9 +62,9 @@ TEST(ItemFit, CondensedNeverPastTheEdgeAndSmallerOnlyBelowHalfItsWidth) {
         float points;
     };
     const Case cases[] = {
-        {u"東京都", 70, 12},                                // fits: as it is
-        {u"東京都千代田", 70, 12},                          // condensed
-        {u"東京都千代田区丸の内", 70, 12},                  // below half: smaller
+        {u"東京都", 70, 12},                                  // fits: as it is
+        {u"東京都千代田", 70, 12},                            // condensed
+        {u"東京都千代田区丸の内", 70, 12},                    // below half: smaller
         {u"Marunouchi 1-1-1, Chiyoda-ku, Tokyo", 40, 10.5f},  // half-width, condensed
         {u"東京都千代田区丸の内一丁目一番一号　丸の内ビルディング十階", 10, 14},
         {u"ｱｲｳｴｵ ABC 123", 80, 9},
@@ -209,4 +212,52 @@ TEST(ItemFit, AVerticalAddressWrapsIntoTheNextColumnToTheLeft) {
     EXPECT_NEAR(drawn[0].x - drawn[1].x, meter.LineHeight(kGothic, 10, 0), 1e-3);
     EXPECT_LE(drawn[0].y + meter.ColumnLength(drawn[0].text, kGothic, 10, 0, kVertical),
               kLabelTop + kLabelHeight);
+}
+
+namespace {
+QRect Ink(const QImage& img) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) r |= QRect(x, y, 1, 1);
+    return r;
+}
+}  // namespace
+
+TEST(ItemFit, ThePainterDrawsACondensedLineAndA縦中横CellWhereTheTwipsSay) {
+    // 12 points at 96 dpi: an em is 16 pixels.
+    QImage wide(400, 60, QImage::Format_RGB32), narrow = wide;
+    QImage column(60, 200, QImage::Format_RGB32);
+    for (QImage* img : {&wide, &narrow, &column}) img->fill(Qt::white);
+    for (int stretch : {100, 50}) {
+        PainterSurface s(stretch == 100 ? wide : narrow, 15, 15);
+        s.SetFontName(kGothic);
+        s.SetFontSize(12);
+        s.SetFontStretch(stretch);
+        s.SetCurrentX(150);
+        s.SetCurrentY(150);
+        s.Print(QStringLiteral("東京都千代田区"));
+        s.End();
+    }
+    const QRect a = Ink(wide), b = Ink(narrow);
+    EXPECT_NEAR(a.left(), 10, 2);
+    EXPECT_NEAR(b.left(), 10, 2);
+    EXPECT_NEAR(b.width(), a.width() / 2.0, 3);
+    EXPECT_EQ(b.top(), a.top());
+    {
+        PainterSurface s(column, 15, 15);
+        s.SetFontName(kGothic);
+        s.SetFontSize(12);
+        s.SetCurrentX(300);
+        s.SetCurrentY(150);
+        s.PrintVertical(QStringLiteral("棟101号"), kVerticalTateChuYoko);
+        s.End();
+    }
+    column.save(QDir::current().filePath(QStringLiteral("tatechuyoko_column.png")));
+    const QRect c = Ink(column);
+    // Inside its column of one em from pixel 20, three cells from pixel row 10.
+    EXPECT_GE(c.left(), 20);
+    EXPECT_LE(c.right(), 36);
+    EXPECT_GE(c.top(), 10);
+    EXPECT_LE(c.bottom(), 10 + 48);
 }
