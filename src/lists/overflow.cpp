@@ -23,6 +23,34 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
             bool cut = false;
             const QString text = list.Value(record, column, &cut);
             if (text.isEmpty()) continue;
+            if (DrawnWithTheName(roles, s, i)) {
+                // The joint names, measured beside the 氏名 as they are drawn.
+                const int name = JointNamesNameItem(roles, s);
+                const int nameColumn = mapping.column[size_t(name)];
+                const QString nameText =
+                    nameColumn >= 0 ? list.Value(record, nameColumn) : QString();
+                const ItemFont nameFont{s.FontName[size_t(name)], double(s.FontSize[size_t(name)]),
+                                        s.FontStyle[size_t(name)],
+                                        s.WritingDirection[size_t(name)]};
+                const FittedItem drawnName = FitItemText(
+                    nameText, nameFont, EffectiveFitMode(s.FitMode[size_t(name)], false), false,
+                    ItemRoom(s, name), meter);
+                const std::vector<PlacedName> placed =
+                    PlaceJointNames(drawnName.lines.front(), text, s, name, meter);
+                // The name that runs furthest past the edge stands for them.
+                const PlacedName* worst = nullptr;
+                for (const PlacedName& p : placed)
+                    if (!p.fitted.fits &&
+                        (!worst || p.fitted.length + p.along > worst->fitted.length + worst->along))
+                        worst = &p;
+                if (!worst && !cut) continue;
+                const double width = worst ? worst->fitted.length + worst->along : 0;
+                const double room = worst ? worst->fitted.room + worst->along : ItemRoom(s, name);
+                out.push_back(TextOverflow{record, i, position, width, room,
+                                           IsVertical(nameFont.direction), cut});
+                if (limit >= 0 && int(out.size()) >= limit) return out;
+                continue;
+            }
             const bool vertical = IsVertical(s.WritingDirection[size_t(i)]);
             const double room = ItemRoom(s, i);
             const ItemFont font{s.FontName[size_t(i)], double(s.FontSize[size_t(i)]),

@@ -283,6 +283,72 @@ void DrawFittedItem(const FittedItem& item, int direction, double x, double y, d
     s.SetFontStretch(100);
 }
 
+int JointNamesNameItem(const std::array<ItemRole, kItemMax>& roles, const LabelSetting& s) {
+    int name = -1;
+    bool joint = false;
+    for (int i = 0; i < kItemMax; ++i) {
+        if (s.Item[size_t(i)] != 1) continue;
+        if (roles[size_t(i)] == ItemRole::Name && name < 0) name = i;
+        if (roles[size_t(i)] == ItemRole::JointName) joint = true;
+    }
+    return joint ? name : -1;
+}
+
+bool DrawnWithTheName(const std::array<ItemRole, kItemMax>& roles, const LabelSetting& s, int i) {
+    return roles[size_t(i)] == ItemRole::JointName && JointNamesNameItem(roles, s) >= 0;
+}
+
+std::vector<PlacedName> PlaceJointNames(const FittedLine& name, const QString& jointText,
+                                        const LabelSetting& s, int nameItem, TextMeter& meter) {
+    std::vector<PlacedName> out;
+    const size_t n = size_t(nameItem);
+    const ItemFont font{s.FontName[n], double(s.FontSize[n]), s.FontStyle[n],
+                        s.WritingDirection[n]};
+    if (!(font.points > 0) || !std::isfinite(font.points)) return out;
+    const bool vertical = IsVertical(font.direction);
+    auto measure = [&](const QString& t, double points) {
+        return vertical ? meter.ColumnLength(t, font.name, points, font.style, font.direction)
+                        : meter.Width(t, font.name, points, font.style);
+    };
+    // Where the 氏名's given name starts, as it is drawn.
+    const qsizetype given = GivenNameStart(name.text);
+    const double givenAlong =
+        given > 0 ? measure(name.text.left(given), name.points) * name.stretch / 100 : 0;
+    const double pitch = meter.LineHeight(font.name, font.points, font.style);
+    const double room = ItemRoom(s, nameItem);
+    // A name is condensed when the 氏名 is, never wrapped.
+    const int mode = s.FitMode[n] == kFitNone ? kFitNone : kFitCondense;
+    const QStringList names = SplitJointNames(jointText);
+    for (qsizetype j = 0; j < names.size(); ++j) {
+        PlacedName placed;
+        placed.along = GivenNameStart(names[j]) > 0 ? 0 : givenAlong;
+        placed.fitted = FitItemText(names[j], font, mode, false, room - placed.along, meter);
+        if (mode == kFitNone) {
+            placed.fitted.length = measure(names[j], font.points);
+            placed.fitted.fits = placed.fitted.length <= placed.fitted.room;
+        }
+        for (FittedLine& line : placed.fitted.lines) line.offset = pitch * double(j + 1);
+        out.push_back(std::move(placed));
+    }
+    return out;
+}
+
+void DrawJointNames(const SheetView& v, int k, int nameItem, const FittedItem& name, double x,
+                    double y, double scale, Surface& s, TextMeter& meter) {
+    const LabelSetting& set = (*v.settings)[size_t(k)];
+    const int joint =
+        int(std::find(v.roles.begin(), v.roles.end(), ItemRole::JointName) - v.roles.begin());
+    if (joint >= kItemMax || name.lines.empty()) return;
+    const QString text = (*v.texts)[size_t(k)].ItemText[size_t(joint)].trimmed();
+    const int direction = set.WritingDirection[size_t(nameItem)];
+    const bool vertical = IsVertical(direction);
+    for (const PlacedName& p : PlaceJointNames(name.lines.front(), text, set, nameItem, meter)) {
+        const double along = p.along * scale;
+        DrawFittedItem(p.fitted, direction, vertical ? x : x + along, vertical ? y + along : y,
+                       scale, s);
+    }
+}
+
 QStringList SplitJointNames(const QString& text) {
     QStringList names;
     QString name;

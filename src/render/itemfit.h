@@ -103,6 +103,33 @@ bool IsAddressRole(ItemRole role);
 void DrawFittedItem(const FittedItem& item, int direction, double x, double y, double scale,
                     Surface& surface);
 
+// The 連名 item's names as a label prints them, beside its 氏名 item.
+struct PlacedName {
+    FittedItem fitted;  // one line, in the 氏名 item's font and size (condensed as it is)
+    double along = 0;  // twips at 100 % from the 氏名's place along its line (or down its column)
+};
+
+// The 氏名 item whose joint names label k of a design with roles prints: the first printed item
+// of that role, when the label also prints a 連名 item; -1 when there is none.
+int JointNamesNameItem(const std::array<ItemRole, kItemMax>& roles, const LabelSetting& setting);
+// Whether item i is a 連名 item drawn with its 氏名 (not at its own place).
+bool DrawnWithTheName(const std::array<ItemRole, kItemMax>& roles, const LabelSetting& setting,
+                      int i);
+
+// The joint names of `jointText` (SplitJointNames) placed for the 氏名 item `nameItem` of a
+// label, whose text as drawn is `name` (its first line): name n on line n + 1 under it (for a
+// vertical 氏名, the column n + 1 to its left; FittedLine::offset), at one line height each, in
+// its font and size. A name without a family name starts where the 氏名's given name starts, a
+// full name where the 氏名 starts; each fitted as the 氏名 is (縮める) into the room left.
+std::vector<PlacedName> PlaceJointNames(const FittedLine& name, const QString& jointText,
+                                        const LabelSetting& setting, int nameItem,
+                                        TextMeter& meter);
+
+// Draws the joint names of label k of a view beside its 氏名 item `nameItem`, drawn as `name`
+// with its place at (x, y) on the surface at `scale`.
+void DrawJointNames(const SheetView& view, int k, int nameItem, const FittedItem& name, double x,
+                    double y, double scale, Surface& surface, TextMeter& meter);
+
 // The joint names of a 連名 item's text: the parts between "、" (or ",", "，") or runs of two
 // or more full-width blanks (a single blank stays inside a name, between the family name and the
 // given name), trimmed, empty parts dropped.

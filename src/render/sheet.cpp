@@ -22,18 +22,21 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
         const LabelSetting& set = (*v.settings)[k];
         const LabelText& text = (*v.texts)[k];
         const LabelRect r = LabelRectOf(*g, k);
+        // The 連名 item's names go beside the 氏名 item.
+        const int nameItem = JointNamesNameItem(v.roles, set);
         for (int i = 0; i < kItemMax; ++i) {
-            if (set.Item[i] != 1) continue;
+            if (set.Item[i] != 1 || DrawnWithTheName(v.roles, set, i)) continue;
             const double size = double(set.FontSize[i]) * scale;
             // A file can carry a size the dialogs never give; such an item is not drawn.
             if (!(size > 0) || !std::isfinite(size)) continue;
             s.SetFontName(set.FontName[i]);
             ApplyFontStyle(s, set.FontStyle[i]);
             s.SetForeColor(set.FontColor[i]);
-            DrawFittedItem(
-                FitLabelItem(v, k, i, TrimBlanks(text.ItemText[i]), meter), set.WritingDirection[i],
-                (r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale,
-                (r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale, scale, s);
+            const FittedItem fitted = FitLabelItem(v, k, i, TrimBlanks(text.ItemText[i]), meter);
+            const double x = (r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale;
+            const double y = (r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale;
+            DrawFittedItem(fitted, set.WritingDirection[i], x, y, scale, s);
+            if (i == nameItem) DrawJointNames(v, k, i, fitted, x, y, scale, s, meter);
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);

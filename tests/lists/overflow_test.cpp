@@ -119,3 +119,39 @@ TEST(Overflow, AFittedItemIsListedOnlyWhenItStillDoesNotFit) {
     roles[0] = ItemRole::Address1;
     EXPECT_EQ(positions(roles), (std::vector<int>{2}));
 }
+
+TEST(Overflow, JointNamesAreMeasuredWhereTheyArePrintedBesideTheName) {
+    // The 氏名 at 60 mm (1349 twips of room, five and a half ems of 12 points). A given name
+    // starts three ems in: "花子" fits there, a four-em given name does not; a full name of
+    // five ems starts at the 氏名 and fits.
+    const QByteArray csv = (u"氏名,連名\n"_qs + u"山田　太郎,花子、山田　次郎\n"_qs +
+                            u"山田　太郎,花子、一二三四\n"_qs + u"山田　太郎,\n"_qs)
+                               .toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) {
+        s.FontName.fill(u"ＭＳ ゴシック"_qs);
+        s.FontSize.fill(12);
+        s.LeftLineStartPoi[0] = 60;
+        s.LeftLineStartPoi[1] = 0;  // its own place would fit anything
+    }
+    std::array<ItemRole, kItemMax> roles{};
+    roles[0] = ItemRole::Name;
+    roles[1] = ItemRole::JointName;
+    const ItemMapping m = DefaultMapping(2);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0}, 12);
+    TextMeter meter;
+    std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, settings, meter, -1, roles);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].record, 1);
+    EXPECT_EQ(found[0].item, 1);
+    EXPECT_NEAR(found[0].textWidth, 720 + 960, 1e-3);
+    EXPECT_NEAR(found[0].room, 4751 - 60 * 56.7, 1e-3);
+    // Condensed with the 氏名, they fit.
+    for (LabelSetting& s : settings) s.FitMode[0] = kFitCondense;
+    EXPECT_TRUE(FindOverflows(r.list, plan, m, settings, meter, -1, roles).empty());
+    // Without roles the 連名 item is measured at its own place.
+    EXPECT_TRUE(FindOverflows(r.list, plan, m, settings, meter).empty());
+}

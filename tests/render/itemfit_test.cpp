@@ -261,3 +261,107 @@ TEST(ItemFit, ThePainterDrawsACondensedLineAndA縦中横CellWhereTheTwipsSay) {
     EXPECT_GE(c.top(), 10);
     EXPECT_LE(c.bottom(), 10 + 48);
 }
+
+TEST(JointNames, UnderTheNameEachGivenNameUnderItsGivenNameAndAFullNameAtItsStart) {
+    TextMeter meter;
+    const double pitch = meter.LineHeight(kGothic, 12, 0);
+    struct Case {
+        const char16_t* name;
+        const char16_t* joint;
+        std::vector<std::pair<const char16_t*, double>> expected;  // text, twips right of 氏名
+    };
+    // 12 points: an em is 240 twips; "山田　" is three ems.
+    const std::vector<Case> cases{
+        {u"山田　太郎", u"花子、山田　次郎", {{u"花子", 720}, {u"山田　次郎", 0}}},
+        {u"山田　太郎", u"花子　　次郎", {{u"花子", 720}, {u"次郎", 720}}},
+        {u"山田　太郎　様", u"花子　様", {{u"花子　様", 720}}},
+        {u"佐々木　一郎", u"二郎", {{u"二郎", 960}}},
+        {u"山田太郎", u"花子", {{u"花子", 0}}},  // no family name to go by
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.joint).toStdString());
+        App app = BlankDocument(0, 2);
+        app.Design.Roles[2] = ItemRole::Name;
+        app.Design.Roles[3] = ItemRole::JointName;
+        PutItem(app, 0, 2, QString::fromUtf16(c.name), 10, 20, 12, 2, 255, kGothic);
+        // Its own font, size and place are not the ones its names take.
+        PutItem(app, 0, 3, QString::fromUtf16(c.joint), 30, 50, 9, 0, 0,
+                QStringLiteral("ＭＳ 明朝"));
+        RecordingSurface s;
+        DrawLabelItems(SheetViewOf(app), s, 1);
+        const QStringList ops = OpsStarting(s.Ops(), QStringLiteral("text "));
+        ASSERT_EQ(ops.size(), qsizetype(1 + c.expected.size()));
+        const double x = kLabelLeft + 20 * kTwipsPerMm, y = kLabelTop + 10 * kTwipsPerMm;
+        EXPECT_EQ(ops[0], QStringLiteral("text %1 %2 12 1 0 255 \"ＭＳ ゴシック\" \"%3\"")
+                              .arg(FormatTwips(x), FormatTwips(y), QString::fromUtf16(c.name)));
+        for (size_t j = 0; j < c.expected.size(); ++j)
+            EXPECT_EQ(ops[qsizetype(j + 1)],
+                      QStringLiteral("text %1 %2 12 1 0 255 \"ＭＳ ゴシック\" \"%3\"")
+                          .arg(FormatTwips(x + c.expected[j].second),
+                               FormatTwips(y + pitch * double(j + 1)),
+                               QString::fromUtf16(c.expected[j].first)));
+    }
+}
+
+TEST(JointNames, LeftOfAVerticalNameEachGivenNameLevelWithItsGivenName) {
+    TextMeter meter;
+    App app = BlankDocument(0, 2);
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::JointName;
+    PutItem(app, 0, 0, QStringLiteral("山田　太郎"), 5, 70, 12, 0, 0, kGothic);
+    PutItem(app, 0, 1, QStringLiteral("花子、鈴木　三郎"), 5, 10, 12, 0, 0, kGothic);
+    app.LabelSettings[0].WritingDirection[0] = kVertical;
+    RecordingSurface s;
+    DrawLabelItems(SheetViewOf(app), s, 1);
+    const double x = kLabelLeft + 70 * kTwipsPerMm, y = kLabelTop + 5 * kTwipsPerMm;
+    const double pitch = meter.LineHeight(kGothic, 12, 0);
+    const double given = meter.ColumnLength(QStringLiteral("山田　"), kGothic, 12, 0, kVertical);
+    EXPECT_NEAR(given, 720, 1e-3);
+    auto column = [](double cx, double cy, const QString& t) {
+        return QStringLiteral("vtext %1 %2 12 0 0 0 \"ＭＳ ゴシック\" 1 \"%3\"")
+            .arg(FormatTwips(cx), FormatTwips(cy), t);
+    };
+    EXPECT_EQ(OpsStarting(s.Ops(), QStringLiteral("vtext")),
+              (QStringList{column(x, y, QStringLiteral("山田　太郎")),
+                           column(x - pitch, y + given, QStringLiteral("花子")),
+                           column(x - 2 * pitch, y, QStringLiteral("鈴木　三郎"))}));
+    EXPECT_TRUE(OpsStarting(s.Ops(), QStringLiteral("text ")).isEmpty());
+}
+
+TEST(JointNames, WithoutRolesOrWithoutAPrintedNameThe連名ItemIsAnItemOfItsOwn) {
+    for (int variant = 0; variant < 2; ++variant) {
+        App app = BlankDocument(0, 2);
+        if (variant == 1) {
+            app.Design.Roles[0] = ItemRole::Name;
+            app.Design.Roles[1] = ItemRole::JointName;
+        }
+        PutItem(app, 0, 0, QStringLiteral("山田　太郎"), 5, 20, 12, 0, 0, kGothic);
+        PutItem(app, 0, 1, QStringLiteral("花子、次郎"), 30, 50, 9, 0, 0, kGothic);
+        if (variant == 1) app.LabelSettings[0].Item[0] = 0;
+        RecordingSurface s;
+        DrawLabelItems(SheetViewOf(app), s, 1);
+        const QStringList ops = OpsStarting(s.Ops(), QStringLiteral("text "));
+        EXPECT_EQ(ops.last(), QStringLiteral("text %1 %2 9 0 0 0 \"ＭＳ ゴシック\" \"花子、次郎\"")
+                                  .arg(FormatTwips(kLabelLeft + 50 * kTwipsPerMm),
+                                       FormatTwips(kLabelTop + 30 * kTwipsPerMm)));
+    }
+}
+
+TEST(JointNames, ACondensed氏名CondensesItsNamesIntoTheRoomLeft) {
+    TextMeter meter;
+    App app = BlankDocument(0, 2);
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::JointName;
+    PutItem(app, 0, 0, QStringLiteral("山田　太郎"), 5, 70, 12, 0, 0, kGothic);
+    PutItem(app, 0, 1, QStringLiteral("花子、山田　次郎"), 5, 10, 12, 0, 0, kGothic);
+    app.LabelSettings[0].FitMode[0] = kFitCondense;
+    const std::vector<Drawn> drawn = DrawnItems(app);
+    ASSERT_EQ(drawn.size(), 3u);
+    // The given name starts where the condensed 氏名's does.
+    EXPECT_NEAR(drawn[1].x - drawn[0].x, 720.0 * drawn[0].stretch / 100, 1e-3);
+    for (const Drawn& d : drawn) {
+        EXPECT_LT(d.stretch, 100);
+        EXPECT_LE(d.x + meter.Width(d.text, kGothic, d.points, 0) * d.stretch / 100,
+                  kLabelLeft + kLabelWidth);
+    }
+}
