@@ -1,13 +1,17 @@
 #include "render/itemfit.h"
 #include "documents.h"
 #include "render/paintersurface.h"
+#include "render/pdftext.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 using namespace yorimaru;
@@ -364,4 +368,35 @@ TEST(JointNames, ACondensed氏名CondensesItsNamesIntoTheRoomLeft) {
         EXPECT_LE(d.x + meter.Width(d.text, kGothic, d.points, 0) * d.stretch / 100,
                   kLabelLeft + kLabelWidth);
     }
+}
+
+TEST(ItemFit, APdfKeepsACondensedLineAndA縦中横CellAsText) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    DrawnText drawn;
+    {
+        PainterSurface page(writer);
+        page.RecordDrawnText(true);
+        page.SetFontName(QStringLiteral("Noto Sans CJK JP"));
+        page.SetFontSize(12);
+        page.SetFontStretch(60);
+        page.SetCurrentX(1440);
+        page.SetCurrentY(1440);
+        page.Print(QStringLiteral("東京"));
+        page.SetFontStretch(100);
+        page.SetCurrentX(1440);
+        page.SetCurrentY(2880);
+        page.PrintVertical(QStringLiteral("棟12号"), kVerticalTateChuYoko);
+        page.End();
+        drawn = page.Drawn();
+    }
+    const std::optional<QByteArray> fixed = PdfWithDrawnText(bytes, 0, drawn);
+    ASSERT_TRUE(fixed);
+    for (const char* entry :
+         {"> <6771>", "> <4EAC>", "> <68DF>", "> <0031>", "> <0032>", "> <53F7>"})
+        EXPECT_TRUE(fixed->contains(entry)) << entry;
 }
