@@ -154,8 +154,8 @@ ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& ro
 }
 
 QString JoinerOf(ItemRole role) {
-    return role == ItemRole::Name || role == ItemRole::JointName ? QStringLiteral("\u3000")
-                                                                 : QString();
+    if (role == ItemRole::JointName) return QStringLiteral("、");
+    return role == ItemRole::Name ? QStringLiteral("\u3000") : QString();
 }
 
 QString WithHonorific(const QString& text, const QString& honorific) {

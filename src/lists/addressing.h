@@ -57,7 +57,8 @@ using ItemColumns = std::array<std::vector<int>, kItemMax>;
 ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& roles);
 
 // What joins the columns of an item: a full-width blank between the parts of a name (姓 + 名),
-// nothing between the parts of an address (住所1 + 住所2).
+// nothing between the parts of an address (住所1 + 住所2), "、" between joint names (the drawing
+// puts each under the 氏名 item on a line of its own).
 QString JoinerOf(ItemRole role);
 
 // The text with an honorific after it (a full-width blank between them), or the text as it is

@@ -42,6 +42,30 @@ Qt::PenStyle QtPenStyle(int style) {
             return Qt::SolidLine;
     }
 }
+// A text drawn at a stretch other than 100 %: while it lives, the painter draws scaled along the
+// line (or down the column) from `at`, which becomes the origin. The glyphs stay glyphs of the
+// font, so a PDF keeps them as text.
+class StretchScope {
+public:
+    StretchScope(QPainter& painter, QPointF& at, int percent, bool alongX) : painter_(painter) {
+        if (percent <= 0 || percent == 100) return;
+        active_ = true;
+        painter_.save();
+        painter_.translate(at);
+        const double k = percent / 100.0;
+        painter_.scale(alongX ? k : 1, alongX ? 1 : k);
+        at = QPointF(0, 0);
+    }
+    ~StretchScope() {
+        if (active_) painter_.restore();
+    }
+    StretchScope(const StretchScope&) = delete;
+    StretchScope& operator=(const StretchScope&) = delete;
+
+private:
+    QPainter& painter_;
+    bool active_ = false;
+};
 }  // namespace
 
 PainterSurface::PainterSurface(QPaintDevice& device, double twipsPerPixelX, double twipsPerPixelY)
@@ -223,8 +247,9 @@ double PainterSurface::DrawText(const QString& text) {
     }
     DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
     painter_.setFont(f.font);
-    const QPointF at = ToDevice(CurrentX(), CurrentY());
+    QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
+        const StretchScope stretch(painter_, at, FontStretch(), true);
         painter_.setPen(ColorFromRgb(ForeColor()));
         if (recordText_) {
             // Laid out once, drawn and noted from the same glyphs; the baseline where drawText
@@ -255,13 +280,15 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
     const double points = FontSize();
     if (!Ready() || !(points > 0) || !std::isfinite(points) || points * 20 / tppY_ > kFarAway / 100)
         return 0;
-    const QPointF at = ToDevice(CurrentX(), CurrentY());
+    QPointF at = ToDevice(CurrentX(), CurrentY());
     const double pixels = points * 20 / tppY_;
     // Under half a pixel there is no size to draw at (see DrawText): the column leaves no mark.
     if (!Near(at) || text.isEmpty() || pixels < 0.5) return points * 20;
     DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
     if (!f.japanese.isValid()) f.japanese = RawFontFor(f.font, pixels, &device_);
-    const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction));
+    const VerticalColumn column = ShapeVertical(f.japanese, VerticalColumnText(text, direction),
+                                                direction == kVerticalTateChuYoko);
+    const StretchScope stretch(painter_, at, FontStretch(), false);
     painter_.setPen(ColorFromRgb(ForeColor()));
     for (const VerticalGlyphRun& run : column.runs) {
         if (recordText_) drawn_.Add(run.font, run.glyphs, run.texts);
@@ -269,10 +296,11 @@ double PainterSurface::DrawVerticalText(const QString& text, int direction) {
         glyphs.setRawFont(run.font);
         glyphs.setGlyphIndexes(run.glyphs);
         glyphs.setPositions(run.positions);
-        if (run.turned) {
+        if (run.turned || run.across) {
             painter_.save();
             painter_.translate(at + run.pivot);
-            painter_.rotate(90);
+            if (run.turned) painter_.rotate(90);
+            if (run.condense != 1) painter_.scale(run.condense, 1);
             painter_.drawGlyphRun(QPointF(0, 0), glyphs);
             painter_.restore();
         } else {

@@ -36,6 +36,11 @@ QString Numbers(const char* op, std::initializer_list<double> values) {
     }
     return s;
 }
+// " stretch N" for a condensed or widened text; nothing at 100 (or a value drawn as 100).
+QString StretchText(int percent) {
+    if (percent <= 0 || percent == 100) return {};
+    return QStringLiteral(" stretch %1").arg(percent);
+}
 }  // namespace
 
 void RecordingSurface::SetDrawWidth(int pixels) {
@@ -73,7 +78,7 @@ double RecordingSurface::DrawText(const QString& text) {
     ops_.append(
         Numbers("text", {CurrentX(), CurrentY(), FontSize()}) +
         QStringLiteral(" %1 %2 %3 ").arg(int(FontBold())).arg(int(FontItalic())).arg(ForeColor()) +
-        QuoteText(FontName()) + u' ' + QuoteText(text));
+        QuoteText(FontName()) + u' ' + QuoteText(text) + StretchText(FontStretch()));
     return FontSize() * 20;
 }
 
@@ -81,7 +86,8 @@ double RecordingSurface::DrawVerticalText(const QString& text, int direction) {
     ops_.append(
         Numbers("vtext", {CurrentX(), CurrentY(), FontSize()}) +
         QStringLiteral(" %1 %2 %3 ").arg(int(FontBold())).arg(int(FontItalic())).arg(ForeColor()) +
-        QuoteText(FontName()) + QStringLiteral(" %1 ").arg(direction) + QuoteText(text));
+        QuoteText(FontName()) + QStringLiteral(" %1 ").arg(direction) + QuoteText(text) +
+        StretchText(FontStretch()));
     return FontSize() * 20;
 }
 

@@ -11,7 +11,9 @@ namespace yorimaru {
 //   clear | width W | style S | color C | line X1 Y1 X2 Y2 | box X1 Y1 X2 Y2 | fill X1 Y1 X2 Y2
 //   arc CX CY R START END | text X Y SIZE BOLD ITALIC COLOR "FONT" "TEXT"
 //   vtext X Y SIZE BOLD ITALIC COLOR "FONT" DIRECTION "TEXT"
-// (a vertical column, DIRECTION 1 縦 or 2 縦・漢数字, with the text as given).
+// (a vertical column, DIRECTION 1 縦, 2 縦・漢数字 or 3 縦・縦中横, with the text as given).
+// A text or column drawn at a stretch other than 100 (Surface::SetFontStretch) ends with
+// " stretch PERCENT".
 // Font name, size, bold, italic and the current position are state that a text line carries.
 // In the quoted names and texts a backslash and a double quote are written with a backslash.
 class RecordingSurface : public Surface {

@@ -1,6 +1,7 @@
 #include "render/sheet.h"
 
 #include "document/fontstyle.h"
+#include "render/itemfit.h"
 #include "render/linework.h"
 #include "render/sheetgeometry.h"
 #include "render/surface.h"
@@ -16,26 +17,26 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
     const SheetStyle* g = v.style;
     if (!g || !v.texts || !v.settings) return;
     const int count = v.labelCount;
+    TextMeter meter;  // measures only for items that fit their text
     for (int k = 0; k < count; ++k) {
         const LabelSetting& set = (*v.settings)[k];
         const LabelText& text = (*v.texts)[k];
         const LabelRect r = LabelRectOf(*g, k);
+        // The 連名 item's names go beside the 氏名 item.
+        const int nameItem = JointNamesNameItem(v.roles, set);
         for (int i = 0; i < kItemMax; ++i) {
-            if (set.Item[i] != 1) continue;
+            if (set.Item[i] != 1 || DrawnWithTheName(v.roles, set, i)) continue;
             const double size = double(set.FontSize[i]) * scale;
             // A file can carry a size the dialogs never give; such an item is not drawn.
             if (!(size > 0) || !std::isfinite(size)) continue;
             s.SetFontName(set.FontName[i]);
-            s.SetFontSize(size);
             ApplyFontStyle(s, set.FontStyle[i]);
-            s.SetCurrentX((r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale);
-            s.SetCurrentY((r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
             s.SetForeColor(set.FontColor[i]);
-            const QString shown = TrimBlanks(text.ItemText[i]);
-            if (IsVertical(set.WritingDirection[i]))
-                s.PrintVertical(shown, set.WritingDirection[i]);
-            else
-                s.Print(shown);
+            const FittedItem fitted = FitLabelItem(v, k, i, TrimBlanks(text.ItemText[i]), meter);
+            const double x = (r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale;
+            const double y = (r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale;
+            DrawFittedItem(fitted, set.WritingDirection[i], x, y, scale, s);
+            if (i == nameItem) DrawJointNames(v, k, i, fitted, x, y, scale, s, meter);
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);

@@ -17,7 +17,9 @@ void DrawSheet(const SheetView& view, Surface& paper);
 // with the top of its first cell at (origin + column x pitch + left mm x 56.7) x scale,
 // (origin + row x 2398 + top mm x 56.7) x scale twips. After every item the colour is black and
 // bold and italic are off. An item whose font size is zero or less is skipped. A vertical item
-// (WritingDirection 1 or 2) is written as a column whose top-left corner is that place.
+// (WritingDirection 1, 2 or 3) is written as a column whose top-left corner is that place. An
+// item with a FitMode is fitted to its label (FitLabelItem), and the 連名 item of a design with
+// roles goes beside its 氏名 item (DrawJointNames).
 void DrawLabelItems(const SheetView& view, Surface& surface, double scale);
 // The printer variant: scale 1, and on the pre-cut styles posCorrectX and posCorrectY (mm) moved.
 void DrawPrintedLabelItems(const SheetView& view, Surface& page);

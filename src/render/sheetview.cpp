@@ -17,6 +17,7 @@ SheetView SheetViewOf(const App& app) {
     v.posCorrectY = app.PosCorrectY;
     v.zoom = app.ViewZoom;
     v.zoomType = app.MainViewZoomType;
+    v.roles = app.Design.Roles;
     v.labelCount =
         v.style ? std::clamp(int(app.LabelCount), 0, std::min(v.style->labelCount, kLabelMax)) : 0;
     const QString honorific = HonorificText(app.Design.NameHonorific);

@@ -31,6 +31,9 @@ struct SheetView {
     // The texts as drawn when they differ from the document's (the 氏名 item with its
     // honorific); `texts` then points here.
     std::shared_ptr<const LabelTextArray> shownTexts;
+    // What each item holds (the design's roles): address items may wrap, and the 連名 item's
+    // names go under the 氏名 item.
+    std::array<ItemRole, kItemMax> roles{};
 };
 
 // The view of the committed document: LabelTexts and LabelSettings in LabelStyle, its line

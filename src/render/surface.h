@@ -42,6 +42,11 @@ public:
     void SetFontSize(double points) { fontSize_ = points; }
     void SetFontBold(bool on) { fontBold_ = on; }
     void SetFontItalic(bool on) { fontItalic_ = on; }
+    // The width of the text's characters along its line (down its column for PrintVertical), in
+    // percent of the font's own: below 100 a condensed text, as a Windows font's width or
+    // QFont::setStretch. Values of 0 or less draw as 100.
+    void SetFontStretch(int percent) { fontStretch_ = percent; }
+    int FontStretch() const { return fontStretch_; }
     const QString& FontName() const { return fontName_; }
     double FontSize() const { return fontSize_; }
     bool FontBold() const { return fontBold_; }
@@ -78,10 +83,11 @@ public:
         const double lineHeight = DrawText(text);
         MoveTo(0, currentY_ + lineHeight);
     }
-    // The text written top to bottom in the current font, `direction` 1 (縦) or 2 (縦・漢数字,
-    // digits as kanji numerals): a column one em of the font wide whose top-left corner is the
-    // current position, the characters upright one below the other in the font's vertical forms.
-    // Then the current position moves to the top of the next column, one column to the left.
+    // The text written top to bottom in the current font, `direction` 1 (縦), 2 (縦・漢数字,
+    // digits as kanji numerals) or 3 (縦・縦中横): a column one em of the font wide whose top-left
+    // corner is the current position, the characters upright one below the other in the font's
+    // vertical forms. Then the current position moves to the top of the next column, one column to
+    // the left.
     void PrintVertical(const QString& text, int direction) {
         const double width = DrawVerticalText(text, direction);
         MoveTo(currentX_ - width, currentY_);
@@ -118,6 +124,7 @@ private:
     double fontSize_ = 9;
     bool fontBold_ = false;
     bool fontItalic_ = false;
+    int fontStretch_ = 100;
 };
 
 }  // namespace yorimaru

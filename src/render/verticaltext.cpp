@@ -46,15 +46,40 @@ bool IsHalfWidthKatakana(QChar c) { return c.unicode() >= 0xFF61 && c.unicode() 
 
 }  // namespace
 
+bool IsDigitOrLatin(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+           (u >= u'０' && u <= u'９') || (u >= u'Ａ' && u <= u'Ｚ') || (u >= u'ａ' && u <= u'ｚ');
+}
+
+qsizetype UprightRunLength(const QString& text, qsizetype i) {
+    qsizetype end = i;
+    while (end < text.size() && IsDigitOrLatin(text[end])) ++end;
+    return end - i;
+}
+
 QString VerticalColumnText(const QString& text, int direction) {
     if (!IsVertical(direction)) return text;
     static const char16_t kKanjiDigits[] = u"〇一二三四五六七八九";
     const bool kanji = direction == kVerticalKanjiDigits;
+    const bool across = direction == kVerticalTateChuYoko;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
+        if (across && IsDigitOrLatin(c) && (i == 0 || !IsDigitOrLatin(text[i - 1]))) {
+            const qsizetype n = UprightRunLength(text, i);
+            if (n >= kLeastAcross && n <= kMostAcross) {
+                // Set side by side in one cell: in their half-width forms.
+                for (qsizetype j = i; j < i + n; ++j) {
+                    const char16_t v = text[j].unicode();
+                    out += QChar(v >= 0xFF01 ? char16_t(v - 0xFEE0) : v);
+                }
+                i += n - 1;
+                continue;
+            }
+        }
         if (kanji && IsDigit(c)) {
             out += QChar(kKanjiDigits[DigitValue(c)]);
         } else if (kanji && IsHyphenOrMinus(c) && i > 0 && i + 1 < text.size() &&
@@ -276,6 +301,54 @@ void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) 
     flush(run);
 }
 
+// Appends `text` (two or three half-width letters or digits) set across in one cell of the column:
+// shaped left to right, centred in an em square, condensed to one em when wider.
+void ShapeAcross(const QRawFont& raw, const QString& text, VerticalColumn& column) {
+    VerticalGlyphRun run;
+    run.font = raw;
+    run.across = true;
+    FaceCache& cache = FaceCache::Instance();
+    {
+        std::lock_guard guard(cache.Lock());
+        hb_font_t* font = cache.FontOf(raw);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()),
+                            int(text.size()), 0, int(text.size()));
+        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+        hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        int upemX = 0, upemY = 0;
+        hb_font_get_scale(font, &upemX, &upemY);
+        const double sx = raw.pixelSize() / std::max(1, upemX);
+        const double sy = raw.pixelSize() / std::max(1, upemY);
+        double penX = 0;
+        for (unsigned g = 0; g < count; ++g) {
+            run.glyphs.append(info[g].codepoint);
+            const qsizetype from = qsizetype(info[g].cluster);
+            const qsizetype to = g + 1 < count ? qsizetype(info[g + 1].cluster) : text.size();
+            run.texts.append(g > 0 && info[g - 1].cluster == info[g].cluster
+                                 ? QString()
+                                 : text.mid(from, std::max<qsizetype>(1, to - from)));
+            run.positions.append(QPointF((penX + pos[g].x_offset) * sx, -pos[g].y_offset * sy));
+            penX += pos[g].x_advance;
+        }
+        hb_buffer_destroy(buffer);
+        const double width = penX * sx;
+        const double em = column.width;
+        run.condense = width > em && width > 0 ? em / width : 1;
+        // From the centre of the cell: the run's middle there, its baseline as a turned sign's.
+        for (QPointF& p : run.positions)
+            p = QPointF(p.x() - width / 2, p.y() + (raw.ascent() - raw.descent()) / 2);
+        run.pivot = QPointF(em / 2, column.height + em / 2);
+    }
+    column.height += column.width;
+    if (!run.glyphs.isEmpty()) column.runs.append(std::move(run));
+}
+
 // The font Qt falls back to for `text` in `raw`'s family, or an invalid font.
 QRawFont FallbackFor(const QRawFont& raw, const QString& text) {
     QFont font(raw.familyName());
@@ -312,17 +385,31 @@ bool Supports(const QRawFont& raw, const QString& text, qsizetype i, qsizetype* 
 
 }  // namespace
 
-VerticalColumn ShapeVertical(const QRawFont& font, const QString& text) {
+VerticalColumn ShapeVertical(const QRawFont& font, const QString& text, bool across) {
     VerticalColumn column;
     if (!font.isValid()) return column;
     column.width = font.pixelSize();
+    // A run set across: the half-width letters and digits VerticalColumnText left as they are.
+    auto acrossAt = [&](qsizetype at) -> qsizetype {
+        if (!across || text[at].unicode() >= 0x80 || !IsDigitOrLatin(text[at])) return 0;
+        if (at > 0 && text[at - 1].unicode() < 0x80 && IsDigitOrLatin(text[at - 1])) return 0;
+        qsizetype end = at;
+        while (end < text.size() && text[end].unicode() < 0x80 && IsDigitOrLatin(text[end])) ++end;
+        return end - at;
+    };
     // Runs of what the font has, and of what it lacks (shaped on Qt's fallback for them).
     qsizetype i = 0;
     while (i < text.size()) {
+        if (const qsizetype n = acrossAt(i)) {
+            ShapeAcross(font, text.mid(i, n), column);
+            i += n;
+            continue;
+        }
         qsizetype len = 0;
         const bool has = Supports(font, text, i, &len);
         qsizetype end = i + len;
-        while (end < text.size() && Supports(font, text, end, &len) == has) end += len;
+        while (end < text.size() && Supports(font, text, end, &len) == has && !acrossAt(end))
+            end += len;
         const QString part = text.mid(i, end - i);
         QRawFont use = font;
         if (!has) {

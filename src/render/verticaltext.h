@@ -18,7 +18,16 @@ namespace yorimaru {
 // become full-width katakana. With kVerticalKanjiDigits the digits 0-9 of either width become
 // 〇一二三四五六七八九, and a hyphen or minus sign between two digits becomes －. Any other
 // direction gives the text unchanged.
+// With kVerticalTateChuYoko a run of kLeastAcross to kMostAcross digits or Latin letters (either
+// width) becomes half-width, to be set across in one cell (縦中横); single ones and longer runs
+// are as with kVertical.
 QString VerticalColumnText(const QString& text, int direction);
+
+// The shortest and longest runs of letters and digits that 縦・縦中横 sets across in one cell.
+inline constexpr int kLeastAcross = 2, kMostAcross = 3;
+
+// A digit 0-9 or a Latin letter, half- or full-width.
+bool IsDigitOrLatin(QChar c);
 
 // Glyphs of one font in a vertical column.
 struct VerticalGlyphRun {
@@ -35,6 +44,10 @@ struct VerticalGlyphRun {
     // vertical text turns such signs.
     bool turned = false;
     QPointF pivot;
+    // Letters or digits set across in one cell (縦中横): positions from `pivot` (the centre of
+    // the cell), drawn scaled across by `condense` about it (below 1 when wider than an em).
+    bool across = false;
+    double condense = 1;
 };
 
 // A text shaped top to bottom: the glyphs stand upright, in the font's vertical forms where it
@@ -47,8 +60,10 @@ struct VerticalColumn {
 
 // Shapes `text` as it stands (no conversion) top to bottom with HarfBuzz, script Japanese,
 // language ja, on the font file of `font` at its pixel size. Characters that font lacks are
-// shaped on the font Qt falls back to for them, where it finds one.
-VerticalColumn ShapeVertical(const QRawFont& font, const QString& text);
+// shaped on the font Qt falls back to for them, where it finds one. With `across` (縦・縦中横)
+// each run of half-width letters and digits is set across in a cell one em high (a run with
+// condense other than 1 when wider than an em).
+VerticalColumn ShapeVertical(const QRawFont& font, const QString& text, bool across = false);
 
 // The font Qt uses for `font` on `device` (or the screen), at `pixelSize` pixels, for Japanese
 // text; invalid when there is none.

@@ -64,6 +64,7 @@ TEST(ItemFields, TheListInItsOrderWithItsKeysAndPlaces) {
         {"UpperLineStartPoi", K::Real, line, 1, original},
         {"LeftLineStartPoi", K::Real, line, 1, original},
         {"WritingDirection", K::Integer, P::OwnLines, 3, ItemFieldKey::Added},
+        {"FitMode", K::Integer, P::NamedEntries, 4, ItemFieldKey::Added},
     };
     ASSERT_EQ(seen.size(), expected.size());
     EXPECT_EQ(kItemFieldCount, int(expected.size()));
@@ -80,27 +81,34 @@ TEST(ItemFields, TheListInItsOrderWithItsKeysAndPlaces) {
     }
 }
 
-TEST(ItemFields, OnlyTheWritingDirectionRefusesValuesAndAsWrittenTheyAreAcross) {
+TEST(ItemFields, OnlyTheDirectionAndTheFitModeRefuseValuesAndAsWrittenTheyAreZero) {
     ForEachItemField([&](const auto& f) {
         using T = typename std::decay_t<decltype(f)>::Value;
         SCOPED_TRACE(QString::fromUtf16(f.name).toStdString());
-        if (QStringView(f.name) != u"WritingDirection") {
+        const QStringView name(f.name);
+        if (name != u"WritingDirection" && name != u"FitMode") {
             EXPECT_TRUE(f.accepts(T{}));
             EXPECT_TRUE(f.accepts(Other(T{})));
             EXPECT_EQ(f.Written(Other(T{})), Other(T{}));
             return;
         }
         if constexpr (std::is_same_v<T, int16_t>) {
-            for (int16_t d : {kHorizontal, kVertical, kVerticalKanjiDigits}) {
+            const bool direction = name == u"WritingDirection";
+            const std::vector<int16_t> taken =
+                direction ? std::vector<int16_t>{kHorizontal, kVertical, kVerticalKanjiDigits,
+                                                 kVerticalTateChuYoko}
+                          : std::vector<int16_t>{kFitNone, kFitCondense, kFitWrap};
+            for (int16_t d : taken) {
                 EXPECT_TRUE(f.accepts(d));
                 EXPECT_EQ(f.Written(d), d);
             }
-            for (int16_t d : {-1, 3, 5, 32767}) {
+            const int16_t first = int16_t(taken.size());
+            for (int16_t d : {int16_t(-1), first, int16_t(first + 1), int16_t(32767)}) {
                 EXPECT_FALSE(f.accepts(d)) << d;
-                EXPECT_EQ(f.Written(d), kHorizontal) << d;
+                EXPECT_EQ(f.Written(d), 0) << d;
             }
             EXPECT_EQ(LenientFieldValue(f, QStringLiteral(" 2 ")), std::optional<int16_t>(2));
-            EXPECT_EQ(LenientFieldValue(f, QStringLiteral("3")), std::nullopt);
+            EXPECT_EQ(LenientFieldValue(f, QString::number(first)), std::nullopt);
         }
     });
 }

@@ -87,7 +87,7 @@ TEST(LabelFileVersion3, DamagedDirectionLinesReadAsFarAsTheyGo) {
     };
     const Case cases[] = {
         {"a letter stops the line", 64, "1,2,x,1,1,1,1,1,1,1,", {1, 2}},
-        {"a direction none of the three", 64, "2,2,3,2,", {2, 2}},
+        {"a direction none of the four", 64, "2,2,4,2,", {2, 2}},
         {"a negative one", 64, "-1,2,", {}},
         {"blanks around a value are no damage",
          64,

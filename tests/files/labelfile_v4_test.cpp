@@ -96,3 +96,42 @@ TEST(LabelFileVersion4, EndlessEntriesAreCut) {
     EXPECT_FALSE(r.damagedLines.empty());
     EXPECT_EQ(app.Design.Roles[0], ItemRole::Postcode);
 }
+
+TEST(LabelFileVersion4, AFitModeIsANamedEntryOfItsLabelAndReadsBack) {
+    App app;
+    ASSERT_TRUE(ReadLabelFile(app, FixtureBytes("version3.dat")).ok());
+    const QByteArray v3 = WriteLabelFile(app).bytes;
+    ASSERT_EQ(v3, FixtureBytes("version3.dat"));
+    app.LabelSettings[3].FitMode[1] = kFitCondense;
+    app.LabelSettings[29].FitMode = {kFitWrap, 0, 0, 0, 0, 0, 0, 0, 0, kFitCondense};
+    app.LabelSettings[5].FitMode[2] = 9;  // none of the modes: written as 0, so no entry
+    const QByteArray v4 = WriteLabelFile(app).bytes;
+    EXPECT_TRUE(v4.startsWith("yorimaru Ver4.00\r\n"));
+    // Version 3's lines as they were, then one entry per label with a mode.
+    EXPECT_EQ(LinesFrom(v4, 2).left(LinesFrom(v3, 2).size()), LinesFrom(v3, 2));
+    EXPECT_EQ(LinesFrom(v4, 93), QByteArray("FitMode(3),0,1,0,0,0,0,0,0,0,0,\r\n"
+                                            "FitMode(29),2,0,0,0,0,0,0,0,0,1,\r\n"));
+    App back;
+    const LabelFileRead r = ReadLabelFile(back, v4);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.version, 4);
+    EXPECT_TRUE(r.damagedLines.empty());
+    app.LabelSettings[5].FitMode[2] = 0;
+    EXPECT_EQ(back.LabelSettings, app.LabelSettings);
+    EXPECT_EQ(WriteLabelFile(back).bytes, v4);
+    // Back to 何もしない everywhere: version 3 byte for byte again.
+    for (LabelSetting& s : back.LabelSettings) s.FitMode = {};
+    EXPECT_EQ(WriteLabelFile(back).bytes, v3);
+}
+
+TEST(LabelFileVersion4, AFitModeEntryWithAValueNoModeIsIsDamaged) {
+    App app;
+    ASSERT_TRUE(ReadLabelFile(app, FixtureBytes("version3.dat")).ok());
+    app.LabelSettings[0].FitMode[0] = kFitCondense;
+    QByteArray bytes = WriteLabelFile(app).bytes;
+    bytes.replace("FitMode(0),1,", "FitMode(0),3,");
+    App back;
+    const LabelFileRead r = ReadLabelFile(back, bytes);
+    EXPECT_EQ(r.damagedLines, std::vector<int>{93});
+    EXPECT_EQ(back.LabelSettings[0].FitMode[0], kFitNone);
+}

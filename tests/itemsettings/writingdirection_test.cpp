@@ -33,7 +33,7 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
     ItemSetting([&](ItemSettingDialog& d) {
         d.grab().save(QDir::current().filePath(QStringLiteral("itemsetting_directions.png")));
         const QStringList entries{QStringLiteral("横"), QStringLiteral("縦"),
-                                  QStringLiteral("縦・漢数字")};
+                                  QStringLiteral("縦・漢数字"), QStringLiteral("縦・縦中横")};
         QLabel* header = nullptr;
         for (QLabel* l : d.picItemScroll->findChildren<QLabel*>())
             if (l->text() == QStringLiteral("縦書き")) header = l;
@@ -62,9 +62,9 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         EXPECT_EQ(d.cmdUpdate->geometry(), TwipsToPx(6795, 7200, 1230, 375));
         EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
         EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
-        // Wider only by the list and its margin.
+        // Wider only by the lists (direction, then fitting) and their margin.
         EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
-                  TwipsToPxX(8145 + 6765 + 1380 + 135 - 6855));
+                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 135 - 6855));
         EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
                   QStringLiteral("項目３の縦書き"));
         Click(d.cmdCancel);
@@ -79,6 +79,8 @@ TEST_F(WritingDirectionTest, TabGoesFromARowsCopyButtonToItsDirectionAndOnToTheN
         d.rows[8].cmdCommonItem->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbWritingDirection);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbFitMode);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
         // The wheel over a list scrolls the rows and leaves its entry alone.

@@ -48,7 +48,7 @@ struct RecordCase {
 const RecordCase kRecords[] = {
     {"APersonTakesTheDesignsHonorificAndJointNamesTheirsEach",
      u"1000001,東京都千代田区,千代田1-1,,,山田,太郎,花子,一郎,", u"100-0001", u"", u"",
-     u"山田　太郎　様", u"花子　様　一郎　様"},
+     u"山田　太郎　様", u"花子　様、一郎　様"},
     {"ACompanyOnlyTakesOnchu", u"5300001,大阪市北区,,山田商事,,,,,,", u"530-0001",
      u"山田商事　御中", u"", u"", u""},
     {"ACompanyAndDepartmentTakeOnchuAfterTheDepartment",

@@ -89,9 +89,17 @@ TEST(Overflow, AFieldLongerThanALabelShowsIsListed) {
 
 namespace {
 
+LabelRules Rules(const ItemRoles& roles, Honorific honorific = Honorific::Sama) {
+    LabelRules rules;
+    rules.roles = roles;
+    rules.honorific = honorific;
+    return rules;
+}
+
 // A name of 18 ems fits the 4638 twips from 2 mm in (4320 twips at 12 points); with its
 // honorific (a full-width blank and 様: 20 ems, 4800 twips) it does not. The joint names are
-// measured as printed, each with its honorific.
+// measured as printed, each with its honorific, each on a line of its own under the name: two
+// names of 10 ems fit.
 TEST(Overflow, NamesAreMeasuredWithTheirHonorificsAndTheJointNames) {
     const QString name = QString(18, u'名');
     const QByteArray csv = (u"氏名,連名1,連名2\n"_qs + name + u","_qs + QString(8, u'花') +
@@ -113,14 +121,84 @@ TEST(Overflow, NamesAreMeasuredWithTheirHonorificsAndTheJointNames) {
     rules.roles[0] = ItemRole::Name;
     rules.roles[1] = ItemRole::JointName;
     const std::vector<TextOverflow> found = FindOverflows(r.list, plan, m, rules, settings, meter);
-    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].item, 0);
     EXPECT_EQ(found[0].text, name + u"　様"_qs);
-    EXPECT_EQ(found[1].item, 1);
-    EXPECT_EQ(found[1].text, QString(8, u'花') + u"　様　"_qs + QString(8, u'一') + u"　様"_qs);
-    // The design asks for none: the texts fit again.
+    // The design asks for none: the name fits again.
     rules.honorific = Honorific::None;
     EXPECT_TRUE(FindOverflows(r.list, plan, m, rules, settings, meter).empty());
 }
 
 }  // namespace
+
+TEST(Overflow, AFittedItemIsListedOnlyWhenItStillDoesNotFit) {
+    // 20 ems of 12 points from 2 mm in: past the edge as they are, within it condensed or
+    // wrapped. A text that starts past the edge fits by no means.
+    const QString runsOver = QString(20, u'住');
+    const QByteArray csv =
+        (u"住所\n"_qs + runsOver + u"\n"_qs + runsOver + u"\n"_qs + runsOver + u"\n"_qs).toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) s.FontName.fill(u"ＭＳ ゴシック"_qs);
+    settings[0].FitMode[0] = kFitCondense;
+    settings[1].FitMode[0] = kFitWrap;
+    settings[2].FitMode[0] = kFitCondense;
+    settings[2].LeftLineStartPoi[0] = 90;  // past the label's 83.8 mm
+    const ItemMapping m = DefaultMapping(1);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+    TextMeter meter;
+    auto positions = [&](const std::array<ItemRole, kItemMax>& roles) {
+        std::vector<int> out;
+        for (const TextOverflow& o :
+             FindOverflows(r.list, plan, m, Rules(roles), settings, meter)) {
+            out.push_back(o.position);
+            EXPECT_GT(o.textWidth, o.room);
+        }
+        return out;
+    };
+    // Without roles 折り返す is 何もしない; with item 1 an address it wraps and fits.
+    EXPECT_EQ(positions({}), (std::vector<int>{1, 2}));
+    std::array<ItemRole, kItemMax> roles{};
+    roles[0] = ItemRole::Address1;
+    EXPECT_EQ(positions(roles), (std::vector<int>{2}));
+}
+
+TEST(Overflow, JointNamesAreMeasuredWhereTheyArePrintedBesideTheName) {
+    // The 氏名 at 60 mm (1349 twips of room, five and a half ems of 12 points). A given name
+    // starts three ems in: "花子" fits there, a four-em given name does not; a full name of
+    // five ems starts at the 氏名 and fits.
+    const QByteArray csv = (u"氏名,連名\n"_qs + u"山田　太郎,花子、山田　次郎\n"_qs +
+                            u"山田　太郎,花子、一二三四\n"_qs + u"山田　太郎,\n"_qs)
+                               .toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) {
+        s.FontName.fill(u"ＭＳ ゴシック"_qs);
+        s.FontSize.fill(12);
+        s.LeftLineStartPoi[0] = 60;
+        s.LeftLineStartPoi[1] = 0;  // its own place would fit anything
+    }
+    std::array<ItemRole, kItemMax> roles{};
+    roles[0] = ItemRole::Name;
+    roles[1] = ItemRole::JointName;
+    const ItemMapping m = DefaultMapping(2);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+    TextMeter meter;
+    std::vector<TextOverflow> found =
+        FindOverflows(r.list, plan, m, Rules(roles, Honorific::None), settings, meter);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].record, 1);
+    EXPECT_EQ(found[0].item, 1);
+    EXPECT_NEAR(found[0].textWidth, 720 + 960, 1e-3);
+    EXPECT_NEAR(found[0].room, 4751 - 60 * 56.7, 1e-3);
+    // Condensed with the 氏名, they fit.
+    for (LabelSetting& s : settings) s.FitMode[0] = kFitCondense;
+    EXPECT_TRUE(
+        FindOverflows(r.list, plan, m, Rules(roles, Honorific::None), settings, meter).empty());
+    // Without roles the 連名 item is measured at its own place.
+    EXPECT_TRUE(FindOverflows(r.list, plan, m, {}, settings, meter).empty());
+}

@@ -36,11 +36,11 @@ TEST(DrawLabelItems, AVerticalItemIsAColumnAtItsPlaceOnThePreviewAndOnPaper) {
                   QStringLiteral("vtext 3946.4 4711.3 16 0 0 0 \"ＭＳ 明朝\" 1 \"山田 様\"")}));
 }
 
-TEST(DrawLabelItems, ADirectionNoneOfTheThreeIsWrittenAcross) {
+TEST(DrawLabelItems, ADirectionNoneOfTheFourIsWrittenAcross) {
     App app = BlankDocument(0, 2);
     PutItem(app, 0, 0, QStringLiteral("a"), 0, 0);
     PutItem(app, 0, 1, QStringLiteral("b"), 0, 0);
-    app.LabelSettings[0].WritingDirection[0] = 3;
+    app.LabelSettings[0].WritingDirection[0] = 4;
     app.LabelSettings[0].WritingDirection[1] = -1;
     RecordingSurface s;
     DrawLabelItems(SheetViewOf(app), s, 1);

@@ -1,4 +1,5 @@
 #include "render/verticaltext.h"
+#include "render/itemfit.h"
 #include "render/paintersurface.h"
 #include "render/recordingsurface.h"
 
@@ -271,4 +272,75 @@ TEST(PainterSurface, AVerticalColumnGoesIntoAPdfAsText) {
     const QByteArray bytes = pdf.data();
     EXPECT_TRUE(bytes.contains("/FontFile2")) << "no embedded font";
     EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "drawn as a picture";
+}
+
+TEST(VerticalColumnText, TateChuYokoKeepsRunsOfTwoOrThreeHalfWidth) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"12", u"12"},
+        {u"１２３", u"123"},     // full-width: set across in their half-width forms
+        {u"1", u"１"},           // a single one stands as in 縦
+        {u"1234", u"１２３４"},  // so does a longer run
+        {u"Ａ棟101号", u"Ａ棟101号"},
+        {u"2丁目10-5", u"２丁目10－５"},
+        {u"AB12", u"ＡＢ１２"},
+        {u"1F 12B", u"1F　12B"},
+        {u"ﾊｲﾂ 3号", u"ハイツ　３号"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VerticalColumnText(QString::fromUtf16(c.text), kVerticalTateChuYoko),
+                  QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(ShapeVertical, TateChuYokoSetsTwoOrThreeAcrossInOneEmCellCondensedToFit) {
+    const QRawFont font = IpaGothic(40);
+    ASSERT_TRUE(font.isValid());
+    struct Case {
+        const char16_t* text;  // as VerticalColumnText gives it
+        int cells;             // the column's length in ems
+        int acrossGlyphs;      // glyphs set across (0: none)
+        bool condensed;
+    };
+    const Case cases[] = {
+        {u"棟12号", 3, 2, false},  // two half-width digits: one em, as they are
+        {u"棟101号", 3, 3, true},  // three: one and a half ems condensed to one
+        {u"棟１号", 3, 0, false},  // one: upright as in 縦
+        {u"棟１２３４号", 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const VerticalColumn column = ShapeVertical(font, QString::fromUtf16(c.text), true);
+        EXPECT_DOUBLE_EQ(column.height, 40.0 * c.cells);
+        int across = 0;
+        for (const VerticalGlyphRun& r : column.runs) {
+            if (!r.across) continue;
+            across += int(r.glyphs.size());
+            // In the second cell, centred on it, never wider than the em.
+            EXPECT_EQ(r.pivot, QPointF(20, 60));
+            const double width = r.font.advancesForGlyphIndexes(r.glyphs).constLast().x() +
+                                 r.positions.constLast().x() - r.positions.constFirst().x();
+            EXPECT_LE(width * r.condense, 40 + 1e-6);
+            EXPECT_NEAR(r.positions.constFirst().x(), -width / 2, 1e-6);
+            EXPECT_EQ(r.condense < 1, c.condensed);
+            EXPECT_EQ(r.texts.join(QString()), QString::fromUtf16(c.text).mid(1, across));
+        }
+        EXPECT_EQ(across, c.acrossGlyphs);
+    }
+}
+
+TEST(ShapeVertical, TateChuYokoColumnsAreMeasuredInTwipsAsDrawn) {
+    // 12 points: 240 twips an em. "12" takes one cell in 縦・縦中横 and two in 縦.
+    TextMeter meter;
+    const QString font = QStringLiteral("ＭＳ ゴシック");
+    EXPECT_NEAR(meter.ColumnLength(QStringLiteral("東12京"), font, 12, 0, kVerticalTateChuYoko),
+                720, 1e-3);
+    EXPECT_NEAR(meter.ColumnLength(QStringLiteral("東12京"), font, 12, 0, kVertical), 960, 1e-3);
+    EXPECT_NEAR(meter.ColumnLength(QStringLiteral("東1京"), font, 12, 0, kVerticalTateChuYoko), 720,
+                1e-3);
+    EXPECT_NEAR(meter.ColumnLength(QStringLiteral("東1234京"), font, 12, 0, kVerticalTateChuYoko),
+                1440, 1e-3);
 }

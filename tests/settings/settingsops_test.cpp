@@ -200,7 +200,10 @@ TEST(DefaultWritingDirections, SavedPerLabelAndReadBack) {
     SaveDefaultItemSettings(app, store);
     EXPECT_TRUE(Stored(store, QStringLiteral("SetWritingDirection(0)")).isEmpty());
     SaveDefaultAddedItemSettings(app, store);
-    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 215 + 30);
+    // The added fields' keys: a direction and a fit mode per label.
+    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 215 + 30 + 30);
+    EXPECT_EQ(Stored(store, QStringLiteral("SetFitMode(0)")),
+              QStringLiteral("0,0,0,0,0,0,0,0,0,0"));
     EXPECT_EQ(Stored(store, QStringLiteral("SetWritingDirection(0)")),
               QStringLiteral("0,1,2,0,0,0,0,0,0,1"));
     EXPECT_EQ(Stored(store, QStringLiteral("SetWritingDirection(1)")),
@@ -214,7 +217,7 @@ TEST(DefaultWritingDirections, SavedPerLabelAndReadBack) {
 
 TEST(DefaultWritingDirections, AHandEditedKeyReadsWhatItCanAndTheRestAsAcross) {
     MemorySettingsStore store;
-    Store(store, QStringLiteral("SetWritingDirection(3)"), QStringLiteral(" 2 , 1,3,-1,x,1.6,2"));
+    Store(store, QStringLiteral("SetWritingDirection(3)"), QStringLiteral(" 2 , 1,4,-1,x,1.6,2"));
     App app;
     LoadDefaultItemSettings(app, store);
     EXPECT_EQ(app.LabelSettings[3].WritingDirection,

@@ -810,8 +810,9 @@ TEST_F(RenderTool, TheRolesOptionsShowInTheTextsAsDrawn) {
                 QStringLiteral("3"), QStringLiteral("--honorific"), QStringLiteral("殿")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList shown = texts(r.out);
-    // The design's own 10th item is typed text without a role.
-    EXPECT_EQ(shown.mid(0, 3), (QStringList{u"山田　太郎　殿"_qs, u"060-0906"_qs, u"花子　殿"_qs}));
+    // The design's own 10th item is typed text without a role. The joint name is drawn with the
+    // 氏名, under it, before the next item.
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{u"山田　太郎　殿"_qs, u"花子　殿"_qs, u"060-0906"_qs}));
     EXPECT_TRUE(shown.contains(u"鈴木　一郎　先生"_qs)) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.join(u'|').contains(u"佐藤"_qs));  // record 3 left out
     EXPECT_EQ(r.out.count(u"\npage"_qs) + (r.out.startsWith(u"page") ? 1 : 0), 1);
@@ -822,7 +823,7 @@ TEST_F(RenderTool, TheRolesOptionsShowInTheTextsAsDrawn) {
                 QStringLiteral("--roles"), QStringLiteral("氏名,郵便番号,連名")});
     ASSERT_EQ(byHeadings.exitCode, 0) << byHeadings.err.toStdString();
     EXPECT_EQ(texts(byHeadings.out).mid(0, 3),
-              (QStringList{u"山田　太郎　様"_qs, u"060-0906"_qs, u"花子　様"_qs}));
+              (QStringList{u"山田　太郎　様"_qs, u"花子　様"_qs, u"060-0906"_qs}));
 
     const ToolRun sheet =
         Render({QStringLiteral("ops"), design, QStringLiteral("--list"), ListFixture("list.xlsx"),

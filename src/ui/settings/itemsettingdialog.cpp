@@ -41,10 +41,11 @@ namespace yorimaru {
 
 namespace {
 
-// The writing direction list at the end of each row, and what the dialog and the frames that
-// span it are widened by to make room for it (twips).
+// The writing direction and fit lists at the end of each row, and what the dialog and the
+// frames that span it are widened by to make room for them (twips).
 constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
-constexpr double kWiden = kDirectionLeft + kDirectionWidth + 135 - 6855;
+constexpr double kFitLeft = kDirectionLeft + kDirectionWidth + 90, kFitWidth = 1260;
+constexpr double kWiden = kFitLeft + kFitWidth + 135 - 6855;
 constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
@@ -319,7 +320,8 @@ void ItemSettingDialog::BuildItemPanel() {
     const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},        {u"ｻｲｽﾞ", 2565, 90},
                               {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
                               {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
-                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90}};
+                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90},
+                              {u"はみ出し", kFitLeft, 90}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -456,13 +458,24 @@ void ItemSettingDialog::BuildRow(int i) {
     r.cmbWritingDirection = new QComboBox(picItemScroll);
     named(r.cmbWritingDirection, "cmbWritingDirection");
     r.cmbWritingDirection->setAccessibleName(ItemCaption(i) + QStringLiteral("の縦書き"));
-    for (const char16_t* e : {u"横", u"縦", u"縦・漢数字"})
+    for (const char16_t* e : {u"横", u"縦", u"縦・漢数字", u"縦・縦中横"})
         r.cmbWritingDirection->addItem(QString::fromUtf16(e));
     // Its natural height, centred on the row's boxes.
     const int natural = r.cmbWritingDirection->sizeHint().height();
     r.cmbWritingDirection->setGeometry(TwipsToPxX(kDirectionLeft),
                                        TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                                        TwipsToPxX(kDirectionWidth), natural);
+
+    r.cmbFitMode = new QComboBox(picItemScroll);
+    named(r.cmbFitMode, "cmbFitMode");
+    r.cmbFitMode->setAccessibleName(ItemCaption(i) + QStringLiteral("のはみ出し時"));
+    r.cmbFitMode->setToolTip(
+        QStringLiteral("ラベルからはみ出す文字の扱い (折り返すのは住所の項目だけです)"));
+    for (const char16_t* e : {u"何もしない", u"縮める", u"折り返す"})
+        r.cmbFitMode->addItem(QString::fromUtf16(e));
+    r.cmbFitMode->setGeometry(TwipsToPxX(kFitLeft),
+                              TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
+                              TwipsToPxX(kFitWidth), natural);
 }
 
 void ItemSettingDialog::Open() {
@@ -576,6 +589,8 @@ void ItemSettingDialog::ShowItemRows() {
         r.txtLeftLineStartPoi->setText(DecimalText(s.LeftLineStartPoi[i]));
         itemDirection_[i] = s.WritingDirection[i];
         SelectEntry(r.cmbWritingDirection, s.WritingDirection[i]);
+        itemFitMode_[i] = s.FitMode[i];
+        SelectEntry(r.cmbFitMode, s.FitMode[i]);
     }
 }
 
@@ -598,6 +613,8 @@ ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
     // A direction no entry stands for stays as it came until the user picks one.
     const int direction = r.cmbWritingDirection->currentIndex();
     v.WritingDirection = direction >= 0 ? int16_t(direction) : itemDirection_[i];
+    const int fit = r.cmbFitMode->currentIndex();
+    v.FitMode = fit >= 0 ? int16_t(fit) : itemFitMode_[i];
     return v;
 }
 
@@ -633,9 +650,9 @@ void ItemSettingDialog::StyleClicked() {
 void ItemSettingDialog::ApplyRowEnabling(int i) {
     Row& r = rows[i];
     const bool on = r.chkItem->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{r.lblFontName, r.lblFontSize, r.lblFontStyle,
-                                                      r.picFontColor, r.txtUpperLineStartPoi,
-                                                      r.txtLeftLineStartPoi, r.cmbWritingDirection})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor, r.txtUpperLineStartPoi,
+             r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbFitMode})
         w->setEnabled(on);
 }
 

@@ -89,8 +89,11 @@ public:
         QLineEdit* txtUpperLineStartPoi = nullptr;
         QLineEdit* txtLeftLineStartPoi = nullptr;
         QPushButton* cmdCommonItem = nullptr;
-        // The writing direction: 横, 縦, 縦・漢数字 (list index = WritingDirection).
+        // The writing direction: 横, 縦, 縦・漢数字, 縦・縦中横 (list index = WritingDirection).
         QComboBox* cmbWritingDirection = nullptr;
+        // What a text that runs past the label does: 何もしない, 縮める, 折り返す (list index =
+        // FitMode).
+        QComboBox* cmbFitMode = nullptr;
     };
 
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
@@ -157,6 +160,7 @@ private:
     std::array<int16_t, kItemMax> itemFlag_{};
     std::array<int32_t, kItemMax> itemColour_{};
     std::array<int16_t, kItemMax> itemDirection_{};
+    std::array<int16_t, kItemMax> itemFitMode_{};
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
     int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;
