@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const LabelSetting& s : app.LabelSettings)
         for (int16_t d : s.WritingDirection) vertical = vertical || IsVertical(d);
     // (An item field kept among the named entries, such as the fit mode, asks for 4 as well.)
-    if (back.version < (!app.Design.IsDefault() ? 4 : vertical ? 3 : 2) || back.version > 4 ||
-        !back.damagedLines.empty())
+    if (back.version < (!app.Design.IsDefault() ? 4
+                        : vertical              ? 3
+                                                : 2) ||
+        back.version > 4 || !back.damagedLines.empty())
         std::abort();
     if (!(again.Design == app.Design)) std::abort();
     if (WriteLabelFile(again).bytes != written.bytes) std::abort();
