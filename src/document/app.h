@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/design.h"
+#include "document/itemdraw.h"
 #include "document/limits.h"
 #include "document/sheetstyle.h"
 #include "document/writingdirection.h"
@@ -37,20 +38,25 @@ struct LabelText {
 //   UpperLineStartPoi  mm from the label's top edge to the text
 //   LeftLineStartPoi   mm from the label's left edge to the text
 //   WritingDirection   0 横, 1 縦, 2 縦・漢数字 (document/writingdirection.h)
+//   ItemDraw           0 text, 1 postcode boxes, 2 customer barcode, 3 outlined boxes
+//                      (document/itemdraw.h)
+//   ItemBoxScale       percent of the postcode boxes' size, 0 for 100 (document/itemdraw.h)
 //
 // What each column means, and the code that reads it, is in document/itemfields.h. The entry
 // makes the member of LabelSetting (ten values) and of ItemSetting (one), its comparison and copy
 // (every field is compared and copied by value), its label-file lines and its store keys; the
 // dialogs and the drawing use the members by name.
-#define YORIMARU_ITEM_FIELDS(X)                                      \
-    X(Item, int16_t, SettingsLine, 1, Original, AnyValue)            \
-    X(FontName, QString, SettingsLine, 1, Original, AnyValue)        \
-    X(FontSize, float, SettingsLine, 1, Original, AnyValue)          \
-    X(FontStyle, int16_t, SettingsLine, 1, Original, AnyValue)       \
-    X(FontColor, int32_t, SettingsLine, 1, Original, AnyValue)       \
-    X(UpperLineStartPoi, float, SettingsLine, 1, Original, AnyValue) \
-    X(LeftLineStartPoi, float, SettingsLine, 1, Original, AnyValue)  \
-    X(WritingDirection, int16_t, OwnLines, 3, Added, IsWritingDirection)
+#define YORIMARU_ITEM_FIELDS(X)                                          \
+    X(Item, int16_t, SettingsLine, 1, Original, AnyValue)                \
+    X(FontName, QString, SettingsLine, 1, Original, AnyValue)            \
+    X(FontSize, float, SettingsLine, 1, Original, AnyValue)              \
+    X(FontStyle, int16_t, SettingsLine, 1, Original, AnyValue)           \
+    X(FontColor, int32_t, SettingsLine, 1, Original, AnyValue)           \
+    X(UpperLineStartPoi, float, SettingsLine, 1, Original, AnyValue)     \
+    X(LeftLineStartPoi, float, SettingsLine, 1, Original, AnyValue)      \
+    X(WritingDirection, int16_t, OwnLines, 3, Added, IsWritingDirection) \
+    X(ItemDraw, int16_t, NamedEntries, 4, Added, IsItemDraw)             \
+    X(ItemBoxScale, int16_t, NamedEntries, 4, Added, IsBoxScale)
 
 // The print settings of the ten items of one label: one array of ten per field.
 struct LabelSetting {

@@ -1,6 +1,7 @@
 #include "render/sheet.h"
 
 #include "document/fontstyle.h"
+#include "render/itemdrawing.h"
 #include "render/linework.h"
 #include "render/sheetgeometry.h"
 #include "render/surface.h"
@@ -32,7 +33,9 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
             s.SetCurrentY((r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale);
             s.SetForeColor(set.FontColor[i]);
             const QString shown = TrimBlanks(text.ItemText[i]);
-            if (IsVertical(set.WritingDirection[i]))
+            if (DrawItemInItsMode(v, set, i, shown, s, scale)) {
+                // boxes or a barcode
+            } else if (IsVertical(set.WritingDirection[i]))
                 s.PrintVertical(shown, set.WritingDirection[i]);
             else
                 s.Print(shown);

@@ -2,7 +2,13 @@
 
 #include "document/app.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace yorimaru {
+
+class Surface;
 
 // What one drawing of a sheet draws: the style, the texts and settings of its labels and the
 // sheet-wide options. The preview, the printer and the tools all draw from a view; the texts need
@@ -26,6 +32,12 @@ struct SheetView {
     // every surface, the printer's too; any other value leaves the pen width as it is.
     int16_t zoomType = 2;
     int labelCount = 0;  // labels drawn, 0 .. style->labelCount
+    // Draws the customer barcode of an item's text (its postcode and address) with the top-left
+    // corner of its clear zone at the surface's current position, from the item's font size in
+    // points, at `scale`; the caller who has the postcode table sets it (SheetViewOf does not).
+    // Without it a barcode item draws nothing.
+    std::function<void(Surface& surface, const QString& text, double points, double scale)>
+        drawBarcode;
 };
 
 // The view of the committed document: LabelTexts and LabelSettings in LabelStyle, its line

@@ -62,9 +62,10 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         EXPECT_EQ(d.cmdUpdate->geometry(), TwipsToPx(6795, 7200, 1230, 375));
         EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
         EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
-        // Wider only by the list and its margin.
+        // Wider only by the list, the drawing list after it (60 + 1860) and the margin.
         EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
-                  TwipsToPxX(8145 + 6765 + 1380 + 135 - 6855));
+                  TwipsToPxX(8145 + 6765 + 1380 + 60 + 1860 + 135 - 6855));
+        EXPECT_EQ(d.rows[2].cmbItemDraw->accessibleName(), QStringLiteral("項目３の描き方"));
         EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
                   QStringLiteral("項目３の縦書き"));
         Click(d.cmdCancel);
@@ -79,6 +80,8 @@ TEST_F(WritingDirectionTest, TabGoesFromARowsCopyButtonToItsDirectionAndOnToTheN
         d.rows[8].cmdCommonItem->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbWritingDirection);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbItemDraw);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
         // The wheel over a list scrolls the rows and leaves its entry alone.
@@ -162,4 +165,32 @@ TEST_F(WritingDirectionTest, TheSettingsCopyTakesTheDirectionToTheOtherLabelsAnd
               (std::array<int16_t, kItemMax>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(app.LabelSettings[1].WritingDirection[4], kVerticalKanjiDigits);
     EXPECT_EQ(app.LabelSettings[1].WritingDirection[5], kHorizontal);
+}
+
+// Each row's drawing list: the label's mode shown, a pick committed and marked, the box scale
+// (no control of its own) kept, the list off with the row's print flag.
+TEST_F(WritingDirectionTest, EachRowsDrawingListIsShownCommittedAndKeepsTheBoxScale) {
+    app.LabelSettings[1].ItemDraw[0] = kDrawPostcodeBoxes;
+    app.LabelSettings[1].ItemBoxScale[0] = 75;
+    ItemSetting([&](ItemSettingDialog& d) {
+        const QStringList entries{QStringLiteral("文字"), QStringLiteral("郵便番号枠"),
+                                  QStringLiteral("ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ"),
+                                  QStringLiteral("郵便番号枠(枠も印刷)")};
+        QStringList shown;
+        for (int k = 0; k < d.rows[4].cmbItemDraw->count(); ++k)
+            shown << d.rows[4].cmbItemDraw->itemText(k);
+        EXPECT_EQ(shown, entries);
+        EXPECT_EQ(d.rows[0].cmbItemDraw->currentIndex(), 0);
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(1));
+        EXPECT_EQ(d.rows[0].cmbItemDraw->currentIndex(), 1);
+        Pick(d.rows[3].cmbItemDraw, 2);
+        Click(d.rows[6].chkItem);
+        EXPECT_FALSE(d.rows[6].cmbItemDraw->isEnabled());
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(0));
+        EXPECT_TRUE(Caption().contains(kModifiedMark));
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(app.LabelSettings[1].ItemDraw, (std::array<int16_t, kItemMax>{1, 0, 0, 2}));
+    EXPECT_EQ(app.LabelSettings[1].ItemBoxScale[0], 75);
+    EXPECT_EQ(app.LabelSettings[0].ItemDraw, (std::array<int16_t, kItemMax>{}));
 }

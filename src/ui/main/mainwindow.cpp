@@ -2,6 +2,9 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/messages.h"
+#include "postcode/barcodeitem.h"
+#include "postcode/postcodefiles.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
 #include "settings/iniimport.h"
@@ -271,11 +274,23 @@ void MainWindow::RefreshPreview() {
     picPaper->setVisible(true);
 }
 
+SheetView MainWindow::DocumentView() {
+    SheetView view = SheetViewOf(app_);
+    if (!HasBarcodeItem(app_)) return view;
+    if (!postcodes_) {
+        PostcodeData data = OpenPostcodeTable(DefaultPostcodeLocations());
+        if (!data.message.isEmpty()) ShowMessage(*services_.messages, data.message);
+        postcodes_ = std::move(data.table);
+    }
+    view.drawBarcode = BarcodeDrawer(postcodes_);
+    return view;
+}
+
 void MainWindow::DrawSheetOnPaper() {
     {
         PainterSurface surface(picPaper->Image(), TwipsPerPixelX(this), TwipsPerPixelY(this));
         BusyScope busy(*services_.busy);
-        DrawSheet(SheetViewOf(app_), surface);
+        DrawSheet(DocumentView(), surface);
     }
     ++drawCount_;
     picPaper->update();

@@ -3,11 +3,13 @@
 #include "document/app.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
+#include "render/sheetview.h"
 #include "settings/settingsops.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QActionGroup;
 class QScrollArea;
@@ -17,6 +19,7 @@ class QToolBar;
 namespace yorimaru {
 
 class PaperWidget;
+class PostcodeTable;
 class PreviewArea;
 
 // frmMain: the program's only top-level window. It shows the paper of the current sheet style
@@ -144,6 +147,12 @@ private:
     QActionGroup* zoomGroup_ = nullptr;
 
     int drawCount_ = 0;
+
+    // The document's view for the preview and the print; with a barcode item it draws the
+    // barcode from the postcode table, opened the first time one is needed (without data the
+    // user is told once and the item draws nothing).
+    SheetView DocumentView();
+    std::shared_ptr<const PostcodeTable> postcodes_;
 
     // --- members of the file commands
     void BuildFileMenu();

@@ -44,7 +44,9 @@ namespace {
 // The writing direction list at the end of each row, and what the dialog and the frames that
 // span it are widened by to make room for it (twips).
 constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
-constexpr double kWiden = kDirectionLeft + kDirectionWidth + 135 - 6855;
+// The drawing list after it: text, postcode boxes, barcode.
+constexpr double kDrawLeft = kDirectionLeft + kDirectionWidth + 60, kDrawWidth = 1860;
+constexpr double kWiden = kDrawLeft + kDrawWidth + 135 - 6855;
 constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
@@ -319,7 +321,8 @@ void ItemSettingDialog::BuildItemPanel() {
     const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},        {u"ｻｲｽﾞ", 2565, 90},
                               {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
                               {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
-                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90}};
+                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90},
+                              {u"描き方", kDrawLeft, 90}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -463,6 +466,22 @@ void ItemSettingDialog::BuildRow(int i) {
     r.cmbWritingDirection->setGeometry(TwipsToPxX(kDirectionLeft),
                                        TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                                        TwipsToPxX(kDirectionWidth), natural);
+    BuildDrawList(i);
+}
+
+// Row i's drawing list: the text, its digits in the postcard's postcode boxes (with or without
+// their outlines), or the customer barcode of its postcode and address.
+void ItemSettingDialog::BuildDrawList(int i) {
+    const double y = kRowTop + kRowPitch * i;
+    QComboBox*& list = rows[i].cmbItemDraw;
+    list = new QComboBox(picItemScroll);
+    list->setObjectName(QStringLiteral("cmbItemDraw_%1").arg(i));
+    list->setAccessibleName(ItemCaption(i) + QStringLiteral("の描き方"));
+    for (const char16_t* e : {u"文字", u"郵便番号枠", u"ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ", u"郵便番号枠(枠も印刷)"})
+        list->addItem(QString::fromUtf16(e));
+    const int natural = list->sizeHint().height();
+    list->setGeometry(TwipsToPxX(kDrawLeft), TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
+                      TwipsToPxX(kDrawWidth), natural);
 }
 
 void ItemSettingDialog::Open() {
@@ -576,6 +595,8 @@ void ItemSettingDialog::ShowItemRows() {
         r.txtLeftLineStartPoi->setText(DecimalText(s.LeftLineStartPoi[i]));
         itemDirection_[i] = s.WritingDirection[i];
         SelectEntry(r.cmbWritingDirection, s.WritingDirection[i]);
+        itemDraw_[i] = s.ItemDraw[i];
+        SelectEntry(r.cmbItemDraw, s.ItemDraw[i]);
     }
 }
 
@@ -598,6 +619,10 @@ ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
     // A direction no entry stands for stays as it came until the user picks one.
     const int direction = r.cmbWritingDirection->currentIndex();
     v.WritingDirection = direction >= 0 ? int16_t(direction) : itemDirection_[i];
+    const int draw = r.cmbItemDraw->currentIndex();
+    v.ItemDraw = draw >= 0 ? int16_t(draw) : itemDraw_[i];
+    // The box scale has no control here: it stays as the label has it.
+    v.ItemBoxScale = app_.EditLabelSettings[labelIndex_].ItemBoxScale[i];
     return v;
 }
 
@@ -633,9 +658,9 @@ void ItemSettingDialog::StyleClicked() {
 void ItemSettingDialog::ApplyRowEnabling(int i) {
     Row& r = rows[i];
     const bool on = r.chkItem->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{r.lblFontName, r.lblFontSize, r.lblFontStyle,
-                                                      r.picFontColor, r.txtUpperLineStartPoi,
-                                                      r.txtLeftLineStartPoi, r.cmbWritingDirection})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor, r.txtUpperLineStartPoi,
+             r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbItemDraw})
         w->setEnabled(on);
 }
 

@@ -91,6 +91,9 @@ public:
         QPushButton* cmdCommonItem = nullptr;
         // The writing direction: 横, 縦, 縦・漢数字 (list index = WritingDirection).
         QComboBox* cmbWritingDirection = nullptr;
+        // How the item is drawn: 文字, 郵便番号枠, ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ, 郵便番号枠(枠も印刷) (list index =
+        // ItemDraw).
+        QComboBox* cmbItemDraw = nullptr;
     };
 
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
@@ -129,6 +132,7 @@ private:
     void BuildLineGroups();
     void BuildButtons();
     void BuildRow(int i);
+    void BuildDrawList(int i);
     void LayoutRowArea();
     void StyleClicked();
     void TabChanged(int index);
@@ -157,6 +161,7 @@ private:
     std::array<int16_t, kItemMax> itemFlag_{};
     std::array<int32_t, kItemMax> itemColour_{};
     std::array<int16_t, kItemMax> itemDirection_{};
+    std::array<int16_t, kItemMax> itemDraw_{};
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
     int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;
