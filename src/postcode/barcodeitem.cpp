@@ -64,10 +64,10 @@ void DrawBarcodeItem(const PostcodeTable& table, Surface& surface, const QString
 std::function<void(Surface&, const QString&, double, double)> BarcodeDrawer(
     std::shared_ptr<const PostcodeTable> table) {
     if (!table) return {};
-    return [table = std::move(table)](Surface& s, const QString& text, double points,
-                                      double scale) {
-        DrawBarcodeItem(*table, s, text, points, scale);
-    };
+    return
+        [table = std::move(table)](Surface& s, const QString& text, double points, double scale) {
+            DrawBarcodeItem(*table, s, text, points, scale);
+        };
 }
 
 bool HasBarcodeItem(const App& app) {

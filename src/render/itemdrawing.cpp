@@ -27,7 +27,8 @@ void DrawPostcodeBoxes(const LabelSetting& set, int i, const QString& shown, Sur
     if (set.ItemDraw[i] == kDrawPostcodeBoxesOutlined) {
         s.SetDrawStyle(Surface::Solid);
         s.SetDrawWidth(1);
-        for (const double left : kPostcodeBoxLeftMm) s.Box(x + left * k, y, x + left * k + w, y + h);
+        for (const double left : kPostcodeBoxLeftMm)
+            s.Box(x + left * k, y, x + left * k + w, y + h);
     }
     // A half-width digit's cell: half an em wide, one em high (20 twips a point).
     const double em = s.FontSize() * 20;
@@ -41,8 +42,8 @@ void DrawPostcodeBoxes(const LabelSetting& set, int i, const QString& shown, Sur
 
 }  // namespace
 
-bool DrawItemInItsMode(const SheetView& view, const LabelSetting& set, int i,
-                       const QString& shown, Surface& surface, double scale) {
+bool DrawItemInItsMode(const SheetView& view, const LabelSetting& set, int i, const QString& shown,
+                       Surface& surface, double scale) {
     const int mode = set.ItemDraw[i];
     if (IsPostcodeBoxes(mode)) {
         DrawPostcodeBoxes(set, i, shown, surface, scale);

@@ -29,7 +29,7 @@ QString PostcodeBoxDigits(const QString& text);
 // view without drawBarcode draws nothing). The boxes: each digit centred (by the em box of a
 // half-width digit) in its box, the boxes scaled by ItemBoxScale and `scale`; mode 3 outlines
 // the boxes with a solid pen first. Leaves the font and colour as the item had them.
-bool DrawItemInItsMode(const SheetView& view, const LabelSetting& set, int i,
-                       const QString& shown, Surface& surface, double scale);
+bool DrawItemInItsMode(const SheetView& view, const LabelSetting& set, int i, const QString& shown,
+                       Surface& surface, double scale);
 
 }  // namespace yorimaru

@@ -62,9 +62,10 @@ TEST(BarcodeItem, TheBarsOfTheItemsPostcodeAndAddressAtItsPlace) {
 
     // The same bars as the barcode drawn on its own at the item's place, in black.
     RecordingSurface alone;
-    DrawCustomerBarcode(alone, *MakeCustomerBarcode(*SmallTable(), u"1000013",
-                                                    u"東京都千代田区霞が関１丁目３－２ 郵便ビル503")
-                                    .barcode,
+    DrawCustomerBarcode(alone,
+                        *MakeCustomerBarcode(*SmallTable(), u"1000013",
+                                             u"東京都千代田区霞が関１丁目３－２ 郵便ビル503")
+                             .barcode,
                         100 + 20 * 56.7, 100 + 10 * 56.7, 10);
     EXPECT_EQ(fills, Fills(alone.Ops()));
     EXPECT_EQ(fills[0], QStringLiteral("fill 1347.386 780.386 1381.402 984.48"));  // start: long
@@ -96,7 +97,8 @@ TEST(BarcodeItem, ATextThatGivesNoBarcodeDrawsNothingAndSaysWhy) {
         EXPECT_EQ(BarcodeOfItemText(*SmallTable(), text).why, QString::fromUtf16(c.why));
     }
     // A catch-all postcode: the table's reason.
-    EXPECT_FALSE(BarcodeOfItemText(*SmallTable(), QStringLiteral("1000000 東京都千代田区")).why.isEmpty());
+    EXPECT_FALSE(
+        BarcodeOfItemText(*SmallTable(), QStringLiteral("1000000 東京都千代田区")).why.isEmpty());
     // Without drawBarcode (no postcode table) the item draws nothing, not its text.
     BarcodeSheet sheet(QStringLiteral("100-0013 東京都千代田区霞が関1-3-2"));
     sheet.view.drawBarcode = nullptr;
@@ -107,7 +109,8 @@ TEST(BarcodeItem, ATextThatGivesNoBarcodeDrawsNothingAndSaysWhy) {
 }
 
 TEST(BarcodeItem, PostcodeAndAddressOfTheText) {
-    const PostcodeAndAddress p = SplitPostcodeAndAddress(QStringLiteral("  〒１００－０００１ 　千代田 1 "));
+    const PostcodeAndAddress p =
+        SplitPostcodeAndAddress(QStringLiteral("  〒１００－０００１ 　千代田 1 "));
     EXPECT_EQ(p.postcode, QStringLiteral("1000001"));
     EXPECT_EQ(p.address, QStringLiteral("千代田 1"));
     EXPECT_TRUE(SplitPostcodeAndAddress(QStringLiteral("100-001 千代田")).postcode.isEmpty());

@@ -64,10 +64,9 @@ TEST(Postcard, OneLabelTheSizeOfTheCardOnItsOwnPaperWithTheCorrection) {
     const QStringList ops = preview.Ops();
     EXPECT_TRUE(OpsStarting(ops, QStringLiteral("box ")).isEmpty());
     EXPECT_EQ(OpsStarting(ops, QStringLiteral("line ")),
-              (QStringList{QStringLiteral("line 200 0 5470 0"),
-                           QStringLiteral("line 200 8392 5470 8392"),
-                           QStringLiteral("line 0 200 0 8192"),
-                           QStringLiteral("line 5670 200 5670 8192")}));
+              (QStringList{
+                  QStringLiteral("line 200 0 5470 0"), QStringLiteral("line 200 8392 5470 8392"),
+                  QStringLiteral("line 0 200 0 8192"), QStringLiteral("line 5670 200 5670 8192")}));
     EXPECT_EQ(Texts(ops), QStringList{QStringLiteral("4536 1701 \"宛名\"")});
 
     // On paper: the items alone, moved by the correction (2 and -1 mm).
@@ -91,14 +90,12 @@ TEST(PostcodeBoxes, EachDigitCentredInItsBoxOfThePostcard) {
     const App app = PostcardWithPostcode(QStringLiteral("〒１２３-4567"));
     RecordingSurface paper;
     DrawSheet(SheetViewOf(app), paper);
-    EXPECT_EQ(Texts(paper.Ops()),
-              (QStringList{QStringLiteral("2613.405 787.2 \"1\""),
-                           QStringLiteral("3010.305 787.2 \"2\""),
-                           QStringLiteral("3407.205 787.2 \"3\""),
-                           QStringLiteral("3838.125 787.2 \"4\""),
-                           QStringLiteral("4223.685 787.2 \"5\""),
-                           QStringLiteral("4609.245 787.2 \"6\""),
-                           QStringLiteral("4994.805 787.2 \"7\"")}));
+    EXPECT_EQ(
+        Texts(paper.Ops()),
+        (QStringList{QStringLiteral("2613.405 787.2 \"1\""), QStringLiteral("3010.305 787.2 \"2\""),
+                     QStringLiteral("3407.205 787.2 \"3\""), QStringLiteral("3838.125 787.2 \"4\""),
+                     QStringLiteral("4223.685 787.2 \"5\""), QStringLiteral("4609.245 787.2 \"6\""),
+                     QStringLiteral("4994.805 787.2 \"7\"")}));
     EXPECT_TRUE(OpsStarting(paper.Ops(), QStringLiteral("box ")).isEmpty());  // the card has them
 
     // The same item as text: one line as typed.
@@ -138,8 +135,11 @@ TEST(PostcodeBoxes, DigitsOfTheText) {
         const char16_t* text;
         const char* digits;
     } cases[] = {
-        {u"〒100-0001", "1000001"}, {u"１００－０００１", "1000001"}, {u"100", "100"},
-        {u"12345678", "1234567"},  {u"なし", ""},
+        {u"〒100-0001", "1000001"},
+        {u"１００－０００１", "1000001"},
+        {u"100", "100"},
+        {u"12345678", "1234567"},
+        {u"なし", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PostcodeBoxDigits(QString::fromUtf16(c.text)), QLatin1String(c.digits))
