@@ -1,4 +1,5 @@
-// 項目の入力's postcode lookups: the 住所1 item from the 郵便番号 item and back, over a small table.
+// 項目の入力's postcode lookups: the 住所1 item from the 郵便番号 item and back, over a small
+// table.
 #include "postcode/postcodetable.h"
 #include "texteditfixture.h"
 #include "ui/input/postcodechoicedialog.h"
@@ -49,7 +50,8 @@ struct PostcodeLookupTest : TextEditFixture {
     void ChooseRow(int row) {
         modals.On<PostcodeChoiceDialog>([this, row](PostcodeChoiceDialog& d) {
             offered.clear();
-            for (int k = 0; k < d.lstChoices->count(); ++k) offered << d.lstChoices->item(k)->text();
+            for (int k = 0; k < d.lstChoices->count(); ++k)
+                offered << d.lstChoices->item(k)->text();
             d.lstChoices->setCurrentRow(row);
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });

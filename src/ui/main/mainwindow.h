@@ -7,6 +7,7 @@
 #include "settings/settingsops.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -24,6 +25,10 @@ class PreviewArea;
 
 // frmMain: the program's only top-level window. It shows the paper of the current sheet style
 // (picPaper) on a light yellow background (picForm), scrolled and zoomed.
+// Where the sample designs are looked for: "samples" beside the executable (the build copies
+// them there), then share/yorimaru/samples of the installation.
+QStringList DefaultSampleFolders();
+
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -63,6 +68,10 @@ public:
     void FileNewFileClicked();
     void FileOpenClicked();
     void FileSaveClicked();
+    // ﾌｧｲﾙ > 見本: the postcard's address side (nengajo.dat of the first of SampleFolders that
+    // has it), as an untitled document.
+    void FileSampleClicked();
+    QStringList SampleFolders = DefaultSampleFolders();
     // A label file named on the command line: read as if chosen in the open dialog, through the
     // same checks and messages; the next open dialog starts from it. Whether it was read.
     bool OpenFileGivenAtStart(const QString& path);
@@ -162,6 +171,7 @@ private:
     QAction* mnuFileNewFile = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSample = nullptr;
     QAction* mnuFileLine1 = nullptr;
     QAction* mnuFileExit = nullptr;
 
