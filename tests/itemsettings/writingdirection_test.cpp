@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "postcode/postcodetable.h"
 #include "ui/widgets/twips.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ TEST_F(WritingDirectionTest, TheSettingsCopyTakesTheDirectionToTheOtherLabelsAnd
 TEST_F(WritingDirectionTest, EachRowsDrawingListIsShownCommittedAndKeepsTheBoxScale) {
     app.LabelSettings[1].ItemDraw[0] = kDrawPostcodeBoxes;
     app.LabelSettings[1].ItemBoxScale[0] = 75;
+    main->OpenPostcodes = [] { return PostcodeData(); };  // no data
     ItemSetting([&](ItemSettingDialog& d) {
         const QStringList entries{QStringLiteral("文字"), QStringLiteral("郵便番号枠"),
                                   QStringLiteral("ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ"),
@@ -193,4 +195,42 @@ TEST_F(WritingDirectionTest, EachRowsDrawingListIsShownCommittedAndKeepsTheBoxSc
     EXPECT_EQ(app.LabelSettings[1].ItemDraw, (std::array<int16_t, kItemMax>{1, 0, 0, 2}));
     EXPECT_EQ(app.LabelSettings[1].ItemBoxScale[0], 75);
     EXPECT_EQ(app.LabelSettings[0].ItemDraw, (std::array<int16_t, kItemMax>{}));
+}
+
+// A barcode item whose text gives no barcode: the red note under the rows says which and why;
+// the note follows the list and the tab.
+TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheReason) {
+    app.LabelTexts[0].ItemText[1] =
+        PadItemText(QStringLiteral("100-0013 東京都千代田区霞が関1-3-2"));
+    app.LabelTexts[0].ItemText[2] = PadItemText(QStringLiteral("東京都千代田区霞が関1-3-2"));
+    app.LabelTexts[0].ItemText[4] = PadItemText(QStringLiteral("100-0000 東京都千代田区"));
+    app.LabelSettings[0].ItemDraw[1] = kDrawCustomerBarcode;
+    app.LabelSettings[0].ItemDraw[2] = kDrawCustomerBarcode;
+    int opened = 0;
+    main->OpenPostcodes = [&opened] {
+        ++opened;
+        PostcodeData data;
+        data.table = std::make_shared<PostcodeTable>(
+            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区霞が関"), QString(), false},
+                                          {QStringLiteral("1000000"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区"), QString(), true}});
+        return data;
+    };
+    ItemSetting([&](ItemSettingDialog& d) {
+        EXPECT_EQ(d.lblBarcodeNote->text(),
+                  QStringLiteral("項目３: 項目の初めに7桁の郵便番号がありません"));
+        EXPECT_EQ(d.lblBarcodeNote->palette().color(QPalette::WindowText), QColor(Qt::red));
+        Pick(d.rows[4].cmbItemDraw, kDrawCustomerBarcode);
+        const QStringList lines = d.lblBarcodeNote->text().split(u'\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("項目５: "))) << lines[1].toStdString();
+        Pick(d.rows[2].cmbItemDraw, kDrawText);
+        EXPECT_TRUE(d.lblBarcodeNote->text().startsWith(QStringLiteral("項目５: ")));
+        // Label 2 has no barcode item.
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(1));
+        EXPECT_TRUE(d.lblBarcodeNote->text().isEmpty());
+        d.reject();
+    });
+    EXPECT_EQ(opened, 1);
 }

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "postcode/barcodeitem.h"
 #include "postcode/postcodefiles.h"
+#include "postcode/postcodetable.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
 #include "settings/iniimport.h"
@@ -278,9 +279,9 @@ SheetView MainWindow::DocumentView() {
     SheetView view = SheetViewOf(app_);
     if (!HasBarcodeItem(app_)) return view;
     if (!postcodes_) {
-        PostcodeData data = OpenPostcodeTable(DefaultPostcodeLocations());
+        PostcodeData data = OpenPostcodes ? OpenPostcodes() : PostcodeData();
         if (!data.message.isEmpty()) ShowMessage(*services_.messages, data.message);
-        postcodes_ = std::move(data.table);
+        postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
     }
     view.drawBarcode = BarcodeDrawer(postcodes_);
     return view;

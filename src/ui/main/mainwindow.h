@@ -3,6 +3,7 @@
 #include "document/app.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
+#include "postcode/postcodefiles.h"
 #include "render/sheetview.h"
 #include "settings/settingsops.h"
 
@@ -72,6 +73,11 @@ public:
     // has it), as an untitled document.
     void FileSampleClicked();
     QStringList SampleFolders = DefaultSampleFolders();
+    // Where the postcode table comes from (the barcode items, the item input's lookups, the item
+    // settings' barcode note): the program's data unless a test gives another.
+    std::function<PostcodeData()> OpenPostcodes = [] {
+        return OpenPostcodeTable(DefaultPostcodeLocations());
+    };
     // A label file named on the command line: read as if chosen in the open dialog, through the
     // same checks and messages; the next open dialog starts from it. Whether it was read.
     bool OpenFileGivenAtStart(const QString& path);

@@ -8,6 +8,8 @@
 #include "platform/busypointer.h"
 #include "platform/help.h"
 #include "platform/modalrunner.h"
+#include "postcode/barcodeitem.h"
+#include "postcode/postcodetable.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
@@ -482,7 +484,41 @@ void ItemSettingDialog::BuildDrawList(int i) {
     const int natural = list->sizeHint().height();
     list->setGeometry(TwipsToPxX(kDrawLeft), TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                       TwipsToPxX(kDrawWidth), natural);
+    connect(list, &QComboBox::activated, this, [this] { ShowBarcodeNote(); });
+    if (i == 0) {
+        // Beside the default tick box, in red.
+        lblBarcodeNote = new QLabel(this);
+        lblBarcodeNote->setObjectName(QStringLiteral("lblBarcodeNote"));
+        QPalette red = lblBarcodeNote->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        lblBarcodeNote->setPalette(red);
+        lblBarcodeNote->setWordWrap(true);
+        Place(lblBarcodeNote, 3870, 6750, kWidth - 3870 - 180, 420);
+    }
 }
+
+QString ItemSettingDialog::BarcodeNote() {
+    const LabelText& texts = app_.LabelTexts[labelIndex_];
+    QStringList notes;
+    for (int i = 0; i < kItemMax; ++i) {
+        if (rows[i].cmbItemDraw->currentIndex() != kDrawCustomerBarcode) continue;
+        if (!postcodes_) {
+            BusyScope busy(*services_.busy);
+            PostcodeData data =
+                OpenPostcodes ? OpenPostcodes() : OpenPostcodeTable(DefaultPostcodeLocations());
+            postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+        }
+        QString why;
+        if (postcodes_->Empty())
+            why = QStringLiteral("郵便番号データがありません");
+        else
+            why = BarcodeOfItemText(*postcodes_, TrimBlanks(texts.ItemText[i])).why;
+        if (!why.isEmpty()) notes << ItemCaption(i) + QStringLiteral(": ") + why;
+    }
+    return notes.join(u'\n');
+}
+
+void ItemSettingDialog::ShowBarcodeNote() { lblBarcodeNote->setText(BarcodeNote()); }
 
 void ItemSettingDialog::Open() {
     BusyScope busy(*services_.busy);
@@ -598,6 +634,7 @@ void ItemSettingDialog::ShowItemRows() {
         itemDraw_[i] = s.ItemDraw[i];
         SelectEntry(r.cmbItemDraw, s.ItemDraw[i]);
     }
+    ShowBarcodeNote();
 }
 
 void ItemSettingDialog::SetColourBox(int i, int32_t colour) {

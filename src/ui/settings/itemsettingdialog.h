@@ -3,6 +3,7 @@
 #include "document/app.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
+#include "postcode/postcodefiles.h"
 
 #include <QDialog>
 
@@ -51,6 +52,14 @@ public:
     // The opening steps: the working copy, the place, the lists, the tabs and label 0's rows.
     // Showing it modally is the caller's next step.
     void Open();
+
+    // Where the barcode note takes the postcode table from, asked the first time a row is drawn
+    // as the barcode (by default the program's data, OpenPostcodeTable).
+    std::function<PostcodeData()> OpenPostcodes;
+    // The red note under the rows: why a barcode item of the shown label gives no barcode
+    // ("項目３: ..."), empty when every one does.
+    QString BarcodeNote();
+    QLabel* lblBarcodeNote = nullptr;
 
     // Handed on to the position correction it opens: its "試し印刷".
     std::function<void(int16_t correctX, int16_t correctY)> PrintCalibration;
@@ -133,6 +142,7 @@ private:
     void BuildButtons();
     void BuildRow(int i);
     void BuildDrawList(int i);
+    void ShowBarcodeNote();
     void LayoutRowArea();
     void StyleClicked();
     void TabChanged(int index);
@@ -162,6 +172,7 @@ private:
     std::array<int32_t, kItemMax> itemColour_{};
     std::array<int16_t, kItemMax> itemDirection_{};
     std::array<int16_t, kItemMax> itemDraw_{};
+    std::shared_ptr<const PostcodeTable> postcodes_;
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
     int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;
