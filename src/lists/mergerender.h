@@ -23,6 +23,8 @@ struct MergeRun {
     const AddressList* list = nullptr;
     ItemMapping mapping;
     MergePlan plan;
+    // The sheets' SheetView::drawBarcode (set by a caller with the postcode table).
+    std::function<void(Surface&, const QString&, double, double)> drawBarcode;
 
     int SheetCount() const { return plan.SheetCount(); }
 };

@@ -18,17 +18,15 @@ QString TownPart(const QString& matchForm, bool office) {
 
 }  // namespace
 
-PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode,
-                            QStringView address) {
+PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode, QStringView address) {
     if (postcode.trimmed().isEmpty()) return {PostcodeVerdict::Missing, {}};
     const QString digits = PostcodeDigits(postcode);
     if (digits.isEmpty())
-        return {PostcodeVerdict::Malformed,
-                QStringLiteral("郵便番号が7桁の数字ではありません")};
+        return {PostcodeVerdict::Malformed, QStringLiteral("郵便番号が7桁の数字ではありません")};
     const std::vector<PostcodeCandidate> found = table.Find(digits);
     if (found.empty())
-        return {PostcodeVerdict::Unknown, QStringLiteral("郵便番号 %1 はデータにありません")
-                                              .arg(DisplayPostcode(digits))};
+        return {PostcodeVerdict::Unknown,
+                QStringLiteral("郵便番号 %1 はデータにありません").arg(DisplayPostcode(digits))};
     const QString given = MatchForm(address);
     const qsizetype givenPref = PrefectureLength(given);
     for (const PostcodeCandidate& c : found) {
@@ -37,8 +35,8 @@ PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode,
         const QString rest = TownPart(town.mid(pref), c.IsOffice());
         if (rest.isEmpty()) continue;
         // With a prefecture, it must be the town's; without, the city and town come first.
-        const bool fits = givenPref > 0 ? given.startsWith(town.left(pref) + rest)
-                                        : given.startsWith(rest);
+        const bool fits =
+            givenPref > 0 ? given.startsWith(town.left(pref) + rest) : given.startsWith(rest);
         if (fits) return {PostcodeVerdict::Fits, {}};
     }
     return {PostcodeVerdict::Mismatch,

@@ -31,7 +31,6 @@ struct PostcodeCheck {
 // in MatchForm; a city's catch-all postcode fits any address of the city, a business postcode an
 // address that begins with the city and town of the business. A table without data finds every
 // postcode unknown.
-PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode,
-                            QStringView address);
+PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode, QStringView address);
 
 }  // namespace yorimaru

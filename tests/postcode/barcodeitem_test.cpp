@@ -1,6 +1,8 @@
 // An item drawn as the customer barcode: its text read as postcode and address, its bars through
 // the view's drawBarcode.
 #include "postcode/barcodeitem.h"
+#include "lists/addresslist.h"
+#include "lists/mergerender.h"
 #include "postcode/postcodetable.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
@@ -106,6 +108,37 @@ TEST(BarcodeItem, ATextThatGivesNoBarcodeDrawsNothingAndSaysWhy) {
     DrawSheet(sheet.view, paper);
     EXPECT_TRUE(Fills(paper.Ops()).isEmpty());
     EXPECT_TRUE(paper.Ops().filter(QStringLiteral("text ")).isEmpty());
+}
+
+// In a list run the item's text is the record's column (here postcode and address in one), each
+// sheet's barcode its own record's.
+TEST(BarcodeItem, EachRecordOfAListRunHasItsBars) {
+    ListReadOptions noHeadings;
+    noHeadings.firstRowHeadings = false;
+    const ListReadResult read =
+        ReadAddressList(QByteArrayView("100-0013 \xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd"
+                                       "\xe5\x8d\x83\xe4\xbb\xa3\xe7\x94\xb0\xe5\x8c\xba"
+                                       "\xe9\x9c\x9e\xe3\x81\x8c\xe9\x96\xa2"
+                                       "1-3-2\r\n"
+                                       "no postcode\r\n"),
+                        noHeadings);
+    ASSERT_TRUE(read.ok());
+    const BarcodeSheet sheet{QString()};
+    MergeOptions options;
+    options.mapping.column.fill(kNoColumn);
+    options.mapping.column[2] = 0;
+    MergeRun run = MakeMergeRun(sheet.app, read.list, options);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    // Label 0 the first record's bars, label 1 (the second record) none.
+    const QStringList fills = Fills(paper.Ops());
+    ASSERT_EQ(fills.size(), 67);
+    EXPECT_EQ(fills[0], QStringLiteral("fill 1347.386 780.386 1381.402 984.48"));
+    run.drawBarcode = nullptr;
+    RecordingSurface without;
+    DrawMergedSheet(run, 0, without, 1);
+    EXPECT_TRUE(Fills(without.Ops()).isEmpty());
 }
 
 TEST(BarcodeItem, PostcodeAndAddressOfTheText) {

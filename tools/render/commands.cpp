@@ -181,6 +181,7 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
     options.from = c.from;
     options.to = c.to;
     run = MakeMergeRun(app, list, options);
+    run.drawBarcode = ViewOf(app).drawBarcode;
     if (run.SheetCount() == 0) {
         Err(QStringLiteral("%1: no record to print (%2 records, none of them in the range with a "
                            "value in a mapped column)")
