@@ -117,7 +117,9 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit) {
+                                        int limit, const SheetStyle* style) {
+    const double labelWidth = style ? style->labelWidth : kLabelWidth;
+    const double labelHeight = style ? style->labelHeight : kLabelHeight;
     std::vector<TextOverflow> out;
     for (int r = 0; r < plan.RecordCount(); ++r) {
         const int position = plan.PositionOf(r);
@@ -127,14 +129,15 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
         for (int i = 0; i < kItemMax; ++i) {
             const int column = mapping.column[size_t(i)];
             if (column < 0 || s.Item[size_t(i)] != 1) continue;
+            if (IsItemDraw(s.ItemDraw[size_t(i)]) && s.ItemDraw[size_t(i)] != kDrawText) continue;
             bool cut = false;
             const QString text = list.Value(record, column, &cut);
             if (text.isEmpty()) continue;
             const int direction = s.WritingDirection[size_t(i)];
             const bool vertical = IsVertical(direction);
             const double room =
-                vertical ? kLabelHeight - double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm
-                         : kLabelWidth - double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
+                vertical ? labelHeight - double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm
+                         : labelWidth - double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
             const QString& font = s.FontName[size_t(i)];
             const double points = double(s.FontSize[size_t(i)]);
             const int style = s.FontStyle[size_t(i)];

@@ -51,12 +51,13 @@ struct TextOverflow {
 // The mapped items of the run's records whose text, measured with the font and size of that
 // item of the label at the record's position, reaches past the right edge of the label
 // (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
-// its top edge). Items that are not printed (Item flag other than 1) or have
-// no size are not measured. A field longer than a label shows is always listed. In the order of the
-// run, items in order; at most `limit` of them (all when limit < 0).
+// its top edge; the label of `style` when one is given, a postcard's 5670 x 8392 twips). Items that
+// are not printed (Item flag other than 1), have no size, or are drawn as postcode boxes or a
+// barcode (ItemDraw) are not measured. A field longer than a label shows is always listed. In the
+// order of the run, items in order; at most `limit` of them (all when limit < 0).
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit = -1);
+                                        int limit = -1, const SheetStyle* style = nullptr);
 
 }  // namespace yorimaru
