@@ -9,6 +9,9 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/yorimaru.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The sample designs of ﾌｧｲﾙ > 見本, beside the help pages (share/yorimaru/help).
+install(FILES ${PROJECT_SOURCE_DIR}/data/samples/nengajo.dat
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/yorimaru/samples)
 
 # The manual pages and the package's changelog, compressed as Debian keeps them (gzip -n: no
 # name or time stamp inside, so that a rebuild makes the same bytes). The copyright file beside

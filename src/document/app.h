@@ -2,6 +2,7 @@
 
 #include "document/design.h"
 #include "document/fitmode.h"
+#include "document/itemdraw.h"
 #include "document/limits.h"
 #include "document/sheetstyle.h"
 #include "document/writingdirection.h"
@@ -39,6 +40,9 @@ struct LabelText {
 //   LeftLineStartPoi   mm from the label's left edge to the text
 //   WritingDirection   0 横, 1 縦, 2 縦・漢数字, 3 縦・縦中横 (document/writingdirection.h)
 //   FitMode            0 何もしない, 1 縮める, 2 折り返す (document/fitmode.h)
+//   ItemDraw           0 text, 1 postcode boxes, 2 customer barcode, 3 outlined boxes
+//                      (document/itemdraw.h)
+//   ItemBoxScale       percent of the postcode boxes' size, 0 for 100 (document/itemdraw.h)
 //
 // What each column means, and the code that reads it, is in document/itemfields.h. The entry
 // makes the member of LabelSetting (ten values) and of ItemSetting (one), its comparison and copy
@@ -53,7 +57,9 @@ struct LabelText {
     X(UpperLineStartPoi, float, SettingsLine, 1, Original, AnyValue)     \
     X(LeftLineStartPoi, float, SettingsLine, 1, Original, AnyValue)      \
     X(WritingDirection, int16_t, OwnLines, 3, Added, IsWritingDirection) \
-    X(FitMode, int16_t, NamedEntries, 4, Added, IsFitMode)
+    X(FitMode, int16_t, NamedEntries, 4, Added, IsFitMode)               \
+    X(ItemDraw, int16_t, NamedEntries, 4, Added, IsItemDraw)             \
+    X(ItemBoxScale, int16_t, NamedEntries, 4, Added, IsBoxScale)
 
 // The print settings of the ten items of one label: one array of ten per field.
 struct LabelSetting {

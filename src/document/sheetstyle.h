@@ -7,8 +7,8 @@
 
 namespace yorimaru {
 
-inline constexpr int kLabelWidth = 4751;   // twips, every style
-inline constexpr int kLabelHeight = 2398;  // twips, every style
+inline constexpr int kLabelWidth = 4751;   // twips, the label of the label sheets
+inline constexpr int kLabelHeight = 2398;  // twips, the label of the label sheets
 
 // One sheet style: its name, its paper and where its labels lie, in twips at scale 1. Everything
 // that draws, prints, counts or lists a sheet reads it from here.
@@ -28,6 +28,9 @@ struct SheetStyle {
     int columns;     // label k lies in column k mod columns, row k div columns
     int rows;        // rows of labels
     int labelCount;  // labels on one sheet, 1 .. 30 (kLabelMax)
+    // The size of every label of the sheet, twips (a postcard is one label the size of the card).
+    int labelWidth = kLabelWidth;
+    int labelHeight = kLabelHeight;
 };
 
 // The sheet styles: the built-in ones first, in the order the item settings dialog lists them
@@ -35,8 +38,8 @@ struct SheetStyle {
 // keeps every row where it is.
 const std::deque<SheetStyle>& SheetStyles();
 // Appends a style to the table; false, with the table as it was, when its name is empty or taken,
-// or it cannot be laid out (no paper, no label, more than 30 labels or more than its columns and
-// rows hold).
+// or it cannot be laid out (no paper, no label, a label without size, more than 30 labels or
+// more than its columns and rows hold).
 bool AddSheetStyle(const SheetStyle& style);
 // Takes an added style out of the table again (the built-in ones stay); false when there is no
 // added style of that name. A view made of it before must not be drawn any more.

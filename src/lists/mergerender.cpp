@@ -44,6 +44,7 @@ LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
 SheetView MergedSheetView(const MergeRun& run, const LabelTextArray& texts) {
     SheetView view = SheetViewOf(*run.design);
     view.texts = &texts;
+    view.drawBarcode = run.drawBarcode;
     return view;
 }
 

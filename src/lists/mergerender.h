@@ -24,6 +24,8 @@ struct MergeRun {
     ItemMapping mapping;
     LabelRules rules;
     MergePlan plan;
+    // The sheets' SheetView::drawBarcode (set by a caller with the postcode table).
+    std::function<void(Surface&, const QString&, double, double)> drawBarcode;
 
     int SheetCount() const { return plan.SheetCount(); }
 };

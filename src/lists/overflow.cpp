@@ -10,7 +10,8 @@ namespace yorimaru {
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit, const LabelTextArray* design) {
+                                        int limit, const LabelTextArray* design,
+                                        const SheetStyle* style) {
     const ItemRoles& roles = rules.roles;
     std::vector<TextOverflow> out;
     for (int r = 0; r < plan.RecordCount(); ++r) {
@@ -23,6 +24,8 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                                             design ? &(*design)[size_t(position)] : nullptr, &cuts);
         for (int i = 0; i < kItemMax; ++i) {
             if (!mapping.Mapped(i) || s.Item[size_t(i)] != 1) continue;
+            // Boxes and barcodes are drawn in their own size, not as text.
+            if (IsItemDraw(s.ItemDraw[size_t(i)]) && s.ItemDraw[size_t(i)] != kDrawText) continue;
             const QString& text = texts[size_t(i)];
             if (text.isEmpty()) continue;
             const bool cut = cuts[size_t(i)];
@@ -35,7 +38,7 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                                         s.WritingDirection[size_t(name)]};
                 const FittedItem drawnName = FitItemText(
                     nameText, nameFont, EffectiveFitMode(s.FitMode[size_t(name)], false), false,
-                    ItemRoom(s, name), meter);
+                    ItemRoom(s, name, style), meter);
                 const std::vector<PlacedName> placed =
                     PlaceJointNames(drawnName.lines.front(), text, s, name, meter);
                 // The name that runs furthest past the edge stands for them.
@@ -46,14 +49,15 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                         worst = &p;
                 if (!worst && !cut) continue;
                 const double width = worst ? worst->fitted.length + worst->along : 0;
-                const double room = worst ? worst->fitted.room + worst->along : ItemRoom(s, name);
+                const double room =
+                    worst ? worst->fitted.room + worst->along : ItemRoom(s, name, style);
                 out.push_back(TextOverflow{record, i, position, width, room,
                                            IsVertical(nameFont.direction), cut, text});
                 if (limit >= 0 && int(out.size()) >= limit) return out;
                 continue;
             }
             const bool vertical = IsVertical(s.WritingDirection[size_t(i)]);
-            const double room = ItemRoom(s, i);
+            const double room = ItemRoom(s, i, style);
             const ItemFont font{s.FontName[size_t(i)], double(s.FontSize[size_t(i)]),
                                 s.FontStyle[size_t(i)], s.WritingDirection[size_t(i)]};
             const bool address = IsAddressRole(roles[size_t(i)]);

@@ -37,14 +37,16 @@ struct TextOverflow {
 // names, the postcode's form), measured with the font and size of that
 // item of the label at the record's position, reaches past the right edge of the label
 // (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
-// its top edge), as the drawing fits it (a condensed or wrapped item is listed only when it still
-// does not fit). Items that are not printed (Item flag other than 1) or have
-// no size are not measured. A field longer than a label shows is always listed. In the order of the
-// run, items in order; at most `limit` of them (all when limit < 0). Only the items whose role in
-// `rules` is an address wrap; the 連名 item's names are measured under the 氏名 item, as drawn.
+// its top edge; the label of `style` when one is given), as the drawing fits it (a condensed or
+// wrapped item is listed only when it still does not fit). Items that are not printed (Item flag
+// other than 1), have no size, or are drawn as postcode boxes or a barcode (ItemDraw) are not
+// measured. A field longer than a label shows is always listed. In the order of the run, items in
+// order; at most `limit` of them (all when limit < 0). Only the items whose role in `rules` is an
+// address wrap; the 連名 item's names are measured under the 氏名 item, as drawn.
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,
-                                        int limit = -1, const LabelTextArray* design = nullptr);
+                                        int limit = -1, const LabelTextArray* design = nullptr,
+                                        const SheetStyle* style = nullptr);
 
 }  // namespace yorimaru

@@ -255,13 +255,15 @@ FittedItem FitLabelItem(const SheetView& v, int k, int i, const QString& text, T
     const ItemFont font{s.FontName[size_t(i)], double(s.FontSize[size_t(i)]),
                         s.FontStyle[size_t(i)], s.WritingDirection[size_t(i)]};
     return FitItemText(text, font, s.FitMode[size_t(i)], IsAddressRole(v.roles[size_t(i)]),
-                       ItemRoom(s, i), meter);
+                       ItemRoom(s, i, v.style), meter);
 }
 
-double ItemRoom(const LabelSetting& s, int i) {
+double ItemRoom(const LabelSetting& s, int i, const SheetStyle* style) {
+    const double width = style ? style->labelWidth : kLabelWidth;
+    const double height = style ? style->labelHeight : kLabelHeight;
     return IsVertical(s.WritingDirection[size_t(i)])
-               ? kLabelHeight - double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm
-               : kLabelWidth - double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
+               ? height - double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm
+               : width - double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
 }
 
 void DrawFittedItem(const FittedItem& item, int direction, double x, double y, double scale,

@@ -85,7 +85,7 @@ FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool
 
 // The room of item i of a label's settings: twips from its place to the label's right edge, or
 // for a vertical item to its bottom edge.
-double ItemRoom(const LabelSetting& setting, int i);
+double ItemRoom(const LabelSetting& setting, int i, const SheetStyle* style = nullptr);
 
 // The mode an item is fitted by: kFitWrap only for an address item (else kFitNone), and
 // kFitNone for a value that is no mode.

@@ -1,6 +1,7 @@
 #include "render/sheet.h"
 
 #include "document/fontstyle.h"
+#include "render/itemdrawing.h"
 #include "render/itemfit.h"
 #include "render/linework.h"
 #include "render/sheetgeometry.h"
@@ -32,11 +33,20 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
             s.SetFontName(set.FontName[i]);
             ApplyFontStyle(s, set.FontStyle[i]);
             s.SetForeColor(set.FontColor[i]);
-            const FittedItem fitted = FitLabelItem(v, k, i, TrimBlanks(text.ItemText[i]), meter);
+            const QString shown = TrimBlanks(text.ItemText[i]);
             const double x = (r.left + double(set.LeftLineStartPoi[i]) * kTwipsPerMm + dx) * scale;
             const double y = (r.top + double(set.UpperLineStartPoi[i]) * kTwipsPerMm + dy) * scale;
-            DrawFittedItem(fitted, set.WritingDirection[i], x, y, scale, s);
-            if (i == nameItem) DrawJointNames(v, k, i, fitted, x, y, scale, s, meter);
+            if (set.ItemDraw[i] != kDrawText && IsItemDraw(set.ItemDraw[i])) {
+                // Boxes or a barcode, from the item's place, in its size.
+                s.SetFontSize(size);
+                s.SetCurrentX(x);
+                s.SetCurrentY(y);
+                DrawItemInItsMode(v, set, i, shown, s, scale);
+            } else {
+                const FittedItem fitted = FitLabelItem(v, k, i, shown, meter);
+                DrawFittedItem(fitted, set.WritingDirection[i], x, y, scale, s);
+                if (i == nameItem) DrawJointNames(v, k, i, fitted, x, y, scale, s, meter);
+            }
             s.SetForeColor(0);
             s.SetFontBold(false);
             s.SetFontItalic(false);

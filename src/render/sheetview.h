@@ -2,9 +2,14 @@
 
 #include "document/app.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace yorimaru {
+
+class Surface;
 
 // What one drawing of a sheet draws: the style, the texts and settings of its labels and the
 // sheet-wide options. The preview, the printer and the tools all draw from a view; the texts need
@@ -34,6 +39,12 @@ struct SheetView {
     // What each item holds (the design's roles): address items may wrap, and the 連名 item's
     // names go under the 氏名 item.
     std::array<ItemRole, kItemMax> roles{};
+    // Draws the customer barcode of an item's text (its postcode and address) with the top-left
+    // corner of its clear zone at the surface's current position, from the item's font size in
+    // points, at `scale`; the caller who has the postcode table sets it (SheetViewOf does not).
+    // Without it a barcode item draws nothing.
+    std::function<void(Surface& surface, const QString& text, double points, double scale)>
+        drawBarcode;
 };
 
 // The view of the committed document: LabelTexts and LabelSettings in LabelStyle, its line

@@ -38,10 +38,8 @@ TEST(SheetStyles, TheBuiltInRowsSayTheirPaperAndWhetherTheyArePreCut) {
         bool preCut;
     };
     const Case cases[] = {
-        {"generic A4", 210, 297, false},
-        {"GB861", 210, 297, true},
-        {"GB961", 210, 297, true},
-        {"GB956", 100, 148, true},
+        {"generic A4", 210, 297, false}, {"GB861", 210, 297, true},    {"GB961", 210, 297, true},
+        {"GB956", 100, 148, true},       {"postcard", 100, 148, true},
     };
     ASSERT_GE(SheetStyles().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -73,6 +71,8 @@ TEST(SheetStyles, ARowIsAddedOnlyWhenItCanBeLaidOutAndOnlyAddedRowsAreRemoved) {
         {"no paper", with([](SheetStyle& s) { s.paperHeight = 0; })},
         {"no column", with([](SheetStyle& s) { s.columns = 0; })},
         {"no label", with([](SheetStyle& s) { s.labelCount = 0; })},
+        {"a label without width", with([](SheetStyle& s) { s.labelWidth = 0; })},
+        {"a label without height", with([](SheetStyle& s) { s.labelHeight = -1; })},
         {"more labels than a document has", with([](SheetStyle& s) {
              s.rows = 16;
              s.labelCount = 31;

@@ -65,6 +65,8 @@ TEST(ItemFields, TheListInItsOrderWithItsKeysAndPlaces) {
         {"LeftLineStartPoi", K::Real, line, 1, original},
         {"WritingDirection", K::Integer, P::OwnLines, 3, ItemFieldKey::Added},
         {"FitMode", K::Integer, P::NamedEntries, 4, ItemFieldKey::Added},
+        {"ItemDraw", K::Integer, P::NamedEntries, 4, ItemFieldKey::Added},
+        {"ItemBoxScale", K::Integer, P::NamedEntries, 4, ItemFieldKey::Added},
     };
     ASSERT_EQ(seen.size(), expected.size());
     EXPECT_EQ(kItemFieldCount, int(expected.size()));
@@ -86,6 +88,8 @@ TEST(ItemFields, OnlyTheDirectionAndTheFitModeRefuseValuesAndAsWrittenTheyAreZer
         using T = typename std::decay_t<decltype(f)>::Value;
         SCOPED_TRACE(QString::fromUtf16(f.name).toStdString());
         const QStringView name(f.name);
+        if (name == u"ItemDraw" || name == u"ItemBoxScale")
+            return;  // their values: ItemDrawAndBoxScaleTakeTheirValuesAndWriteOthersAsZero
         if (name != u"WritingDirection" && name != u"FitMode") {
             EXPECT_TRUE(f.accepts(T{}));
             EXPECT_TRUE(f.accepts(Other(T{})));
@@ -111,6 +115,42 @@ TEST(ItemFields, OnlyTheDirectionAndTheFitModeRefuseValuesAndAsWrittenTheyAreZer
             EXPECT_EQ(LenientFieldValue(f, QString::number(first)), std::nullopt);
         }
     });
+}
+
+TEST(ItemFields, ItemDrawAndBoxScaleTakeTheirValuesAndWriteOthersAsZero) {
+    struct Case {
+        const char16_t* field;
+        std::vector<int16_t> taken, refused;
+    };
+    const Case cases[] = {
+        {u"ItemDraw", {0, 1, 2, 3}, {-1, 4, 32767}},
+        {u"ItemBoxScale", {0, 20, 75, 100, 300}, {-100, 1, 19, 301, 32767}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
+        int found = 0;
+        ForEachItemField([&](const auto& f) {
+            using T = typename std::decay_t<decltype(f)>::Value;
+            if (QStringView(f.name) != c.field) return;
+            ++found;
+            if constexpr (std::is_same_v<T, int16_t>) {
+                for (int16_t v : c.taken) {
+                    EXPECT_TRUE(f.accepts(v)) << v;
+                    EXPECT_EQ(f.Written(v), v);
+                }
+                for (int16_t v : c.refused) {
+                    EXPECT_FALSE(f.accepts(v)) << v;
+                    EXPECT_EQ(f.Written(v), 0) << v;
+                }
+            } else {
+                ADD_FAILURE() << "not a whole number";
+            }
+        });
+        EXPECT_EQ(found, 1);
+    }
+    EXPECT_EQ(BoxScaleFactor(0), 1.0);
+    EXPECT_EQ(BoxScaleFactor(75), 0.75);
+    EXPECT_EQ(BoxScaleFactor(5), 1.0);
 }
 
 TEST(ItemFields, AnItemIsCopiedAndComparedByEveryField) {

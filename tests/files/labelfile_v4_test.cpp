@@ -135,3 +135,24 @@ TEST(LabelFileVersion4, AFitModeEntryWithAValueNoModeIsIsDamaged) {
     EXPECT_EQ(r.damagedLines, std::vector<int>{93});
     EXPECT_EQ(back.LabelSettings[0].FitMode[0], kFitNone);
 }
+
+// An item's drawing and box scale are named entries of the labels that use them: a design that
+// leaves them at zero keeps its version and bytes, one that sets them is version 4 and reads back.
+TEST(LabelFileVersion4, AnItemsDrawingAndBoxScaleAreEntriesOfTheirLabels) {
+    App app;
+    ASSERT_TRUE(ReadLabelFile(app, FixtureBytes("version3.dat")).ok());
+    EXPECT_EQ(WriteLabelFile(app).bytes, FixtureBytes("version3.dat"));
+    app.LabelSettings[1].ItemDraw[0] = kDrawPostcodeBoxes;
+    app.LabelSettings[1].ItemDraw[9] = kDrawCustomerBarcode;
+    app.LabelSettings[1].ItemBoxScale[0] = 75;
+    app.LabelSettings[29].ItemDraw[2] = 9;  // none the field takes: written as text
+    const QByteArray v4 = WriteLabelFile(app).bytes;
+    EXPECT_TRUE(v4.startsWith("yorimaru Ver4.00\r\n"));
+    EXPECT_EQ(LinesFrom(v4, 93), QByteArray("ItemDraw(1),1,0,0,0,0,0,0,0,0,2,\r\n"
+                                            "ItemBoxScale(1),75,0,0,0,0,0,0,0,0,0,\r\n"));
+    App back;
+    ASSERT_TRUE(ReadLabelFile(back, v4).ok());
+    EXPECT_EQ(back.LabelSettings[1].ItemDraw, app.LabelSettings[1].ItemDraw);
+    EXPECT_EQ(back.LabelSettings[1].ItemBoxScale[0], 75);
+    EXPECT_EQ(back.LabelSettings[29].ItemDraw[2], kDrawText);
+}

@@ -70,18 +70,20 @@ TEST_F(FileCommands, TheFileMenu) {
     QMenu* menu = w->findChild<QMenu*>(QStringLiteral("mnuFile"));
     ASSERT_TRUE(menu);
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 5);
-    const char* names[] = {"mnuFileNewFile", "mnuFileOpen", "mnuFileSave", "mnuFileLine1",
-                           "mnuFileExit"};
+    ASSERT_EQ(items.size(), 6);
+    const char* names[] = {"mnuFileNewFile", "mnuFileOpen",  "mnuFileSave",
+                           "mnuFileSample",  "mnuFileLine1", "mnuFileExit"};
     const QString captions[] = {QStringLiteral("ラベルファイルを新規に作成する(&N)"),
                                 QStringLiteral("ラベルファイルを開く(&O)..."),
-                                QStringLiteral("ラベルファイルの保存(&S)..."), QString(),
+                                QStringLiteral("ラベルファイルの保存(&S)..."),
+                                QStringLiteral("見本を開く(はがきの宛名面)(&M)"),
+                                QString(),
                                 QStringLiteral("Yorimaru の終了(&X)")};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(items[i]->objectName(), QLatin1String(names[i]));
         EXPECT_EQ(items[i]->text(), captions[i]);
     }
-    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_TRUE(items[4]->isSeparator());
     EXPECT_EQ(items[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     EXPECT_EQ(items[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_TRUE(items[0]->shortcut().isEmpty());
@@ -464,4 +466,42 @@ TEST_F(FileCommands, ExitClosesTheWindowAfterThePrompt) {
     Trigger("mnuFileExit");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+// ﾌｧｲﾙ > 見本 opens the shipped postcard design as an untitled document, its roles and drawing
+// as designed; a second use after a change asks about the changes first.
+TEST_F(FileCommands, TheSampleOpensUntitledWithItsRoles) {
+    w->SampleFolders = {QStringLiteral(YORIMARU_FIXTURES "/../../data/samples")};
+    Action("mnuFileSample")->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(app.LabelStyle, QStringLiteral("通常はがき"));
+    EXPECT_EQ(app.LabelCount, 1);
+    EXPECT_TRUE(app.FilePath.isEmpty());
+    EXPECT_EQ(app.DataChanged, 0);
+    EXPECT_EQ(app.Caption(), QStringLiteral("無題 - Yorimaru for Win"));
+    using R = ItemRole;
+    EXPECT_EQ(app.Design.Roles,
+              (std::array<R, kItemMax>{R::Postcode, R::Address1, R::Address2, R::Name, R::JointName,
+                                       R::JointName, R::Sender, R::Sender, R::Sender, R::None}));
+    EXPECT_EQ(app.Design.NameHonorific, Honorific::Sama);
+    const LabelSetting& s = app.LabelSettings[0];
+    // The postcode in the card's boxes, the address in 縦・漢数字, the name vertical.
+    EXPECT_EQ(s.ItemDraw[0], kDrawPostcodeBoxes);
+    EXPECT_FLOAT_EQ(s.LeftLineStartPoi[0], 44.3f);
+    EXPECT_FLOAT_EQ(s.UpperLineStartPoi[0], 12.0f);
+    EXPECT_EQ(s.WritingDirection[1], kVerticalKanjiDigits);
+    EXPECT_EQ(s.WritingDirection[3], kVertical);
+    EXPECT_TRUE(TrimBlanks(app.LabelTexts[0].ItemText[3]).endsWith(u'様'));
+    // The sender's smaller boxes at the bottom left.
+    EXPECT_EQ(s.ItemDraw[8], kDrawPostcodeBoxes);
+    EXPECT_EQ(s.ItemBoxScale[8], 75);
+    EXPECT_LT(s.LeftLineStartPoi[8], 50);
+    EXPECT_GT(s.UpperLineStartPoi[8], 100);
+
+    // Without the file: said, and the document stays.
+    w->SampleFolders = {QStringLiteral("/nonexistent-folder")};
+    Action("mnuFileSample")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("見本のファイルが見つかりません"));
+    EXPECT_EQ(app.LabelStyle, QStringLiteral("通常はがき"));
 }

@@ -69,8 +69,8 @@ TEST_F(ItemSettingTest, OpensOnLabelOneWithTheDocumentsSettingsAndLists) {
     ItemSetting([&](ItemSettingDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("項目の設定"));
         EXPECT_EQ(busy.depth, 0);
-        ASSERT_EQ(d.cmbStyle->count(), 4);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(d.cmbStyle->itemText(k), StyleName(k));
+        ASSERT_EQ(d.cmbStyle->count(), 5);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(d.cmbStyle->itemText(k), StyleName(k));
         EXPECT_EQ(d.cmbStyle->currentIndex(), 0);
         const QStringList cutting{
             QStringLiteral("\"＋\"を各ｺｰﾅｰに印刷する"), QStringLiteral("\"・\"を各ｺｰﾅｰに印刷する"),

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "postcode/postcodetable.h"
 #include "ui/widgets/twips.h"
 
 #include <QApplication>
@@ -62,9 +63,10 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         EXPECT_EQ(d.cmdUpdate->geometry(), TwipsToPx(6795, 7200, 1230, 375));
         EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
         EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
-        // Wider only by the lists (direction, then fitting) and their margin.
+        // Wider only by the lists (direction, fitting, drawing) and their margin.
         EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
-                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 135 - 6855));
+                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 60 + 1860 + 135 - 6855));
+        EXPECT_EQ(d.rows[2].cmbItemDraw->accessibleName(), QStringLiteral("項目３の描き方"));
         EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
                   QStringLiteral("項目３の縦書き"));
         Click(d.cmdCancel);
@@ -81,6 +83,8 @@ TEST_F(WritingDirectionTest, TabGoesFromARowsCopyButtonToItsDirectionAndOnToTheN
         EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbWritingDirection);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbFitMode);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbItemDraw);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
         // The wheel over a list scrolls the rows and leaves its entry alone.
@@ -164,4 +168,71 @@ TEST_F(WritingDirectionTest, TheSettingsCopyTakesTheDirectionToTheOtherLabelsAnd
               (std::array<int16_t, kItemMax>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(app.LabelSettings[1].WritingDirection[4], kVerticalKanjiDigits);
     EXPECT_EQ(app.LabelSettings[1].WritingDirection[5], kHorizontal);
+}
+
+// Each row's drawing list: the label's mode shown, a pick committed and marked, the box scale
+// (no control of its own) kept, the list off with the row's print flag.
+TEST_F(WritingDirectionTest, EachRowsDrawingListIsShownCommittedAndKeepsTheBoxScale) {
+    app.LabelSettings[1].ItemDraw[0] = kDrawPostcodeBoxes;
+    app.LabelSettings[1].ItemBoxScale[0] = 75;
+    main->OpenPostcodes = [] { return PostcodeData(); };  // no data
+    ItemSetting([&](ItemSettingDialog& d) {
+        const QStringList entries{QStringLiteral("文字"), QStringLiteral("郵便番号枠"),
+                                  QStringLiteral("ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ"),
+                                  QStringLiteral("郵便番号枠(枠も印刷)")};
+        QStringList shown;
+        for (int k = 0; k < d.rows[4].cmbItemDraw->count(); ++k)
+            shown << d.rows[4].cmbItemDraw->itemText(k);
+        EXPECT_EQ(shown, entries);
+        EXPECT_EQ(d.rows[0].cmbItemDraw->currentIndex(), 0);
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(1));
+        EXPECT_EQ(d.rows[0].cmbItemDraw->currentIndex(), 1);
+        Pick(d.rows[3].cmbItemDraw, 2);
+        Click(d.rows[6].chkItem);
+        EXPECT_FALSE(d.rows[6].cmbItemDraw->isEnabled());
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(0));
+        EXPECT_TRUE(Caption().contains(kModifiedMark));
+        Click(d.cmdDecision);
+    });
+    EXPECT_EQ(app.LabelSettings[1].ItemDraw, (std::array<int16_t, kItemMax>{1, 0, 0, 2}));
+    EXPECT_EQ(app.LabelSettings[1].ItemBoxScale[0], 75);
+    EXPECT_EQ(app.LabelSettings[0].ItemDraw, (std::array<int16_t, kItemMax>{}));
+}
+
+// A barcode item whose text gives no barcode: the red note under the rows says which and why;
+// the note follows the list and the tab.
+TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheReason) {
+    app.LabelTexts[0].ItemText[1] =
+        PadItemText(QStringLiteral("100-0013 東京都千代田区霞が関1-3-2"));
+    app.LabelTexts[0].ItemText[2] = PadItemText(QStringLiteral("東京都千代田区霞が関1-3-2"));
+    app.LabelTexts[0].ItemText[4] = PadItemText(QStringLiteral("100-0000 東京都千代田区"));
+    app.LabelSettings[0].ItemDraw[1] = kDrawCustomerBarcode;
+    app.LabelSettings[0].ItemDraw[2] = kDrawCustomerBarcode;
+    int opened = 0;
+    main->OpenPostcodes = [&opened] {
+        ++opened;
+        PostcodeData data;
+        data.table = std::make_shared<PostcodeTable>(
+            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区霞が関"), QString(), false},
+                                          {QStringLiteral("1000000"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区"), QString(), true}});
+        return data;
+    };
+    ItemSetting([&](ItemSettingDialog& d) {
+        EXPECT_EQ(d.lblBarcodeNote->text(),
+                  QStringLiteral("項目３: 項目の初めに7桁の郵便番号がありません"));
+        EXPECT_EQ(d.lblBarcodeNote->palette().color(QPalette::WindowText), QColor(Qt::red));
+        Pick(d.rows[4].cmbItemDraw, kDrawCustomerBarcode);
+        const QStringList lines = d.lblBarcodeNote->text().split(u'\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("項目５: "))) << lines[1].toStdString();
+        Pick(d.rows[2].cmbItemDraw, kDrawText);
+        EXPECT_TRUE(d.lblBarcodeNote->text().startsWith(QStringLiteral("項目５: ")));
+        // Label 2 has no barcode item.
+        ASSERT_TRUE(d.tabItemSetting->RequestChange(1));
+        EXPECT_TRUE(d.lblBarcodeNote->text().isEmpty());
+        d.reject();
+    });
+    EXPECT_EQ(opened, 1);
 }

@@ -65,6 +65,38 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
     EXPECT_EQ(later[0].position, 4);
 }
 
+// On a postcard the label is the card: 20 ems of 12 points fit its 5670 twips; a column of 30 ems
+// (7200 twips) from 30 mm down does not fit its 8392 - 1701 twips. An item drawn as postcode boxes
+// or a barcode is not measured.
+TEST(Overflow, APostcardsLabelIsTheCardAndBoxesAndBarcodesAreNotMeasured) {
+    const QByteArray csv = (u"a,"_qs + QString(20, u'住') + u","_qs + QString(30, u'住') + u","_qs +
+                            QString(40, u'住') + u"\n"_qs)
+                               .toUtf8();
+    ListReadOptions o;
+    o.firstRowHeadings = false;
+    ListReadResult r = ReadAddressList(csv, o);
+    ASSERT_TRUE(r.ok());
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) s.FontName.fill(u"ＭＳ ゴシック"_qs);
+    settings[0].UpperLineStartPoi[2] = 30;
+    settings[0].WritingDirection[2] = kVertical;
+    settings[0].ItemDraw[3] = kDrawCustomerBarcode;
+    const ItemMapping m = DefaultMapping(4);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+    TextMeter meter;
+    const SheetStyle* card = FindSheetStyle(u"通常はがき"_qs);
+    ASSERT_TRUE(card);
+    const std::vector<TextOverflow> found =
+        FindOverflows(r.list, plan, m, {}, settings, meter, -1, nullptr, card);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].item, 2);
+    EXPECT_TRUE(found[0].vertical);
+    EXPECT_NEAR(found[0].room, 8392 - 30 * 56.7, 1e-6);
+    // On a label sheet the 20 ems are past the edge too.
+    EXPECT_EQ(FindOverflows(r.list, plan, m, {}, settings, meter).size(), 2u);
+}
+
 // A field longer than a label shows runs past it whatever the font: it is listed, measured by the
 // beginning that is printed.
 TEST(Overflow, AFieldLongerThanALabelShowsIsListed) {

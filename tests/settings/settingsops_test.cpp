@@ -200,9 +200,12 @@ TEST(DefaultWritingDirections, SavedPerLabelAndReadBack) {
     SaveDefaultItemSettings(app, store);
     EXPECT_TRUE(Stored(store, QStringLiteral("SetWritingDirection(0)")).isEmpty());
     SaveDefaultAddedItemSettings(app, store);
-    // The added fields' keys: a direction and a fit mode per label.
-    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 215 + 30 + 30);
+    // The added fields' keys, one a label: the writing direction, the fit mode, the drawing and
+    // the box scale.
+    EXPECT_EQ(store.Section(kAppName, kSettingsSection).size(), 215 + 4 * 30);
     EXPECT_EQ(Stored(store, QStringLiteral("SetFitMode(0)")),
+              QStringLiteral("0,0,0,0,0,0,0,0,0,0"));
+    EXPECT_EQ(Stored(store, QStringLiteral("SetItemDraw(0)")),
               QStringLiteral("0,0,0,0,0,0,0,0,0,0"));
     EXPECT_EQ(Stored(store, QStringLiteral("SetWritingDirection(0)")),
               QStringLiteral("0,1,2,0,0,0,0,0,0,1"));

@@ -76,6 +76,7 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
          {{"mnuFileNewFile", u"ラベルファイルを新規に作成する(&N)", {}},
           {"mnuFileOpen", u"ラベルファイルを開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
           {"mnuFileSave", u"ラベルファイルの保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+          {"mnuFileSample", u"見本を開く(はがきの宛名面)(&M)", {}},
           {"mnuFileLine1", u"", {}},
           {"mnuFileExit", u"Yorimaru の終了(&X)", {}}}},
         {"mnuInput", {{"mnuInputGrid", u"項目の入力(&I)...", QKeySequence(Qt::CTRL | Qt::Key_I)}}},

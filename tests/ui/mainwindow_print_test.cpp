@@ -264,15 +264,15 @@ TEST_F(PrintCommandFixture, TheAddressListCommandPrintsTheListOnTheDesign) {
 }
 
 // 印刷 and 補正用の試し印刷 print on the paper of the document's style: A4 for the A4 styles,
-// 100 x 148 mm for GB956 (twips of the sheet-style table).
+// 100 x 148 mm for GB956 and the postcard (twips of the sheet-style table).
 TEST_F(PrintCommandFixture, EachPrintIsOnThePaperOfTheStyle) {
     Open();
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < 5; ++style) {
         SCOPED_TRACE(style);
         app.LabelStyle = SheetStyles()[size_t(style)].name;
         SetLabelCountFromStyle(app, app.LabelStyle);
         const QString paper =
-            style == 3 ? QStringLiteral("paper 5670 8392") : QStringLiteral("paper 11907 16840");
+            style >= 3 ? QStringLiteral("paper 5670 8392") : QStringLiteral("paper 11907 16840");
         printer.papers.clear();
         messages.script = {MsgAnswer::Ok, MsgAnswer::Ok};
         Action("mnuPrintPrint")->trigger();

@@ -8,6 +8,8 @@
 #include "lists/mergeplan.h"
 #include "lists/mergerender.h"
 #include "platform/busypointer.h"
+#include "postcode/barcodeitem.h"
+#include "postcode/postcodefiles.h"
 #include "render/calibration.h"
 #include "render/pagedprinter.h"
 #include "render/paintersurface.h"
@@ -19,6 +21,7 @@
 #include "settings/settingsstore.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -37,6 +40,18 @@ constexpr double kPngTwipsPerPixel = 15;  // 96 dots per inch
 constexpr int kPdfResolution = 600;       // dots per inch of the page, as a printer's
 
 // A new document with the built-in defaults, as on a first start, then the label file.
+// The document's view; with a barcode item, one that draws it from the postcode table (without
+// data the item draws nothing, and stderr says why).
+SheetView ViewOf(const App& app) {
+    SheetView view = SheetViewOf(app);
+    if (!HasBarcodeItem(app)) return view;
+    QCoreApplication::setApplicationName(kAppName);
+    PostcodeData data = OpenPostcodeTable(DefaultPostcodeLocations());
+    if (!data.message.isEmpty()) Err(data.message);
+    view.drawBarcode = BarcodeDrawer(std::move(data.table));
+    return view;
+}
+
 bool LoadDocument(App& app, const Command& c) {
     MemorySettingsStore store;
     NoBusyPointer busy;
@@ -193,6 +208,7 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
     options.from = c.from;
     options.to = c.to;
     run = MakeMergeRun(app, list, options);
+    run.drawBarcode = ViewOf(app).drawBarcode;
     if (run.SheetCount() == 0) {
         Err(QStringLiteral("%1: no record to print (%2 records, none of them in the range with a "
                            "value in a mapped column)")
@@ -228,7 +244,7 @@ int RunCommand(const Command& c) {
 
 int PdfOfSheet(const App& app, const QString& out) {
     return OnePagePdf(app, out,
-                      [&app](Printer* printer) { return PrintSheet(SheetViewOf(app), printer); });
+                      [&app](Printer* printer) { return PrintSheet(ViewOf(app), printer); });
 }
 
 int PdfOfCalibration(const App& app, const QString& out) {
@@ -247,7 +263,7 @@ int PngOfPreview(const App& app, const QString& out) {
     image.setDotsPerMeterY(3780);
     {
         PainterSurface paper(image, kPngTwipsPerPixel, kPngTwipsPerPixel);
-        DrawSheet(SheetViewOf(app), paper);
+        DrawSheet(ViewOf(app), paper);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -263,11 +279,11 @@ int OpsOfSheet(const App& app, bool print) {
     QString text;
     if (print) {
         RecordingPrinter printer;
-        PrintSheet(SheetViewOf(app), &printer);
+        PrintSheet(ViewOf(app), &printer);
         text = printer.Recording().Text();
     } else {
         RecordingSurface paper;
-        DrawSheet(SheetViewOf(app), paper);
+        DrawSheet(ViewOf(app), paper);
         text = paper.Text();
     }
     return DrawingCallsWritten(WriteStdout(text));

@@ -7,7 +7,10 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/modalrunner.h"
+#include "postcode/postcodetable.h"
+#include "postcode/postcodetext.h"
 #include "ui/input/itemcopydialog.h"
+#include "ui/input/postcodechoicedialog.h"
 #include "ui/widgets/dialogframe.h"
 #include "ui/widgets/onscreen.h"
 #include "ui/widgets/simplecontrols.h"
@@ -175,6 +178,136 @@ TextEditDialog::TextEditDialog(App& app, const Services& services,
     SetFixedFrameSize(this, kDialogWidth, kDialogHeight);
     tabTextEdit->BeforeChange = [this](int, int) { return CheckLabelTexts(); };
     connect(tabTextEdit, &QTabBar::currentChanged, this, &TextEditDialog::TabChanged);
+    BuildPostcodeButtons();
+}
+
+// The 郵便番号 item's box is narrowed for two buttons: 住所1 from the postcode, the postcode
+// from 住所1.
+void TextEditDialog::BuildPostcodeButtons() {
+    const auto& roles = app_.Design.Roles;
+    for (int i = 0; i < kItemMax; ++i) {
+        if (roles[size_t(i)] == ItemRole::Postcode && postcodeItem_ < 0) postcodeItem_ = i;
+        if (roles[size_t(i)] == ItemRole::Address1 && addressItem_ < 0) addressItem_ = i;
+    }
+    if (postcodeItem_ < 0 || addressItem_ < 0) return;
+    const double row = postcodeItem_ * kRowStep;
+    constexpr double kBoxWidth = 1290, kLookupWidth = 1080, kGap = 45;
+    txtItemEdit[size_t(postcodeItem_)]->setGeometry(
+        TwipsToPx(kTextLeft, kTextTop + row, kBoxWidth, kTextHeight, this));
+    auto lookup = [&](const char16_t* caption, const char* name, double left, const char16_t* tip) {
+        auto* b = new QPushButton(QString::fromUtf16(caption), picItemScroll);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QString::fromUtf16(tip));
+        b->setGeometry(TwipsToPx(left, kTextTop + row, kLookupWidth, kTextHeight, this));
+        b->installEventFilter(this);
+        return b;
+    };
+    const double first = kTextLeft + kBoxWidth + kGap;
+    cmdAddressFromPostcode = lookup(u"住所を入力", "cmdAddressFromPostcode", first,
+                                    u"郵便番号の町名を住所１の項目に入れます");
+    cmdPostcodeFromAddress =
+        lookup(u"番号を検索", "cmdPostcodeFromAddress", first + kLookupWidth + kGap,
+               u"住所１の項目から郵便番号を探します");
+    // In the tab order after the box, before its Copy button.
+    setTabOrder(txtItemEdit[size_t(postcodeItem_)], cmdAddressFromPostcode);
+    setTabOrder(cmdAddressFromPostcode, cmdPostcodeFromAddress);
+    setTabOrder(cmdPostcodeFromAddress, cmdCommonItem[size_t(postcodeItem_)]);
+    connect(cmdAddressFromPostcode, &QPushButton::clicked, this,
+            &TextEditDialog::AddressFromPostcode);
+    connect(cmdPostcodeFromAddress, &QPushButton::clicked, this,
+            &TextEditDialog::PostcodeFromAddress);
+}
+
+const PostcodeTable* TextEditDialog::Postcodes() {
+    if (!postcodes_) {
+        BusyScope busy(Busy());
+        PostcodeData data =
+            OpenPostcodes ? OpenPostcodes() : OpenPostcodeTable(DefaultPostcodeLocations());
+        postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+        if (postcodes_->Empty() && !data.message.isEmpty() && services_.messages) {
+            ShowMessage(*services_.messages, data.message);
+            postcodesTold_ = true;
+            return nullptr;
+        }
+    }
+    if (!postcodes_->Empty()) return postcodes_.get();
+    if (!postcodesTold_ && services_.messages)
+        ShowMessage(*services_.messages, QStringLiteral("郵便番号データがありません"));
+    else if (services_.modals)
+        services_.modals->Beep();
+    postcodesTold_ = true;
+    return nullptr;
+}
+
+int TextEditDialog::Choose(const QString& prompt, const QStringList& entries) {
+    if (entries.size() == 1) return 0;
+    PostcodeChoiceDialog choice(prompt, entries, this);
+    if (services_.modals->Run(choice) != QDialog::Accepted) return -1;
+    return choice.Chosen();
+}
+
+void TextEditDialog::AddressFromPostcode() {
+    if (postcodeItem_ < 0 || addressItem_ < 0) return;
+    const QString digits = PostcodeDigits(txtItemEdit[size_t(postcodeItem_)]->text());
+    if (digits.isEmpty()) {
+        if (services_.messages)
+            ShowMessage(*services_.messages,
+                        QStringLiteral("郵便番号を7桁の数字で入力してください"));
+        txtItemEdit[size_t(postcodeItem_)]->setFocus();
+        return;
+    }
+    const PostcodeTable* table = Postcodes();
+    if (!table) return;
+    const std::vector<PostcodeCandidate> found = table->Find(digits);
+    if (found.empty()) {
+        if (services_.messages)
+            ShowMessage(
+                *services_.messages,
+                QStringLiteral("郵便番号 %1 の住所は見つかりません").arg(DisplayPostcode(digits)));
+        return;
+    }
+    QStringList entries;
+    for (const PostcodeCandidate& c : found)
+        entries << (c.IsOffice() ? c.address + u' ' + c.office : c.address);
+    const int chosen = Choose(
+        QStringLiteral("郵便番号 %1 の町名を選んでください").arg(DisplayPostcode(digits)), entries);
+    if (chosen < 0 || chosen >= int(found.size())) return;
+    QLineEdit* box = txtItemEdit[size_t(addressItem_)];
+    const QString typed = box->text();
+    // The town the box began with gives way; what follows it (the number) stays.
+    const AddressMatch was = table->FindByAddress(typed);
+    const QString rest = was.candidates.empty() ? QString() : typed.mid(was.length);
+    box->setText((found[size_t(chosen)].address + rest).left(kItemTextLength));
+    box->setFocus();
+}
+
+void TextEditDialog::PostcodeFromAddress() {
+    if (postcodeItem_ < 0 || addressItem_ < 0) return;
+    const QString address = TrimBlanks(txtItemEdit[size_t(addressItem_)]->text());
+    if (address.isEmpty()) {
+        if (services_.messages)
+            ShowMessage(*services_.messages,
+                        QStringLiteral("住所１の項目に住所を入力してください"));
+        txtItemEdit[size_t(addressItem_)]->setFocus();
+        return;
+    }
+    const PostcodeTable* table = Postcodes();
+    if (!table) return;
+    const AddressMatch match = table->FindByAddress(address);
+    if (match.candidates.empty()) {
+        if (services_.messages)
+            ShowMessage(*services_.messages,
+                        QStringLiteral("住所１の項目の町名から郵便番号が見つかりません"));
+        return;
+    }
+    QStringList entries;
+    for (const PostcodeCandidate& c : match.candidates)
+        entries << DisplayPostcode(c.postcode) + u' ' + c.address;
+    const int chosen = Choose(QStringLiteral("郵便番号を選んでください"), entries);
+    if (chosen < 0 || chosen >= int(match.candidates.size())) return;
+    QLineEdit* box = txtItemEdit[size_t(postcodeItem_)];
+    box->setText(DisplayPostcode(match.candidates[size_t(chosen)].postcode));
+    box->setFocus();
 }
 
 BusyPointer& TextEditDialog::Busy() const {

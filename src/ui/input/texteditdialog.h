@@ -2,6 +2,7 @@
 
 #include "document/app.h"
 #include "platform/services.h"
+#include "postcode/postcodefiles.h"
 
 #include <QDialog>
 
@@ -53,6 +54,17 @@ public:
 
     void done(int result) override;
 
+    // Where the postcode lookups take their table from, asked the first time a lookup needs it
+    // (by default the program's data, OpenPostcodeTable). A table without data is told once.
+    std::function<PostcodeData()> OpenPostcodes;
+    // The lookups of the buttons in the 郵便番号 item's row (the design's roles say which items
+    // hold the postcode and 住所1; without both there are no buttons): the 住所1 box gets the
+    // town of the typed postcode in place of the town it began with (the rest, the number,
+    // kept), a choice when several towns share the postcode; the postcode box gets the postcode
+    // of the town that 住所1 begins with, a choice when several fit.
+    void AddressFromPostcode();
+    void PostcodeFromAddress();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -63,6 +75,9 @@ private:
     void LayoutItemArea();
     void TabChanged(int index);
     void ScrollIntoView(const QWidget* w);
+    void BuildPostcodeButtons();
+    const PostcodeTable* Postcodes();
+    int Choose(const QString& prompt, const QStringList& entries);
 
     App& app_;
     Services services_;
@@ -82,6 +97,14 @@ private:
     QPushButton* cmdDecision = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdUpdate = nullptr;
+    // In the 郵便番号 item's row, when the design has the roles 郵便番号 and 住所1.
+    QPushButton* cmdAddressFromPostcode = nullptr;
+    QPushButton* cmdPostcodeFromAddress = nullptr;
+
+private:
+    int postcodeItem_ = -1, addressItem_ = -1;
+    std::shared_ptr<const PostcodeTable> postcodes_;
+    bool postcodesTold_ = false;
 };
 
 }  // namespace yorimaru

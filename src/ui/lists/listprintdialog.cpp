@@ -807,7 +807,7 @@ void ListPrintDialog::FillOverflows() {
     BusyScope busy(*services_.busy);
     const std::vector<TextOverflow> found =
         FindOverflows(list_, run_.plan, run_.mapping, run_.rules, app_.LabelSettings, *meter_, -1,
-                      &app_.LabelTexts);
+                      &app_.LabelTexts, FindSheetStyle(app_.LabelStyle));
     lstOverflow->setEnabled(!found.empty());
     if (found.empty()) {
         lblOverflow->setText(QStringLiteral("ラベルからはみ出す文字はありません."));

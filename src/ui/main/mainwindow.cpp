@@ -2,6 +2,10 @@
 
 #include "platform/busypointer.h"
 #include "platform/help.h"
+#include "platform/messages.h"
+#include "postcode/barcodeitem.h"
+#include "postcode/postcodefiles.h"
+#include "postcode/postcodetable.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
 #include "settings/iniimport.h"
@@ -271,11 +275,23 @@ void MainWindow::RefreshPreview() {
     picPaper->setVisible(true);
 }
 
+SheetView MainWindow::DocumentView() {
+    SheetView view = SheetViewOf(app_);
+    if (!HasBarcodeItem(app_)) return view;
+    if (!postcodes_) {
+        PostcodeData data = OpenPostcodes ? OpenPostcodes() : PostcodeData();
+        if (!data.message.isEmpty()) ShowMessage(*services_.messages, data.message);
+        postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+    }
+    view.drawBarcode = BarcodeDrawer(postcodes_);
+    return view;
+}
+
 void MainWindow::DrawSheetOnPaper() {
     {
         PainterSurface surface(picPaper->Image(), TwipsPerPixelX(this), TwipsPerPixelY(this));
         BusyScope busy(*services_.busy);
-        DrawSheet(SheetViewOf(app_), surface);
+        DrawSheet(DocumentView(), surface);
     }
     ++drawCount_;
     picPaper->update();

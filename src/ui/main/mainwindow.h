@@ -3,11 +3,15 @@
 #include "document/app.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
+#include "postcode/postcodefiles.h"
+#include "render/sheetview.h"
 #include "settings/settingsops.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
+#include <memory>
 
 class QActionGroup;
 class QScrollArea;
@@ -17,10 +21,15 @@ class QToolBar;
 namespace yorimaru {
 
 class PaperWidget;
+class PostcodeTable;
 class PreviewArea;
 
 // frmMain: the program's only top-level window. It shows the paper of the current sheet style
 // (picPaper) on a light yellow background (picForm), scrolled and zoomed.
+// Where the sample designs are looked for: "samples" beside the executable (the build copies
+// them there), then share/yorimaru/samples of the installation.
+QStringList DefaultSampleFolders();
+
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,6 +69,15 @@ public:
     void FileNewFileClicked();
     void FileOpenClicked();
     void FileSaveClicked();
+    // ﾌｧｲﾙ > 見本: the postcard's address side (nengajo.dat of the first of SampleFolders that
+    // has it), as an untitled document.
+    void FileSampleClicked();
+    QStringList SampleFolders = DefaultSampleFolders();
+    // Where the postcode table comes from (the barcode items, the item input's lookups, the item
+    // settings' barcode note): the program's data unless a test gives another.
+    std::function<PostcodeData()> OpenPostcodes = [] {
+        return OpenPostcodeTable(DefaultPostcodeLocations());
+    };
     // A label file named on the command line: read as if chosen in the open dialog, through the
     // same checks and messages; the next open dialog starts from it. Whether it was read.
     bool OpenFileGivenAtStart(const QString& path);
@@ -145,6 +163,12 @@ private:
 
     int drawCount_ = 0;
 
+    // The document's view for the preview and the print; with a barcode item it draws the
+    // barcode from the postcode table, opened the first time one is needed (without data the
+    // user is told once and the item draws nothing).
+    SheetView DocumentView();
+    std::shared_ptr<const PostcodeTable> postcodes_;
+
     // --- members of the file commands
     void BuildFileMenu();
     // Closing step 1: false when the window is to stay open.
@@ -153,6 +177,7 @@ private:
     QAction* mnuFileNewFile = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSample = nullptr;
     QAction* mnuFileLine1 = nullptr;
     QAction* mnuFileExit = nullptr;
 

@@ -5,6 +5,7 @@
 #include "ui/widgets/paperwidget.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -55,6 +56,7 @@ void MainWindow::BuildFileMenu() {
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileSave = add("mnuFileSave", QStringLiteral("ラベルファイルの保存(&S)..."));
     mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSample = add("mnuFileSample", QStringLiteral("見本を開く(はがきの宛名面)(&M)"));
     mnuFileLine1 = mnuFile->addSeparator();
     mnuFileLine1->setObjectName(QStringLiteral("mnuFileLine1"));
     mnuFileExit = add("mnuFileExit", QStringLiteral("Yorimaru の終了(&X)"));
@@ -62,6 +64,7 @@ void MainWindow::BuildFileMenu() {
     connect(mnuFileNewFile, &QAction::triggered, this, [this] { FileNewFileClicked(); });
     connect(mnuFileOpen, &QAction::triggered, this, [this] { FileOpenClicked(); });
     connect(mnuFileSave, &QAction::triggered, this, [this] { FileSaveClicked(); });
+    connect(mnuFileSample, &QAction::triggered, this, [this] { FileSampleClicked(); });
     connect(mnuFileExit, &QAction::triggered, this, [this] { close(); });
 }
 
@@ -88,6 +91,39 @@ bool MainWindow::OpenFileGivenAtStart(const QString& path) {
     if (CommonDialog1) CommonDialog1->FileName = given.FileName;
     picPaper->setFocus();
     return read;
+}
+
+QStringList DefaultSampleFolders() {
+    const QString exe = QCoreApplication::applicationDirPath();
+    return {QDir::cleanPath(exe + QStringLiteral("/samples")),
+            QDir::cleanPath(exe + QStringLiteral("/../share/yorimaru/samples"))};
+}
+
+// The sample design that ships with the program, opened as an untitled document: saving it asks
+// for a name, so the shipped file is never written.
+void MainWindow::FileSampleClicked() {
+    if (!MayDiscardDocument(app_, services_, FileDialog())) return;
+    QString path;
+    for (const QString& folder : SampleFolders) {
+        const QString p = QDir(folder).filePath(QStringLiteral("nengajo.dat"));
+        if (QFileInfo(p).isFile()) {
+            path = p;
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        ShowMessage(*services_.messages, QStringLiteral("見本のファイルが見つかりません"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (!ReadLabelFile(app_, path, *services_.messages, *services_.busy)) return;
+    SetLabelCountFromStyle(app_, app_.LabelStyle);
+    app_.FilePath.clear();
+    app_.FileTitle.clear();
+    app_.DataChanged = 0;
+    SetUntitledCaption(app_);
+    RefreshPreview();
+    picPaper->setFocus();
 }
 
 void MainWindow::FileSaveClicked() {

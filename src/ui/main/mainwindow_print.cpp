@@ -75,7 +75,7 @@ void MainWindow::PrintListCommand() {
 
 void MainWindow::PrintCommand() {
     ConfirmAndPrint([this] {
-        const SheetView view = SheetViewOf(app_);
+        const SheetView view = DocumentView();
         UsePaperOfView(services_.printer, view);
         return PrintSheet(view, services_.printer);
     });

@@ -32,6 +32,7 @@ void MainWindow::BuildSettingsMenu() {
 
 void MainWindow::OtherItem() {
     ItemSettingDialog dialog(app_, services_, this, [this] { RefreshPreview(); });
+    dialog.OpenPostcodes = OpenPostcodes;
     dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
     services_.modals->Run(dialog);

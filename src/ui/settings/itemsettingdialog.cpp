@@ -8,6 +8,8 @@
 #include "platform/busypointer.h"
 #include "platform/help.h"
 #include "platform/modalrunner.h"
+#include "postcode/barcodeitem.h"
+#include "postcode/postcodetable.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
@@ -45,7 +47,9 @@ namespace {
 // frames that span it are widened by to make room for them (twips).
 constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
 constexpr double kFitLeft = kDirectionLeft + kDirectionWidth + 90, kFitWidth = 1260;
-constexpr double kWiden = kFitLeft + kFitWidth + 135 - 6855;
+// The drawing list after it: text, postcode boxes, barcode.
+constexpr double kDrawLeft = kFitLeft + kFitWidth + 60, kDrawWidth = 1860;
+constexpr double kWiden = kDrawLeft + kDrawWidth + 135 - 6855;
 constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
@@ -321,7 +325,7 @@ void ItemSettingDialog::BuildItemPanel() {
                               {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
                               {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
                               {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90},
-                              {u"はみ出し", kFitLeft, 90}};
+                              {u"はみ出し", kFitLeft, 90}, {u"描き方", kDrawLeft, 90}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -476,7 +480,57 @@ void ItemSettingDialog::BuildRow(int i) {
     r.cmbFitMode->setGeometry(TwipsToPxX(kFitLeft),
                               TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                               TwipsToPxX(kFitWidth), natural);
+    BuildDrawList(i);
 }
+
+// Row i's drawing list: the text, its digits in the postcard's postcode boxes (with or without
+// their outlines), or the customer barcode of its postcode and address.
+void ItemSettingDialog::BuildDrawList(int i) {
+    const double y = kRowTop + kRowPitch * i;
+    QComboBox*& list = rows[i].cmbItemDraw;
+    list = new QComboBox(picItemScroll);
+    list->setObjectName(QStringLiteral("cmbItemDraw_%1").arg(i));
+    list->setAccessibleName(ItemCaption(i) + QStringLiteral("の描き方"));
+    for (const char16_t* e : {u"文字", u"郵便番号枠", u"ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ", u"郵便番号枠(枠も印刷)"})
+        list->addItem(QString::fromUtf16(e));
+    const int natural = list->sizeHint().height();
+    list->setGeometry(TwipsToPxX(kDrawLeft), TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
+                      TwipsToPxX(kDrawWidth), natural);
+    connect(list, &QComboBox::activated, this, [this] { ShowBarcodeNote(); });
+    if (i == 0) {
+        // Beside the default tick box, in red.
+        lblBarcodeNote = new QLabel(this);
+        lblBarcodeNote->setObjectName(QStringLiteral("lblBarcodeNote"));
+        QPalette red = lblBarcodeNote->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        lblBarcodeNote->setPalette(red);
+        lblBarcodeNote->setWordWrap(true);
+        Place(lblBarcodeNote, 3870, 6750, kWidth - 3870 - 180, 420);
+    }
+}
+
+QString ItemSettingDialog::BarcodeNote() {
+    const LabelText& texts = app_.LabelTexts[labelIndex_];
+    QStringList notes;
+    for (int i = 0; i < kItemMax; ++i) {
+        if (rows[i].cmbItemDraw->currentIndex() != kDrawCustomerBarcode) continue;
+        if (!postcodes_) {
+            BusyScope busy(*services_.busy);
+            PostcodeData data =
+                OpenPostcodes ? OpenPostcodes() : OpenPostcodeTable(DefaultPostcodeLocations());
+            postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+        }
+        QString why;
+        if (postcodes_->Empty())
+            why = QStringLiteral("郵便番号データがありません");
+        else
+            why = BarcodeOfItemText(*postcodes_, TrimBlanks(texts.ItemText[i])).why;
+        if (!why.isEmpty()) notes << ItemCaption(i) + QStringLiteral(": ") + why;
+    }
+    return notes.join(u'\n');
+}
+
+void ItemSettingDialog::ShowBarcodeNote() { lblBarcodeNote->setText(BarcodeNote()); }
 
 void ItemSettingDialog::Open() {
     BusyScope busy(*services_.busy);
@@ -591,7 +645,10 @@ void ItemSettingDialog::ShowItemRows() {
         SelectEntry(r.cmbWritingDirection, s.WritingDirection[i]);
         itemFitMode_[i] = s.FitMode[i];
         SelectEntry(r.cmbFitMode, s.FitMode[i]);
+        itemDraw_[i] = s.ItemDraw[i];
+        SelectEntry(r.cmbItemDraw, s.ItemDraw[i]);
     }
+    ShowBarcodeNote();
 }
 
 void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
@@ -615,6 +672,10 @@ ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
     v.WritingDirection = direction >= 0 ? int16_t(direction) : itemDirection_[i];
     const int fit = r.cmbFitMode->currentIndex();
     v.FitMode = fit >= 0 ? int16_t(fit) : itemFitMode_[i];
+    const int draw = r.cmbItemDraw->currentIndex();
+    v.ItemDraw = draw >= 0 ? int16_t(draw) : itemDraw_[i];
+    // The box scale has no control here: it stays as the label has it.
+    v.ItemBoxScale = app_.EditLabelSettings[labelIndex_].ItemBoxScale[i];
     return v;
 }
 
@@ -652,7 +713,7 @@ void ItemSettingDialog::ApplyRowEnabling(int i) {
     const bool on = r.chkItem->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{
              r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor, r.txtUpperLineStartPoi,
-             r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbFitMode})
+             r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbFitMode, r.cmbItemDraw})
         w->setEnabled(on);
 }
 

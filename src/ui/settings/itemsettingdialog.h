@@ -3,6 +3,7 @@
 #include "document/app.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
+#include "postcode/postcodefiles.h"
 
 #include <QDialog>
 
@@ -52,6 +53,14 @@ public:
     // Showing it modally is the caller's next step.
     void Open();
 
+    // Where the barcode note takes the postcode table from, asked the first time a row is drawn
+    // as the barcode (by default the program's data, OpenPostcodeTable).
+    std::function<PostcodeData()> OpenPostcodes;
+    // The red note under the rows: why a barcode item of the shown label gives no barcode
+    // ("項目３: ..."), empty when every one does.
+    QString BarcodeNote();
+    QLabel* lblBarcodeNote = nullptr;
+
     // Handed on to the position correction it opens: its "試し印刷".
     std::function<void(int16_t correctX, int16_t correctY)> PrintCalibration;
 
@@ -94,6 +103,9 @@ public:
         // What a text that runs past the label does: 何もしない, 縮める, 折り返す (list index =
         // FitMode).
         QComboBox* cmbFitMode = nullptr;
+        // How the item is drawn: 文字, 郵便番号枠, ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ, 郵便番号枠(枠も印刷) (list index =
+        // ItemDraw).
+        QComboBox* cmbItemDraw = nullptr;
     };
 
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
@@ -132,6 +144,8 @@ private:
     void BuildLineGroups();
     void BuildButtons();
     void BuildRow(int i);
+    void BuildDrawList(int i);
+    void ShowBarcodeNote();
     void LayoutRowArea();
     void StyleClicked();
     void TabChanged(int index);
@@ -161,6 +175,8 @@ private:
     std::array<int32_t, kItemMax> itemColour_{};
     std::array<int16_t, kItemMax> itemDirection_{};
     std::array<int16_t, kItemMax> itemFitMode_{};
+    std::array<int16_t, kItemMax> itemDraw_{};
+    std::shared_ptr<const PostcodeTable> postcodes_;
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
     int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;

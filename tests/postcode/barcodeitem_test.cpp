@@ -1,0 +1,153 @@
+// An item drawn as the customer barcode: its text read as postcode and address, its bars through
+// the view's drawBarcode.
+#include "postcode/barcodeitem.h"
+#include "lists/addresslist.h"
+#include "lists/mergerender.h"
+#include "postcode/postcodetable.h"
+#include "render/recordingsurface.h"
+#include "render/sheet.h"
+
+#include <gtest/gtest.h>
+
+namespace yorimaru {
+namespace {
+
+std::shared_ptr<const PostcodeTable> SmallTable() {
+    std::vector<PostcodeRecordIn> records{
+        {QStringLiteral("1000013"), QStringLiteral("東京都"), QStringLiteral("千代田区霞が関"),
+         QString(), false},
+        {QStringLiteral("1000000"), QStringLiteral("東京都"), QStringLiteral("千代田区"), QString(),
+         true},
+    };
+    return std::make_shared<PostcodeTable>(std::move(records));
+}
+
+// A sheet of one barcode item at 10 mm, 20 mm of label 0 of the generic sheet (its corner at 100,
+// 100 twips): 1234, 667 twips.
+struct BarcodeSheet {
+    App app;
+    SheetView view;
+    explicit BarcodeSheet(const QString& text, float points = 10) {
+        app.LabelStyle = GenericStyleName();
+        SetLabelCountFromStyle(app, app.LabelStyle);
+        app.RuledLine = 1;
+        app.CuttingLine = 1;
+        app.ViewZoom = 1;
+        app.LabelTexts[0].ItemText[2] = PadItemText(text);
+        LabelSetting& s = app.LabelSettings[0];
+        s.Item[2] = 1;
+        s.FontName[2] = QStringLiteral("ＭＳ 明朝");
+        s.FontSize[2] = points;
+        s.FontColor[2] = 0x0000FF;
+        s.UpperLineStartPoi[2] = 10;
+        s.LeftLineStartPoi[2] = 20;
+        s.ItemDraw[2] = kDrawCustomerBarcode;
+        view = SheetViewOf(app);
+        view.drawBarcode = BarcodeDrawer(SmallTable());
+    }
+};
+
+QStringList Fills(const QStringList& ops) {
+    QStringList out;
+    for (const QString& op : ops)
+        if (op.startsWith(u"fill ")) out << op;
+    return out;
+}
+
+TEST(BarcodeItem, TheBarsOfTheItemsPostcodeAndAddressAtItsPlace) {
+    BarcodeSheet sheet(QStringLiteral("〒100-0013　東京都千代田区霞が関１丁目３－２ 郵便ビル503"));
+    RecordingSurface paper;
+    DrawSheet(sheet.view, paper);
+    const QStringList fills = Fills(paper.Ops());
+    ASSERT_EQ(fills.size(), 67);
+    EXPECT_TRUE(paper.Ops().filter(QStringLiteral("text ")).isEmpty());
+
+    // The same bars as the barcode drawn on its own at the item's place, in black.
+    RecordingSurface alone;
+    DrawCustomerBarcode(alone,
+                        *MakeCustomerBarcode(*SmallTable(), u"1000013",
+                                             u"東京都千代田区霞が関１丁目３－２ 郵便ビル503")
+                             .barcode,
+                        100 + 20 * 56.7, 100 + 10 * 56.7, 10);
+    EXPECT_EQ(fills, Fills(alone.Ops()));
+    EXPECT_EQ(fills[0], QStringLiteral("fill 1347.386 780.386 1381.402 984.48"));  // start: long
+
+    // On the half-size preview every place and size is halved.
+    sheet.view.zoom = 0.5;
+    RecordingSurface half;
+    DrawSheet(sheet.view, half);
+    ASSERT_EQ(Fills(half.Ops()).size(), 67);
+    EXPECT_EQ(Fills(half.Ops())[0], QStringLiteral("fill 673.693 390.193 690.701 492.24"));
+}
+
+TEST(BarcodeItem, ATextThatGivesNoBarcodeDrawsNothingAndSaysWhy) {
+    const struct {
+        const char16_t* text;
+        const char16_t* why;
+    } cases[] = {
+        {u"東京都千代田区霞が関1-3-2", u"項目の初めに7桁の郵便番号がありません"},
+        {u"100-0013", u"郵便番号の後に住所がありません"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        BarcodeSheet sheet(text);
+        RecordingSurface paper;
+        DrawSheet(sheet.view, paper);
+        EXPECT_TRUE(Fills(paper.Ops()).isEmpty());
+        EXPECT_TRUE(paper.Ops().filter(QStringLiteral("text ")).isEmpty());
+        EXPECT_EQ(BarcodeOfItemText(*SmallTable(), text).why, QString::fromUtf16(c.why));
+    }
+    // A catch-all postcode: the table's reason.
+    EXPECT_FALSE(
+        BarcodeOfItemText(*SmallTable(), QStringLiteral("1000000 東京都千代田区")).why.isEmpty());
+    // Without drawBarcode (no postcode table) the item draws nothing, not its text.
+    BarcodeSheet sheet(QStringLiteral("100-0013 東京都千代田区霞が関1-3-2"));
+    sheet.view.drawBarcode = nullptr;
+    RecordingSurface paper;
+    DrawSheet(sheet.view, paper);
+    EXPECT_TRUE(Fills(paper.Ops()).isEmpty());
+    EXPECT_TRUE(paper.Ops().filter(QStringLiteral("text ")).isEmpty());
+}
+
+// In a list run the item's text is the record's column (here postcode and address in one), each
+// sheet's barcode its own record's.
+TEST(BarcodeItem, EachRecordOfAListRunHasItsBars) {
+    ListReadOptions noHeadings;
+    noHeadings.firstRowHeadings = false;
+    const ListReadResult read =
+        ReadAddressList(QByteArrayView("100-0013 \xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd"
+                                       "\xe5\x8d\x83\xe4\xbb\xa3\xe7\x94\xb0\xe5\x8c\xba"
+                                       "\xe9\x9c\x9e\xe3\x81\x8c\xe9\x96\xa2"
+                                       "1-3-2\r\n"
+                                       "no postcode\r\n"),
+                        noHeadings);
+    ASSERT_TRUE(read.ok());
+    const BarcodeSheet sheet{QString()};
+    MergeOptions options;
+    options.mapping.columns.fill({});
+    options.mapping.columns[2] = {0};
+    MergeRun run = MakeMergeRun(sheet.app, read.list, options);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    // Label 0 the first record's bars, label 1 (the second record) none.
+    const QStringList fills = Fills(paper.Ops());
+    ASSERT_EQ(fills.size(), 67);
+    EXPECT_EQ(fills[0], QStringLiteral("fill 1347.386 780.386 1381.402 984.48"));
+    run.drawBarcode = nullptr;
+    RecordingSurface without;
+    DrawMergedSheet(run, 0, without, 1);
+    EXPECT_TRUE(Fills(without.Ops()).isEmpty());
+}
+
+TEST(BarcodeItem, PostcodeAndAddressOfTheText) {
+    const PostcodeAndAddress p =
+        SplitPostcodeAndAddress(QStringLiteral("  〒１００－０００１ 　千代田 1 "));
+    EXPECT_EQ(p.postcode, QStringLiteral("1000001"));
+    EXPECT_EQ(p.address, QStringLiteral("千代田 1"));
+    EXPECT_TRUE(SplitPostcodeAndAddress(QStringLiteral("100-001 千代田")).postcode.isEmpty());
+}
+
+}  // namespace
+}  // namespace yorimaru
