@@ -8,7 +8,7 @@ int LabelRow(const SheetStyle& g, int k) { return g.columns > 1 ? k / g.columns 
 LabelRect LabelRectOf(const SheetStyle& g, int k) {
     const double left = g.originX + LabelColumn(g, k) * g.columnPitch;
     const double top = g.originY + LabelRow(g, k) * g.rowPitch;
-    return {left, top, left + kLabelWidth, top + kLabelHeight};
+    return {left, top, left + g.labelWidth, top + g.labelHeight};
 }
 
 }  // namespace yorimaru
