@@ -96,6 +96,11 @@ bool RemoveSheetStyle(const QString& name) {
     return true;
 }
 
+std::vector<SheetStyle> AddedSheetStyles() {
+    const Rows& t = Table();
+    return {t.rows.begin() + t.builtIn, t.rows.end()};
+}
+
 const SheetStyle* FindSheetStyle(const QString& name) {
     for (const SheetStyle& s : SheetStyles()) {
         if (s.name == name) return &s;

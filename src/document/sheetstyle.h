@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 namespace yorimaru {
 
@@ -55,6 +56,8 @@ bool IsBuiltInStyle(const SheetStyle& style);
 // ("ラベルが用紙からはみ出します"), or an empty string when it can: zero sizes, more than 30
 // labels, labels past the paper or overlapping. The name is not looked at.
 QString SheetStyleProblem(const SheetStyle& style);
+// The rows added to the table, in their order (the user's styles and those of opened files).
+std::vector<SheetStyle> AddedSheetStyles();
 // The entry whose name equals `name` exactly, or nullptr.
 const SheetStyle* FindSheetStyle(const QString& name);
 const QString& GenericStyleName();

@@ -1,11 +1,11 @@
 // A user's sheet style laid out from its row alone: the label rectangles, the reasons a style
 // cannot be, and the line work drawn from the geometry.
 
+#include "render/sheetgeometry.h"
 #include "documents.h"
 #include "render/linework.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
-#include "render/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,20 @@ namespace {
 
 SheetStyle Style(int paperW, int paperH, int labelW, int labelH, int cols, int rows, int count,
                  int left, int top, int pitchX, int pitchY, int radius = 0, bool preCut = true) {
-    SheetStyle s{QStringLiteral("試験用"), paperW, paperH, preCut, left, top, pitchX, pitchY,
-                 cols,                     rows,   count,  labelW, labelH, radius};
+    SheetStyle s{QStringLiteral("試験用"),
+                 paperW,
+                 paperH,
+                 preCut,
+                 left,
+                 top,
+                 pitchX,
+                 pitchY,
+                 cols,
+                 rows,
+                 count,
+                 labelW,
+                 labelH,
+                 radius};
     return s;
 }
 
@@ -115,14 +127,13 @@ TEST(UserSheetGeometry, CuttingLinesOfAnAddedStyleFollowItsLabelsEdgesOnce) {
     const QStringList drawn = OpsStarting(lines.Ops(), QStringLiteral("line "));
     // Each row: two tops, two bottoms, three uprights (the shared one once).
     ASSERT_EQ(drawn.size(), 14);
-    EXPECT_EQ(drawn.mid(0, 7),
-              (QStringList{QStringLiteral("line 100 200 1100 200"),
-                           QStringLiteral("line 100 700 1100 700"),
-                           QStringLiteral("line 100 200 100 700"),
-                           QStringLiteral("line 1100 200 1100 700"),
-                           QStringLiteral("line 1100 200 2100 200"),
-                           QStringLiteral("line 1100 700 2100 700"),
-                           QStringLiteral("line 2100 200 2100 700")}));
+    EXPECT_EQ(
+        drawn.mid(0, 7),
+        (QStringList{
+            QStringLiteral("line 100 200 1100 200"), QStringLiteral("line 100 700 1100 700"),
+            QStringLiteral("line 100 200 100 700"), QStringLiteral("line 1100 200 1100 700"),
+            QStringLiteral("line 1100 200 2100 200"), QStringLiteral("line 1100 700 2100 700"),
+            QStringLiteral("line 2100 200 2100 700")}));
     EXPECT_TRUE(drawn.contains(QStringLiteral("line 100 1300 1100 1300")));
 
     // Corner crosses: six corners a row, each of two strokes.
@@ -145,7 +156,8 @@ TEST(UserSheetGeometry, APreCutStylesOutlineTakesItsCornerRadius) {
         RecordingSurface preview;
         DrawLabelOutlines(SheetViewOf(app), preview, 1);
         const QStringList ops = preview.Ops();
-        EXPECT_TRUE(ops.contains(QStringLiteral("line 250 200 950 200"))) << ops.join(u'\n').toStdString();
+        EXPECT_TRUE(ops.contains(QStringLiteral("line 250 200 950 200")))
+            << ops.join(u'\n').toStdString();
         EXPECT_EQ(OpsStarting(ops, QStringLiteral("arc ")).size(), 4);
     }
     s.cornerRadius = 0;
