@@ -199,7 +199,8 @@ void LoadUserStylesReporting(const QString& path, Messages& messages) {
     }
     if (damaged.isEmpty()) return;
     ShowMessage(messages,
-                QStringLiteral("用紙の登録ファイルに読めない用紙がありました. 次の用紙は使われません.\n\n") +
+                QStringLiteral(
+                    "用紙の登録ファイルに読めない用紙がありました. 次の用紙は使われません.\n\n") +
                     damaged.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                     QDir::toNativeSeparators(path),
                 MsgButtons::Ok, MsgIcon::Exclamation);
@@ -209,11 +210,11 @@ bool ReplaceUserStyles(const std::vector<SheetStyle>& styles, const QString& pat
                        Messages& messages) {
     QString failure;
     if (!path.isEmpty() && !SaveUserStyles(path, styles, &failure)) {
-        ShowMessage(messages,
-                    QStringLiteral("用紙の登録ファイルに書き込むことができませんでした.\n\n") +
-                        failure +
-                        QStringLiteral("\n\n登録した用紙は保存されていません. ファイルは元のままです."),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowMessage(
+            messages,
+            QStringLiteral("用紙の登録ファイルに書き込むことができませんでした.\n\n") + failure +
+                QStringLiteral("\n\n登録した用紙は保存されていません. ファイルは元のままです."),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     for (const SheetStyle& old : Users()) RemoveSheetStyle(old.name);

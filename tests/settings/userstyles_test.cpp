@@ -16,13 +16,37 @@ using yorimaru::test::ScriptedMessages;
 namespace {
 
 SheetStyle A4x21() {
-    return SheetStyle{QStringLiteral("ラベル屋  Ａ４ ２１面"), 11907, 16840, true, 0, 482, 3969,
-                      2268, 3, 7, 21, 3969, 2268, 113};
+    return SheetStyle{QStringLiteral("ラベル屋  Ａ４ ２１面"),
+                      11907,
+                      16840,
+                      true,
+                      0,
+                      482,
+                      3969,
+                      2268,
+                      3,
+                      7,
+                      21,
+                      3969,
+                      2268,
+                      113};
 }
 
 SheetStyle Postcard() {
-    return SheetStyle{QStringLiteral("はがき ３面 (手で切る)"), 5670, 8392, false, 567, 567, 0,
-                      2500, 1, 3, 3, 4536, 2268, 0};
+    return SheetStyle{QStringLiteral("はがき ３面 (手で切る)"),
+                      5670,
+                      8392,
+                      false,
+                      567,
+                      567,
+                      0,
+                      2500,
+                      1,
+                      3,
+                      3,
+                      4536,
+                      2268,
+                      0};
 }
 
 QByteArray Bytes(const QString& path) {
@@ -45,8 +69,9 @@ TEST(UserStylesFile, StylesAreWrittenAsDocumentedAndReadBackWhole) {
     ASSERT_TRUE(SaveUserStyles(path, {A4x21(), Postcard()}, &failure)) << failure.toStdString();
     const QByteArray bytes = Bytes(path);
     EXPECT_TRUE(bytes.contains("\n[style]\nname=\xe3\x83\xa9"));  // UTF-8 ラ
-    EXPECT_TRUE(bytes.contains("paper=11907,16840\nlabel=3969,2268\ngrid=3,7,21\n"
-                               "origin=0,482\npitch=3969,2268\nradius=113\nprecut=1\n"));
+    EXPECT_TRUE(
+        bytes.contains("paper=11907,16840\nlabel=3969,2268\ngrid=3,7,21\n"
+                       "origin=0,482\npitch=3969,2268\nradius=113\nprecut=1\n"));
     const UserStylesRead read = LoadUserStyles(path);
     EXPECT_TRUE(read.damaged.isEmpty());
     ASSERT_EQ(read.styles.size(), 2u);
@@ -60,10 +85,12 @@ TEST(UserStylesFile, ADamagedEntryIsPassedOverAndNamedTheOthersKept) {
     // CR LF, a comment, an entry whose pitch is no number, one whose labels overlap, one without
     // a name, and a sound one after them.
     QByteArray text = UserStylesText({A4x21()});
-    text += "\n[style]\nname=壊れた用紙\npaper=11907,16840\nlabel=3969,2268\ngrid=3,7,21\n"
-            "origin=0,482\npitch=abc,2268\nradius=0\nprecut=1\n";
-    text += "\n[style]\nname=重なる用紙\npaper=11907,16840\nlabel=3969,2268\ngrid=3,7,21\n"
-            "origin=0,482\npitch=3000,2268\nradius=0\nprecut=1\n";
+    text +=
+        "\n[style]\nname=壊れた用紙\npaper=11907,16840\nlabel=3969,2268\ngrid=3,7,21\n"
+        "origin=0,482\npitch=abc,2268\nradius=0\nprecut=1\n";
+    text +=
+        "\n[style]\nname=重なる用紙\npaper=11907,16840\nlabel=3969,2268\ngrid=3,7,21\n"
+        "origin=0,482\npitch=3000,2268\nradius=0\nprecut=1\n";
     text += "\n[style]\npaper=11907,16840\n";
     text += UserStylesText({Postcard()});
     text.replace("\n", "\r\n");

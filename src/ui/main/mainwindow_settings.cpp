@@ -6,6 +6,7 @@
 
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/itemsettingdialog.h"
+#include "ui/settings/sheetstyledialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,6 +22,18 @@ void MainWindow::BuildSettingsMenu() {
     mnuOtherCorrect = new QAction(QStringLiteral("位置の補正(&C)..."), this);
     mnuOtherCorrect->setObjectName(QStringLiteral("mnuOtherCorrect"));
     mnuOther->insertAction(before, mnuOtherCorrect);
+    auto* sheetStyles = new QAction(QStringLiteral("用紙の登録(&R)..."), this);
+    sheetStyles->setObjectName(QStringLiteral("mnuOtherSheetStyle"));
+    mnuOther->insertAction(before, sheetStyles);
+    connect(sheetStyles, &QAction::triggered, this, [this] {
+        SheetStyleDialog dialog(this, services_);
+        if (services_.modals->Run(dialog) == QDialog::Accepted) {
+            // A style of the document may have changed its labels, or be gone.
+            SetLabelCountFromStyle(app_, app_.LabelStyle);
+            RefreshPreview();
+        }
+        picPaper->setFocus();
+    });
     connect(mnuOtherItem, &QAction::triggered, this, &MainWindow::OtherItem);
     connect(mnuOtherCorrect, &QAction::triggered, this, &MainWindow::OtherCorrect);
 }
