@@ -1,9 +1,9 @@
 // 用紙の登録 offscreen: values that cannot be keep OK off and say why in red; OK makes the list
 // the user's styles, in the table after the built-in ones.
 
+#include "ui/settings/sheetstyledialog.h"
 #include "settings/userstyles.h"
 #include "support/testservices.h"
-#include "ui/settings/sheetstyledialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,10 +25,7 @@ struct Fixture : test::FakeServices {
     ~Fixture() { ReplaceUserStyles({}, QString(), messages); }
 };
 
-void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+void Type(QLineEdit* edit, const QString& text) { edit->setText(text); }
 
 }  // namespace
 
@@ -51,9 +48,7 @@ TEST(SheetStyleDialog, AValueThatCannotBeKeepsOkOffAndSaysWhy) {
         {"overlapping labels", [&] { dialog.txtPitchX->setValue(60); }, "重なって"},
         {"a zero label height", [&] { dialog.txtLabelHeight->setValue(0); }, "ラベルの幅と高さ"},
         {"31 labels and more", [&] { dialog.txtRows->setValue(16); }, "30 面まで"},
-        {"a built-in name", [&] {
-             Type(dialog.txtName, SheetStyles()[1].name);
-         }, "同じ名前"},
+        {"a built-in name", [&] { Type(dialog.txtName, SheetStyles()[1].name); }, "同じ名前"},
         {"no name", [&] { Type(dialog.txtName, QString()); }, "名前を入力"},
     };
     for (const Case& c : cases) {

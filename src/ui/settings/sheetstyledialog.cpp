@@ -33,9 +33,11 @@ struct Paper {
     double widthMm, heightMm;
 };
 // The papers offered by name; the last entry takes the typed width and height.
-constexpr Paper kPapers[] = {
-    {u"Ａ４ (210×297)", 210, 297}, {u"Ｂ５ (182×257)", 182, 257}, {u"Ａ５ (148×210)", 148, 210},
-    {u"はがき (100×148)", 100, 148}, {u"その他 (幅×高さ)", 0, 0}};
+constexpr Paper kPapers[] = {{u"Ａ４ (210×297)", 210, 297},
+                             {u"Ｂ５ (182×257)", 182, 257},
+                             {u"Ａ５ (148×210)", 148, 210},
+                             {u"はがき (100×148)", 100, 148},
+                             {u"その他 (幅×高さ)", 0, 0}};
 constexpr int kOtherPaper = 4;
 
 // The picture of the sheet: the paper and the outline of every label, scaled to fit.
@@ -53,7 +55,8 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Window));
         const SheetStyle* s = style_ ? &*style_ : nullptr;
         if (!s || s->paperWidth <= 0 || s->paperHeight <= 0) return;
-        const double z = std::min((width() - 8.0) / s->paperWidth, (height() - 8.0) / s->paperHeight);
+        const double z =
+            std::min((width() - 8.0) / s->paperWidth, (height() - 8.0) / s->paperHeight);
         const QPointF at((width() - s->paperWidth * z) / 2, (height() - s->paperHeight * z) / 2);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::black);
@@ -114,7 +117,7 @@ SheetStyleDialog::SheetStyleDialog(QWidget* owner, const Services& services)
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setGeometry(TwipsToPx(4100, rowTop, 3500, 330));
     txtName->setMaxLength(80);
-    connect(txtName, &QLineEdit::textEdited, this, [this] { ReadValues(); });
+    connect(txtName, &QLineEdit::textChanged, this, [this] { ReadValues(); });
     rowTop += 450;
     caption(QStringLiteral("用紙"), 3000, rowTop, 1100);
     cmbPaper = new QComboBox(this);
