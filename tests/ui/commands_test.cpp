@@ -82,6 +82,7 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
         {"mnuOther",
          {{"mnuOtherItem", u"項目の設定(&S)...", {}},
           {"mnuOtherCorrect", u"位置の補正(&C)...", {}},
+          {"mnuOtherSheetStyle", u"用紙の登録(&R)...", {}},
           {"", u"倍率の設定(&Z)", {}}}},
         {"mnuPrint",
          {{"mnuPrintSetting", u"プリンタの設定(&S)...", {}},
