@@ -27,11 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written.error) return 0;  // a text the file cannot keep (bytes that were no CP932)
     App again;
     const LabelFileRead back = ReadLabelFile(again, written.bytes);
-    // Version 3 exactly when an item is written vertically.
+    // Version 4 exactly when the design has settings of its own (roles, entries of other names),
+    // else version 3 exactly when an item is written vertically.
     bool vertical = false;
     for (const LabelSetting& s : app.LabelSettings)
         for (int16_t d : s.WritingDirection) vertical = vertical || IsVertical(d);
-    if (back.version != (vertical ? 3 : 2) || !back.damagedLines.empty()) std::abort();
+    const int version = !app.Design.IsDefault() ? 4 : vertical ? 3 : 2;
+    if (back.version != version || !back.damagedLines.empty()) std::abort();
+    if (!(again.Design == app.Design)) std::abort();
     if (WriteLabelFile(again).bytes != written.bytes) std::abort();
     return 0;
 }

@@ -26,9 +26,12 @@ enum class ItemFieldPlace {
     // followed by a comma; the fields of this place follow each other in the list's order. A file
     // without them leaves every item at the field's zero value (for the writing direction 横).
     OwnLines,
-    // A later version that keeps its fields another way (named entries of a section of their
-    // own, say) adds its place here; the label file's reader and writer handle it once, and each
-    // field of that version names it in its entry.
+    // Among the named entries that follow version 3's lines (from version 4): one entry per label
+    // whose values are not all zero, named by the field and the label (0-based),
+    // "FitMode(3),0,1,0,0,0,0,0,0,0,0,". A file without the entry leaves the label's items at zero.
+    NamedEntries,
+    // A later version that keeps its fields another way adds its place here; the label file's
+    // reader and writer handle it once, and each field of that version names it in its entry.
 };
 
 // Which store keys a field has: "Set<member>(n)" per label, and "Set<member>" in the older

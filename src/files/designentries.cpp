@@ -12,12 +12,6 @@ const QString kItemRole = QStringLiteral("ItemRole");
 const QString kNameHonorific = QStringLiteral("NameHonorific");
 const QString kListColumns = QStringLiteral("ListColumns");
 
-QString EntryLine(const QString& name, const QStringList& values) {
-    QString line = name + u',';
-    for (const QString& v : values) line += v + u',';
-    return line;
-}
-
 // A whole number written as the label file writes numbers: digits only, no sign, no blanks.
 std::optional<int> StrictNumber(const QString& s) {
     if (s.isEmpty() || s.size() > 4) return std::nullopt;
@@ -46,8 +40,24 @@ QStringList DesignEntryLines(const DesignSettings& design) {
         lines << EntryLine(kNameHonorific, {QString::number(int(design.NameHonorific))});
     if (!design.ListColumns.isEmpty())
         lines << EntryLine(kListColumns, design.ListColumns.split(u','));
+    return lines;
+}
+
+QStringList OtherEntryLines(const DesignSettings& design) {
+    QStringList lines;
     for (const NamedEntry& e : design.OtherEntries) lines << EntryLine(e.name, e.values);
     return lines;
+}
+
+QString EntryLine(const QString& name, const QStringList& values) {
+    QString line = name + u',';
+    for (const QString& v : values) line += v + u',';
+    return line;
+}
+
+QStringView EntryName(QStringView line) {
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QStringView() : line.first(comma);
 }
 
 bool ReadDesignEntryLine(DesignSettings& design, QStringView line) {

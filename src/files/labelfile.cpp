@@ -1,5 +1,7 @@
 #include "files/labelfile.h"
 
+#include "files/designentries.h"
+
 #include "document/itemfields.h"
 #include "document/textforms.h"
 #include "platform/cp932.h"
@@ -37,11 +39,19 @@ constexpr int kOldestWrittenVersion = 2;
 
 // The header of each version, version 1 first: a new version is a header more here and the
 // fields that give it as theirs.
-const std::array<QString, 3>& Headers() {
-    static const std::array<QString, 3> headers{kLabelFileHeaderV1, kLabelFileHeaderV2,
-                                                kLabelFileHeaderV3};
+const std::array<QString, 4>& Headers() {
+    static const std::array<QString, 4> headers{kLabelFileHeaderV1, kLabelFileHeaderV2,
+                                                kLabelFileHeaderV3, kLabelFileHeaderV4};
     return headers;
 }
+// The first version with named entries after its lines: the design's settings (roles, the
+// honorific ...), the fields of ItemFieldPlace::NamedEntries, and entries of names this program
+// does not know, kept as read.
+constexpr int kNamedEntriesVersion = 4;
+// A file's named entries are a few dozen; reading stops after this many lines of them, and keeps
+// at most kMaxOtherEntries of names it does not know.
+constexpr int kMaxEntryLines = 1024;
+constexpr int kMaxOtherEntries = 256;
 
 // Whether a file of `version` holds `field` in `place`.
 template <typename F>
@@ -166,6 +176,27 @@ void AppendField(QString& line, const F& field, const LabelSetting& s) {
     }
 }
 
+// The named entries: the design's, then a line per label of each field kept among them (only
+// for a label with a value that is not zero), then those of other names as they were read.
+void AppendNamedEntries(QString& out, const App& app, int version) {
+    for (const QString& line : DesignEntryLines(app.Design)) out += line + kCrLf;
+    ForEachItemField([&](const auto& f) {
+        using T = typename std::decay_t<decltype(f)>::Value;
+        if (!Holds(f, ItemFieldPlace::NamedEntries, version)) return;
+        for (int k = 0; k < kLabelMax; ++k) {
+            const LabelSetting& s = app.LabelSettings[k];
+            const auto& values = s.*f.member;
+            if (std::all_of(values.begin(), values.end(),
+                            [&f](const T& v) { return f.Written(v) == T{}; }))
+                continue;
+            out += QStringLiteral("%1(%2),").arg(QString::fromUtf16(f.name)).arg(k);
+            AppendField(out, f, s);
+            out += kCrLf;
+        }
+    });
+    for (const QString& line : OtherEntryLines(app.Design)) out += line + kCrLf;
+}
+
 // The version a document is written in: the oldest one written, or the first that holds every
 // field with an item whose value, as written, is not zero (a vertical item makes it version 3).
 int VersionFor(const App& app) {
@@ -180,6 +211,7 @@ int VersionFor(const App& app) {
                     return;
                 }
     });
+    if (!app.Design.IsDefault()) version = std::max(version, kNamedEntriesVersion);
     return version;
 }
 
@@ -226,6 +258,7 @@ QString DocumentText(const App& app) {
             out += kCrLf;
         }
     });
+    if (version >= kNamedEntriesVersion) AppendNamedEntries(out, app, version);
     return out;
 }
 
@@ -533,6 +566,35 @@ bool ReadLine(App& app, int version, int number, const QString& line, QString& l
     return ReadFields(app, version, number, c) && !c.Damaged();
 }
 
+// Reads one named entry; false when it is damaged (no name, a field's entry for no label or with
+// values it cannot take, a known entry it cannot hold, bytes that are no text, or one entry of an
+// unknown name too many). A damaged entry of an unknown name is not kept.
+bool ReadEntry(App& app, int version, const QString& line, QString& lastName) {
+    const QStringView name = EntryName(line);
+    if (name.isEmpty()) return false;
+    bool matched = false, ok = false;
+    ForEachItemField([&](const auto& f) {
+        if (matched || !Holds(f, ItemFieldPlace::NamedEntries, version)) return;
+        const QString prefix = QString::fromUtf16(f.name) + u'(';
+        if (!name.startsWith(prefix) || !name.endsWith(u')')) return;
+        matched = true;
+        const std::optional<int> k =
+            ParseInteger<int>(name.sliced(prefix.size(), name.size() - prefix.size() - 1));
+        if (!k || *k < 0 || *k >= kLabelMax) return;
+        const QString values = line.mid(name.size() + 1);
+        FieldCursor c(values, lastName);
+        ok = TakeField(c, f, app.LabelSettings[*k]) && !c.Damaged();
+    });
+    if (matched) return ok;
+    if (line.contains(QChar::ReplacementCharacter)) return false;
+    if (!ReadDesignEntryLine(app.Design, line)) return false;
+    if (app.Design.OtherEntries.size() > size_t(kMaxOtherEntries)) {
+        app.Design.OtherEntries.pop_back();
+        return false;
+    }
+    return true;
+}
+
 // Reads a label file. Nothing is stored before every line the file's version
 // has was read: a file that is refused, or whose reading fails (`failed`), changes nothing.
 LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
@@ -549,15 +611,29 @@ LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
     std::vector<std::optional<LineReader::Line>> lines;
     lines.reserve(last);
     for (int number = kFirstTextLine; number <= last; ++number) lines.push_back(reader.Next());
+    // The named entries run to the end of the file.
+    std::vector<LineReader::Line> entries;
+    bool entriesCut = false;
+    if (result.version >= kNamedEntriesVersion && lines.back()) {
+        while (std::optional<LineReader::Line> line = reader.Next()) {
+            if (entries.size() == size_t(kMaxEntryLines)) {
+                entriesCut = true;
+                break;
+            }
+            entries.push_back(std::move(*line));
+        }
+    }
     failed = reader.Failed();
     if (failed) return {};
     // The fields on lines of their own are zero (every item 横) unless those lines of the file
     // say otherwise.
     for (LabelSetting& s : app.LabelSettings) {
         ForEachItemField([&s](const auto& f) {
-            if (f.place == ItemFieldPlace::OwnLines) (s.*f.member).fill({});
+            if (f.place != ItemFieldPlace::SettingsLine) (s.*f.member).fill({});
         });
     }
+    // So are the design's roles, honorific and the other named entries.
+    app.Design = DesignSettings{};
     QString text;  // one string for every line
     QString lastName;
     for (int number = kFirstTextLine; number <= last; ++number) {
@@ -570,6 +646,15 @@ LabelFileRead ReadLabelFile(App& app, LineReader& reader, bool& failed) {
         const bool read = ReadLine(app, result.version, number, text, lastName);
         if (!read || !line || line->damaged) result.damagedLines.push_back(number);
     }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int number = last + 1 + int(i);
+        // A blank line (an editor's last line end) holds no entry.
+        if (entries[i].bytes.isEmpty() && !entries[i].damaged) continue;
+        DecodeCp932(entries[i].bytes, text);
+        if (!ReadEntry(app, result.version, text, lastName) || entries[i].damaged)
+            result.damagedLines.push_back(number);
+    }
+    if (entriesCut) result.damagedLines.push_back(last + 1 + kMaxEntryLines);
     return result;
 }
 

@@ -12,12 +12,17 @@ namespace yorimaru {
 // The label file (.dat): the whole document as CP932 text with CR LF line ends.
 // Version 2 (62 lines) is written for a document without vertical items; version 3 (92 lines:
 // version 2's lines 2 to 62, then one line per label of its ten items' writing directions, 0 横,
-// 1 縦, 2 縦・漢数字, each followed by a comma) for a document with one. Versions 1 (32 lines,
-// one set of item settings for all labels), 2 and 3 are read. Which line holds which item field,
-// and from which version, the item field list says (document/itemfields.h).
+// 1 縦, 2 縦・漢数字, each followed by a comma) for a document with one. Version 4 (version 3's
+// lines, then named entries to the end of the file, files/designentries.h) for a document whose
+// design sets what versions 2 and 3 cannot hold: item roles, the honorific, the list columns, an
+// item field kept among the named entries; an entry of a name this program does not know is kept
+// and written back as read. Versions 1 (32 lines, one set of item settings for all labels) to 4
+// are read. Which line holds which item field, and from which version, the item field list says
+// (document/itemfields.h).
 inline const QString kLabelFileHeaderV1 = QStringLiteral("yorimaru Ver1.01");
 inline const QString kLabelFileHeaderV2 = QStringLiteral("yorimaru Ver2.01");
 inline const QString kLabelFileHeaderV3 = QStringLiteral("yorimaru Ver3.00");
+inline const QString kLabelFileHeaderV4 = QStringLiteral("yorimaru Ver4.00");
 
 // Why a label file could not be written or read: a value, which LabelFileErrorText turns into the
 // text of its message box, so every caller shows the same texts (the file commands show it).
@@ -57,14 +62,15 @@ struct LabelFileBytes {
 };
 
 // The document in the version 2 layout, or in the version 3 layout when an item of any of the
-// 30 labels is written vertically (WritingDirection 1 or 2). Every item text, font name and the
+// 30 labels is written vertically (WritingDirection 1 or 2), or in version 4 when the design has
+// a named setting (see above). Every item text, font name and the
 // style are checked
 // first: one that CP932 cannot hold, or that holds a comma or a line break (which would split
 // its field or line), gives an Unencodable error naming the first such place, and no bytes.
 LabelFileBytes WriteLabelFile(const App& app);
 
 struct LabelFileRead {
-    int version = 0;       // 1, 2 or 3; 0 when the file was refused
+    int version = 0;       // 1 to 4; 0 when the file was refused
     LabelFileError error;  // NotALabelFile when refused
     // Lines (1-based) that were missing or damaged: stopped before their last field because a
     // field was missing, empty, no number, or too wide for its value (the fields before the stop
@@ -76,13 +82,15 @@ struct LabelFileRead {
     bool ok() const { return version != 0; }
 };
 
-// Reads a version 1, 2 or 3 file into the document. The document is not cleared first: what the
-// file does not supply keeps its value, except the writing directions: every item is 横 unless a
-// version 3 file's direction line says otherwise (a file without those lines, or with damaged
-// ones, has no other vertical items). A refused file (first line none of the headers) changes
-// nothing. LabelCount, DataChanged, the caption and the preview are the caller's.
-// CR LF ends a line, and so does a lone LF or a lone CR where the header ends with one. A line
-// costs at most 64 KiB, however long it is; the lines after it are read all the same.
+// Reads a version 1 to 4 file into the document. The document is not cleared first: what the
+// file does not supply keeps its value, except the fields off the settings lines and the design's
+// named settings: every item is 横 unless a version 3 or 4 file's direction line says otherwise
+// (a file without those lines, or with damaged ones, has no other vertical items), and the design
+// has no roles unless a version 4 file's entries give them. At most 1,024 entry lines are read,
+// and at most 256 entries of unknown names kept. A refused file (first line none of the headers)
+// changes nothing. LabelCount, DataChanged, the caption and the preview are the caller's. CR LF
+// ends a line, and so does a lone LF or a lone CR where the header ends with one. A line costs at
+// most 64 KiB, however long it is; the lines after it are read all the same.
 LabelFileRead ReadLabelFile(App& app, const QByteArray& bytes);
 
 // --- on files, still without message boxes (the file commands, files/filecommands.h, show them)

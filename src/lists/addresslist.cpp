@@ -409,48 +409,66 @@ std::span<const ListRow> AddressList::Records() const {
     return firstRowHeadings && !all.empty() ? all.subspan(1) : all;
 }
 
-QByteArray AddressList::Field(int row, int column, bool* cut) const {
+QByteArrayView AddressList::Field(int row, int column, bool* cut) const {
     if (cut) *cut = false;
     if (row < 0 || row >= int(rows.size()) || column < 0) return {};
     RowCache& c = cache_;
-    if (c.row != row || (!c.whole && column >= int(c.fields.size()))) {
-        // The row is read as far as the column: a long field before it is read to its end, one
-        // at the column only as far as it is kept.
-        c.row = row;
-        c.whole = false;
+    if (c.row != row) {
+        // The whole row is read once, each field kept as far as it is shown, whatever column
+        // is asked for first: the items of a record ask for its columns in any order.
+        c.row = -1;
+        c.text.clear();
         c.fields.clear();
+        const QByteArrayView all(bytes_);
+        const qsizetype from = rows[size_t(row)].offset;
+        qsizetype lineEnd = from;
+        while (lineEnd < all.size() && all[lineEnd] != '\n' && all[lineEnd] != '\r' &&
+               all[lineEnd] != '"')
+            ++lineEnd;
+        c.inFile = lineEnd == all.size() || all[lineEnd] != '"';
+        if (c.inFile) {
+            // A row without a quote (most rows) is its line, and its fields are the bytes
+            // between its delimiters, as libcsv reads them: they are kept where they are.
+            for (qsizetype at = from;;) {
+                qsizetype stop = at;
+                while (stop < lineEnd && all[stop] != char(delimiter)) ++stop;
+                const qsizetype size = stop - at;
+                c.fields.push_back(
+                    {at, std::min<qsizetype>(size, kMaxFieldBytes), size > kMaxFieldBytes});
+                if (stop == lineEnd) break;
+                at = stop + 1;
+            }
+            c.row = row;
+        }
+    }
+    if (c.row != row) {
         bool done = false;
         CsvScanner scanner(
             char(delimiter),
             [&](QByteArrayView content, bool cutField) {
                 if (done) return;
-                c.fields.emplace_back(content.toByteArray(), cutField);
-                done = int(c.fields.size()) > column;
+                c.fields.push_back({c.text.size(), content.size(), cutField});
+                c.text.append(content);
             },
-            [&] {
-                if (!done) c.whole = true;
-                done = true;
-            });
+            [&] { done = true; });
         const QByteArrayView all(bytes_);
         bool lineEnded = false;
         for (qsizetype at = rows[size_t(row)].offset; at < all.size() && !done;) {
             const qsizetype end = PieceEnd(all, at, lineEnded);
             if (!scanner.Feed(all.sliced(at, end - at))) {
-                c.row = -1;
+                c.text.clear();
+                c.fields.clear();
                 return {};
             }
             at = end;
-            if (const auto begun = scanner.CutField();
-                begun && scanner.fieldsDone == column && !done) {
-                c.fields.emplace_back(begun->toByteArray(), true);
-                done = true;
-            }
         }
         if (!done) scanner.Finish();  // the last row, without its line end
+        c.row = row;
     }
     if (column >= int(c.fields.size())) return {};
-    if (cut) *cut = c.fields[size_t(column)].second;
-    return c.fields[size_t(column)].first;
+    const RowCache::Span& f = c.fields[size_t(column)];
+    if (cut) *cut = f.cut;
+    return QByteArrayView(c.inFile ? bytes_ : c.text).sliced(f.from, f.size);
 }
 
 QString AddressList::Decode(QByteArrayView bytes) const {
@@ -464,7 +482,7 @@ QString AddressList::Value(int record, int column, bool* cut) const {
     if (cut) *cut = false;
     if (record < 0 || record >= RecordCount()) return {};
     bool longField = false;
-    const QByteArray raw = Field(RowOf(record), column, &longField);
+    const QByteArrayView raw = Field(RowOf(record), column, &longField);
     if (raw.isEmpty()) return {};
     QString text = Decode(raw);
     // A field cut in the middle of a character ends in a substitute for its first bytes.
@@ -493,7 +511,7 @@ QString AddressList::Value(int record, int column, bool* cut) const {
 
 bool AddressList::ValueEmpty(int record, int column) const {
     if (record < 0 || record >= RecordCount()) return true;
-    const QByteArray raw = Field(RowOf(record), column, nullptr);
+    const QByteArrayView raw = Field(RowOf(record), column, nullptr);
     return std::all_of(raw.begin(), raw.end(),
                        [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }

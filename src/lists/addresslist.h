@@ -111,14 +111,21 @@ public:
 
 private:
     friend struct ListReader;
-    QByteArray Field(int row, int column, bool* cut) const;
+    // A field of a row as kept (see RowCache); valid until the next call.
+    QByteArrayView Field(int row, int column, bool* cut) const;
     QString Decode(QByteArrayView bytes) const;
     QByteArray bytes_;  // the file's bytes, once
-    // The fields of the row read last, so that the items of one record read it once.
+    // The fields of the row read last, so that the items of one record read it once: where
+    // their kept bytes lie.
     struct RowCache {
+        struct Span {
+            qsizetype from = 0, size = 0;
+            bool cut = false;  // the field holds more than is kept
+        };
         int row = -1;
-        bool whole = false;                               // every field of the row is there
-        std::vector<std::pair<QByteArray, bool>> fields;  // the kept bytes, and whether cut
+        bool inFile = false;  // the spans lie in bytes_ (a row without quotes), else in text
+        QByteArray text;
+        std::vector<Span> fields;
     };
     mutable RowCache cache_;
 };

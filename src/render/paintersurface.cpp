@@ -19,6 +19,9 @@ namespace {
 constexpr double kFarAway = 1e6;
 // Fonts a surface keeps at most (a full sheet has 120 items).
 constexpr size_t kMaxKeptFonts = 256;
+// Texts a font remembers as noted for a PDF's text maps (they cost memory per distinct text; a
+// list's names and addresses mostly come once).
+constexpr qsizetype kMaxNotedTexts = 512;
 
 bool Near(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < kFarAway &&
@@ -201,7 +204,7 @@ PainterSurface::DeviceFont& PainterSurface::FontFor(const QString& name, double 
     font.setBold(bold);
     font.setItalic(italic);
     QFontMetricsF metrics(font, &device_);
-    return fonts_.emplace(std::move(key), DeviceFont{font, metrics, QRawFont()}).first->second;
+    return fonts_.emplace(std::move(key), DeviceFont{font, metrics, QRawFont(), {}}).first->second;
 }
 
 double PainterSurface::DrawText(const QString& text) {
@@ -218,7 +221,7 @@ double PainterSurface::DrawText(const QString& text) {
             FontFor(FontName(), points * kDrawablePixels / pixels, FontBold(), FontItalic());
         return f.metrics.height() * tppY_ * pixels / kDrawablePixels;
     }
-    const DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
+    DeviceFont& f = FontFor(FontName(), points, FontBold(), FontItalic());
     painter_.setFont(f.font);
     const QPointF at = ToDevice(CurrentX(), CurrentY());
     if (Near(at) && !text.isEmpty()) {
@@ -227,11 +230,20 @@ double PainterSurface::DrawText(const QString& text) {
             // Laid out once, drawn and noted from the same glyphs; the baseline where drawText
             // puts it (a line with a fallback font may stand higher than the font's ascent).
             QTextLayout layout(text, f.font, &device_);
+            // Without its cache a layout frees its glyphs at endLayout and shapes the text
+            // anew for draw and again for glyphRuns.
+            layout.setCacheEnabled(true);
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
             layout.draw(&painter_, QPointF(at.x(), at.y() + f.metrics.ascent() - line.ascent()));
-            drawn_.AddLayout(layout);
+            // The same text in the same font comes out as the same glyphs, which the note
+            // already holds: the design's fixed texts and honorifics are noted once.
+            if (f.noted.size() >= kMaxNotedTexts) f.noted.clear();
+            if (!f.noted.contains(text)) {
+                drawn_.AddLayout(layout);
+                f.noted.insert(text);
+            }
         } else {
             painter_.drawText(QPointF(at.x(), at.y() + f.metrics.ascent()), text);
         }

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
+#include <QSet>
 
 #include <map>
 #include <tuple>
@@ -82,7 +83,8 @@ private:
     struct DeviceFont {
         QFont font;
         QFontMetricsF metrics;
-        QRawFont japanese;  // the font file for vertical columns; made when one is first drawn
+        QRawFont japanese;    // the font file for vertical columns; made when one is first drawn
+        QSet<QString> noted;  // lines of this font whose glyphs the PDF note holds (a few)
     };
     using FontKey = std::tuple<QString, double, bool, bool>;  // name, points, bold, italic
 

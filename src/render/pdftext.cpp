@@ -365,7 +365,12 @@ void DrawnText::Add(const QRawFont& font, const QList<quint32>& glyphs, const QS
 void DrawnText::AddLayout(const QTextLayout& layout) {
     const QString text = layout.text();
     std::vector<quint32> mapped;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    // The runs of each line as it draws them: one per item. (The layout's own list first merges
+    // the runs of a font across the lines, which costs as much as the rest of the note and keeps
+    // each font's glyphs in the same order.)
+    QList<QGlyphRun> runs;
+    for (int l = 0; l < layout.lineCount(); ++l) runs += layout.lineAt(l).glyphRuns();
+    for (const QGlyphRun& run : std::as_const(runs)) {
         const QRawFont raw = run.rawFont();
         if (!raw.isValid()) continue;
         Font& f = fonts_[size_t(FontIndex(raw))];

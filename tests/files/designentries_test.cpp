@@ -18,7 +18,7 @@ TEST(DesignEntries, SetEntriesAreWrittenAndReadBack) {
     d.NameHonorific = Honorific::Onchu;
     d.ListColumns = QStringLiteral("3,4+5,0,1");
     d.OtherEntries.push_back({QStringLiteral("FutureThing(2)"), {QStringLiteral("x"), QString()}});
-    const QStringList lines = DesignEntryLines(d);
+    const QStringList lines = DesignEntryLines(d) + OtherEntryLines(d);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("ItemRole,1,2,0,0,0,0,0,0,0,10,"),
                                   QStringLiteral("NameHonorific,3,"),
                                   QStringLiteral("ListColumns,3,4+5,0,1,"),

@@ -1,11 +1,15 @@
 #include "lists/addresslist.h"
 
+#include "document/app.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+
+#include <tuple>
 
 using namespace yorimaru;
 
@@ -328,6 +332,50 @@ TEST(AddressList, ALongFieldGivesItsFirstCharactersAndSaysItIsCut) {
     // A pair of surrogates is never cut in two.
     EXPECT_EQ(r.list.Value(3, 0, &cut), QString(1999, u'a'));
     EXPECT_TRUE(cut);
+}
+
+// The items of a record ask for its columns in any order, and the list dialog reads headings and
+// other records between them: every answer is that of its own row and column.
+TEST(AddressList, FieldsAskedForInAnyOrderAreThoseOfTheirRow) {
+    const QByteArray bytes = "a,b,c,d\r\n1,\"2,x\",3,4\r\n5,6\r\n\"7\r\n8\",,9,10,11\r\n";
+    const ListReadResult r = ReadAddressList(bytes, {});
+    ASSERT_TRUE(r.ok());
+    const AddressList& list = r.list;
+    ASSERT_EQ(list.RecordCount(), 3);
+    const std::vector<std::tuple<int, int, QString>> asked{
+        {0, 3, u"4"_qs},   {0, 0, u"1"_qs}, {0, 1, u"2,x"_qs}, {1, 2, QString()},
+        {1, 1, u"6"_qs},   {0, 2, u"3"_qs}, {2, 4, u"11"_qs},  {2, 0, u"7 8"_qs},
+        {2, 1, QString()}, {1, 0, u"5"_qs}, {2, 9, QString()}, {2, 3, u"10"_qs}};
+    for (const auto& [record, column, value] : asked) {
+        EXPECT_EQ(list.Value(record, column), value) << record << "," << column;
+        EXPECT_EQ(list.ValueEmpty(record, column), value.isEmpty()) << record << "," << column;
+        EXPECT_EQ(list.ColumnName(column),
+                  column < 4 ? QString(QChar(u'a' + column)) : u"列%1"_qs.arg(column + 1));
+    }
+}
+
+// A record's values are its fields as libcsv reads them, whether the row holds quotes or not:
+// every field of every fixture, trimmed, with its line breaks and tabs as blanks.
+TEST(AddressList, ValuesAreTheFieldsAsWritten) {
+    for (const char* name : {"cp932.csv", "irregular_quotes.csv", "named.tsv", "tabs.txt",
+                             "utf8_bom.csv", "utf8_plain.csv"}) {
+        ListReadOptions o;
+        o.fileName = QString::fromUtf8(name);
+        o.firstRowHeadings = false;
+        const ListReadResult r = ReadAddressListFile(Fixture(name), o);
+        ASSERT_TRUE(r.ok()) << name;
+        ASSERT_GT(r.list.RecordCount(), 0) << name;
+        for (int record = 0; record < r.list.RecordCount(); ++record) {
+            const QStringList fields = r.list.Fields(r.list.RowOf(record));
+            for (int column = r.list.columnCount; column >= 0; --column) {
+                QString field = fields.value(column);
+                field.replace(u"\r\n"_qs, u" "_qs).replace(u'\r', u' ').replace(u'\n', u' ');
+                field.replace(u'\t', u' ');
+                EXPECT_EQ(r.list.Value(record, column), TrimBlanks(field))
+                    << name << " " << record << "," << column;
+            }
+        }
+    }
 }
 
 // libcsv asks for one block of 128 bytes more each time a field outgrows its buffer; the

@@ -1,6 +1,7 @@
 #include "ui/lists/listprintdialog.h"
 
 #include "document/itemcaption.h"
+#include "files/filetestsupport.h"
 #include "lists/mergerender.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
@@ -8,6 +9,7 @@
 #include "settings/settingsops.h"
 #include "support/scriptedprinter.h"
 #include "support/testservices.h"
+#include "ui/services/qtprinter.h"
 #include "ui/widgets/paperwidget.h"
 #include "ui/widgets/twips.h"
 
@@ -21,11 +23,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -894,3 +899,98 @@ TEST_F(ListPrintTest, TheRunPrintsOnThePaperOfTheStyle) {
     EXPECT_EQ(printer.papers, QStringList(2, u"paper 5670 8392"_qs));
     EXPECT_EQ(printer.Ops().count(u"page"_qs), 2);
 }
+
+// A list run into a PDF file that is there (chosen in the print dialog): 中止 after the first
+// sheet leaves the file byte for byte and no temporary file beside it; the run done to its end
+// replaces the file with all its sheets.
+TEST_F(ListPrintTest, ARunIntoAFileReplacesTheFileOnlyWhenItEnds) {
+    QTemporaryDir out;
+    const QString path = out.filePath(u"mailing.pdf"_qs);
+    const QByteArray old = "%PDF-1.4\r\n% the user's own file\r\n%%EOF\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const auto bytes = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+    };
+    const auto names = [&out] {
+        return QDir(out.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    QPrinter paper;
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    paper.setOutputFileName(path);
+    QtPrinter qt(paper);
+    services.printer = &qt;
+    ListPrintDialog& d = Open();
+    Choose(Numbered(40));
+
+    // 中止 as the second sheet is about to be drawn: the first is in the file being written.
+    QString cancelledAt;
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* progress = d.findChild<QProgressDialog*>(u"frmListPrintProgress"_qs);
+        if (!progress || progress->value() < 1 || progress->wasCanceled()) return;
+        cancelledAt = progress->labelText();
+        progress->cancel();
+    });
+    cancel.start();
+    Dialogs().script.push_back([](CommonDialog&) { return true; });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    cancel.stop();
+    EXPECT_EQ(cancelledAt, u"用紙 2 / 4 枚目を印刷しています..."_qs);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, u"印刷を中止しました."_qs);
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(names(), QStringList{u"mailing.pdf"_qs});
+
+    Dialogs().script.push_back([](CommonDialog&) { return true; });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    const QByteArray printed = bytes();
+    EXPECT_EQ(QString::fromLatin1(printed).count(QRegularExpression(u"/Type\\s*/Page\\b"_qs)), 4);
+    EXPECT_EQ(names(), QStringList{u"mailing.pdf"_qs});
+    dialog.reset();  // before the printer it was given
+}
+
+#ifdef Q_OS_UNIX
+// A list run into a PDF file that is there whose writes fail (a full disk) says there is a
+// printer problem and leaves the file byte for byte, with no temporary file beside it.
+TEST_F(ListPrintTest, ARunIntoAFileOnAFullDiskKeepsTheFile) {
+    QTemporaryDir out;
+    const QString path = out.filePath(u"mailing.pdf"_qs);
+    const QByteArray old = "%PDF-1.4\r\n% the user's own file\r\n%%EOF\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    QPrinter paper;
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    paper.setOutputFileName(path);
+    QtPrinter qt(paper);
+    services.printer = &qt;
+    ListPrintDialog& d = Open();
+    Choose(Numbered(40));
+    Dialogs().script.push_back([](CommonDialog&) { return true; });
+    {
+        const FileSizeLimit full(4096);
+        Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, u"プリンタに問題があります."_qs);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(out.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{u"mailing.pdf"_qs});
+    dialog.reset();  // before the printer it was given
+}
+#endif

@@ -104,7 +104,7 @@ TEST_F(RenderTool, AMissingFileFailsWithItsNameAndTheSystemsReason) {
 TEST_F(RenderTool, AFileWithAnotherHeaderIsRefused) {
     QFile f(Out("other.dat"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("yorimaru Ver4.00\r\nsomething\r\n");
+    f.write("yorimaru Ver9.00\r\nsomething\r\n");
     f.close();
     const ToolRun r = Render({QStringLiteral("png"), Out("other.dat"), Out("other.png")});
     EXPECT_EQ(r.exitCode, 1);

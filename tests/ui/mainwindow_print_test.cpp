@@ -299,7 +299,7 @@ TEST_F(PrintCommandFixture, PrintingIntoAFileNamesItAndAsksBeforeReplacingIt) {
     kept.write("%PDF- kept");
     kept.close();
     const MessageBox replace{
-        QStringLiteral("ファイル %1 は既に存在します。\n上書きして印刷しますか？")
+        QStringLiteral("ファイル %1 は既に存在します.\n上書きして印刷しますか？")
             .arg(QDir::toNativeSeparators(path)),
         MsgButtons::YesNo, MsgIcon::Question, 1, QStringLiteral("Yorimaru for Win")};
     messages.script = {MsgAnswer::No, MsgAnswer::Yes};

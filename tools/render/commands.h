@@ -6,7 +6,7 @@
 #include "options.h"
 
 namespace yorimaru {
-struct App;
+class App;
 }
 
 namespace yorimaru::tool {

@@ -88,6 +88,7 @@ public:
     void OtherItem();
     // "位置の補正(&C)...": the position correction dialog, then the focus back to picPaper.
     void OtherCorrect();
+    void OtherRole();
 
     // --- help and About (mainwindow_help.cpp)
     // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper
@@ -173,6 +174,7 @@ private:
     void BuildSettingsMenu();
     QAction* mnuOtherItem = nullptr;
     QAction* mnuOtherCorrect = nullptr;
+    QAction* mnuOtherRole = nullptr;
 
     // --- members of help and About
     void BuildHelpMenu();

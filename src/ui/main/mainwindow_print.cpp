@@ -28,7 +28,7 @@ bool ConfirmPrint(Messages& messages, const QString& outputFile) {
     const QString shown = QDir::toNativeSeparators(outputFile);
     if (QFileInfo::exists(outputFile))
         return ShowMessage(messages,
-                           QStringLiteral("ファイル %1 は既に存在します。\n"
+                           QStringLiteral("ファイル %1 は既に存在します.\n"
                                           "上書きして印刷しますか？")
                                .arg(shown),
                            MsgButtons::YesNo, MsgIcon::Question, 1) == MsgAnswer::Yes;

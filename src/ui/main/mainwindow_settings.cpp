@@ -1,10 +1,11 @@
-// The commands of the item settings and the position correction.
+// The commands of the item settings, the position correction and the item roles.
 #include "ui/main/mainwindow.h"
 
 #include "platform/modalrunner.h"
 #include "ui/widgets/paperwidget.h"
 
 #include "ui/correct/poscorrectdialog.h"
+#include "ui/settings/itemroledialog.h"
 #include "ui/settings/itemsettingdialog.h"
 #include "ui/settings/sheetstyledialog.h"
 
@@ -22,7 +23,10 @@ void MainWindow::BuildSettingsMenu() {
     mnuOtherCorrect = new QAction(QStringLiteral("位置の補正(&C)..."), this);
     mnuOtherCorrect->setObjectName(QStringLiteral("mnuOtherCorrect"));
     mnuOther->insertAction(before, mnuOtherCorrect);
-    auto* sheetStyles = new QAction(QStringLiteral("用紙の登録(&R)..."), this);
+    mnuOtherRole = new QAction(QStringLiteral("項目の役割(&R)..."), this);
+    mnuOtherRole->setObjectName(QStringLiteral("mnuOtherRole"));
+    mnuOther->insertAction(before, mnuOtherRole);
+    auto* sheetStyles = new QAction(QStringLiteral("用紙の登録(&P)..."), this);
     sheetStyles->setObjectName(QStringLiteral("mnuOtherSheetStyle"));
     mnuOther->insertAction(before, sheetStyles);
     connect(sheetStyles, &QAction::triggered, this, [this] {
@@ -36,6 +40,7 @@ void MainWindow::BuildSettingsMenu() {
     });
     connect(mnuOtherItem, &QAction::triggered, this, &MainWindow::OtherItem);
     connect(mnuOtherCorrect, &QAction::triggered, this, &MainWindow::OtherCorrect);
+    connect(mnuOtherRole, &QAction::triggered, this, &MainWindow::OtherRole);
 }
 
 void MainWindow::OtherItem() {
@@ -51,6 +56,14 @@ void MainWindow::OtherCorrect() {
     dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
     services_.modals->Run(dialog);
+    picPaper->setFocus();
+}
+
+// The roles change what the preview shows (the honorific of the name), so it is drawn again.
+void MainWindow::OtherRole() {
+    ItemRoleDialog dialog(app_, services_, this);
+    dialog.Open();
+    if (services_.modals->Run(dialog) == QDialog::Accepted) RefreshPreview();
     picPaper->setFocus();
 }
 

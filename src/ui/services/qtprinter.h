@@ -16,24 +16,31 @@ namespace yorimaru {
 // paper's corner (Qt's full page), as a PDF of yorimaru-render does, so that a label lands at the
 // same place on either; the printer's unprintable margin is simply not printed. A QPrinter with
 // nowhere to print (no print queue, no output file) fails as the job starts; Abort cancels a job
-// that was started, and removes what a job into a file had written.
+// that was started.
+// A job into a PDF file writes a temporary file beside it, in the same folder, and puts it in the
+// file's place only when the whole job was written (EndDoc with nothing failed): a job cancelled
+// or failed leaves a file that was there as it was, and no temporary file.
 class QtPrinter final : public PagedPrinter {
 public:
     explicit QtPrinter(QPrinter& printer);
+    ~QtPrinter() override;
+    QtPrinter(const QtPrinter&) = delete;
+    QtPrinter& operator=(const QtPrinter&) = delete;
     // The name of each job (a PDF's title), asked as the job starts.
     void SetTitle(std::function<QString()> title);
-    // Ends the job; a PDF file then gets text maps from the text drawn (DrawnText).
+    // Ends the job; a PDF file then gets text maps from the text drawn (DrawnText) and replaces
+    // the file asked for. A PDF not written to its end, or a file that could not be rewritten
+    // or put in place, is a failure.
     void EndDoc() override;
     void Abort() override;
     bool Failed() const override;
     void UsePaperOf(const SheetStyle& style) override;
+    // The file asked for, also while a job writes its temporary file.
     QString OutputFile() const override;
 
 private:
-    void AddTextToPdfFile();
-
     QPrinter& printer_;
-    bool writeFailed_ = false;  // the PDF file could not be rewritten with its text maps
+    bool writeFailed_ = false;  // the file of the job could not be written whole or put in place
 };
 
 // The paper of a sheet style as Qt names it: A4 for the A4 styles, the Japanese postcard

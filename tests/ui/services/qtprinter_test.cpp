@@ -1,4 +1,5 @@
 #include "ui/services/qtprinter.h"
+#include "files/filetestsupport.h"
 #include "files/labelfile.h"
 #include "platform/messages.h"
 #include "render/printsheet.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <optional>
 
 using namespace yorimaru;
 
@@ -387,4 +389,170 @@ TEST_F(QtPrinterFixture, APdfFilesTextReadsBackAsDrawn) {
     EXPECT_TRUE(about.contains(QRegularExpression(QStringLiteral("Title:\\s+年賀状\\n"))))
         << about.toStdString();
     EXPECT_TRUE(about.contains(QStringLiteral("Yorimaru for Win Ver 2.01"))) << about.toStdString();
+}
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The names in a folder, hidden ones too: a temporary file left behind shows here.
+QStringList Names(const QTemporaryDir& dir) {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A file a user saved before: not a PDF of this program, so that any rewrite shows.
+const QByteArray kOldFile = "%PDF-1.4\r\n% the user's own file, kept\r\n%%EOF\r\n";
+
+}  // namespace
+
+// A run into a file that is there leaves the file as it was until the whole job is written,
+// then replaces it in one step (its permissions kept); the folder holds no other file.
+TEST_F(QtPrinterFixture, AGoodRunReplacesAFileThatIsThereOnlyAtItsEnd) {
+    const QString path = Path("labels.pdf");
+    Put(path, kOldFile);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QtPrinter qt(printer);
+    ASSERT_TRUE(PrintSheetPage(SheetViewOf(sheet), qt));
+    ASSERT_TRUE(PrintSheetPage(SheetViewOf(sheet), qt));
+    EXPECT_EQ(Bytes(path), kOldFile);  // two pages printed, the job not ended
+    EXPECT_EQ(qt.OutputFile(), QFileInfo(path).absoluteFilePath());
+    ASSERT_TRUE(FinishPrintRun(qt));
+    EXPECT_EQ(PdfPages(path), 2);
+    EXPECT_TRUE(Bytes(path).trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(
+        QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+    EXPECT_EQ(printer.outputFileName(), path);  // the printer is left on the file asked for
+}
+
+// A run cancelled while it prints into a file that is there leaves that file byte for byte and
+// no temporary file; the printer serves the next run.
+TEST_F(QtPrinterFixture, AnAbortedRunKeepsTheFileThatWasThere) {
+    const QString path = Path("labels.pdf");
+    Put(path, kOldFile);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QtPrinter qt(printer);
+    PrintSheetPage(SheetViewOf(sheet), qt);
+    PrintSheetPage(SheetViewOf(sheet), qt);
+    qt.Abort();
+    EXPECT_EQ(Bytes(path), kOldFile);
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+    EXPECT_EQ(printer.outputFileName(), path);
+
+    ASSERT_TRUE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+}
+
+// A printer let go in the middle of a job leaves no temporary file behind.
+TEST_F(QtPrinterFixture, AJobNeverEndedLeavesTheFileAsItWas) {
+    const QString path = Path("labels.pdf");
+    Put(path, kOldFile);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    {
+        QtPrinter qt(printer);
+        PrintSheetPage(SheetViewOf(sheet), qt);
+    }
+    EXPECT_EQ(Bytes(path), kOldFile);
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+}
+
+// A file that cannot be replaced (a folder of that name) fails as the job starts and loses
+// nothing.
+TEST_F(QtPrinterFixture, AFolderOfTheFilesNameIsAPrinterProblem) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"labels.pdf"_qs));
+    Put(Path("labels.pdf/inside.txt"), "kept");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("labels.pdf"));
+    QtPrinter qt(printer);
+    EXPECT_FALSE(PrintSheet(SheetViewOf(sheet), &qt));
+    EXPECT_EQ(Bytes(Path("labels.pdf/inside.txt")), "kept");
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+}
+
+#ifdef Q_OS_UNIX
+// 印刷 and the test print into a file that is there, answered はい, replace it when the run is
+// written whole; a run whose writes fail (a full disk) is a printer problem and leaves the file
+// byte for byte, and no temporary file.
+TEST(QtPrinterIntoAFile, TheMainWindowsRunsReplaceTheFileOnlyWhenWrittenWhole) {
+    struct Case {
+        bool calibration;
+        bool diskFull;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "calibration " << c.calibration << " full disk " << c.diskFull);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"labels.pdf"_qs);
+        Put(path, kOldFile);
+        test::FakeServices fake;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QtPrinter qt(printer);
+        fake.services.printer = &qt;
+        App app;
+        MainWindow w(app, fake.services);
+        ASSERT_TRUE(w.Load());
+        app = AddressSheet(0);
+
+        fake.messages.script = {MsgAnswer::Yes, MsgAnswer::Ok};
+        {
+            std::optional<test::FileSizeLimit> full;
+            if (c.diskFull) full.emplace(4096);
+            if (c.calibration)
+                w.CalibrationPrintCommand(app.PosCorrectX, app.PosCorrectY);
+            else
+                w.PrintCommand();
+        }
+        QStringList shown;
+        for (const auto& m : fake.messages.shown) shown << m.text;
+        QStringList expected{u"ファイル %1 は既に存在します.\n上書きして印刷しますか？"_qs.arg(
+            QDir::toNativeSeparators(path))};
+        if (c.diskFull) expected << u"プリンタに問題があります."_qs;
+        EXPECT_EQ(shown, expected);
+        if (c.diskFull)
+            EXPECT_EQ(Bytes(path), kOldFile);
+        else
+            EXPECT_EQ(PdfPages(path), 1);
+        EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+    }
+}
+#endif
+
+// When the file written cannot be put in place at the end (a folder now has the file's name),
+// the run is a printer problem, the folder stays as it is and no temporary file is left.
+TEST_F(QtPrinterFixture, AFileThatCannotBePutInPlaceIsAPrinterProblem) {
+    const QString path = Path("labels.pdf");
+    Put(path, kOldFile);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QtPrinter qt(printer);
+    ASSERT_TRUE(PrintSheetPage(SheetViewOf(sheet), qt));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"labels.pdf"_qs));
+    Put(Path("labels.pdf/inside.txt"), "kept");
+    EXPECT_FALSE(FinishPrintRun(qt));
+    EXPECT_FALSE(qt.Failed());  // forgotten by the abort that ended the run
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(Bytes(Path("labels.pdf/inside.txt")), "kept");
+    EXPECT_EQ(Names(dir), QStringList{u"labels.pdf"_qs});
+    EXPECT_EQ(printer.outputFileName(), path);
 }
