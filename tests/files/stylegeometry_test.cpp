@@ -16,8 +16,20 @@ using namespace yorimaru;
 namespace {
 
 SheetStyle A4x21() {
-    return SheetStyle{QStringLiteral("ラベル屋 Ａ４ ２１面"), 11907, 16840, true, 0, 482, 3969,
-                      2268, 3, 7, 21, 3969, 2268, 113};
+    return SheetStyle{QStringLiteral("ラベル屋 Ａ４ ２１面"),
+                      11907,
+                      16840,
+                      true,
+                      0,
+                      482,
+                      3969,
+                      2268,
+                      3,
+                      7,
+                      21,
+                      3969,
+                      2268,
+                      113};
 }
 
 App DocumentOf(const QString& style) {
@@ -49,8 +61,8 @@ TEST(SheetStyleGeometryEntry, AUserStyleTravelsWithTheFileAndIsOfferedWhereItIsU
     // radius, pre-cut.
     const qsizetype at = file.bytes.indexOf("SheetStyleGeometry,");
     ASSERT_GE(at, 0);
-    EXPECT_TRUE(file.bytes.mid(at).endsWith(
-        ",11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,1,\r\n"))
+    EXPECT_TRUE(
+        file.bytes.mid(at).endsWith(",11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,1,\r\n"))
         << file.bytes.mid(at).toStdString();
 
     App read;
@@ -70,7 +82,8 @@ TEST(SheetStyleGeometryEntry, AUserStyleTravelsWithTheFileAndIsOfferedWhereItIsU
     f.messages.script = {MsgAnswer::Yes};
     OfferFileStyle(read, f.services);
     ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_TRUE(f.messages.shown[0].text.contains(QStringLiteral("「ラベル屋 Ａ４ ２１面」は登録されていません")));
+    EXPECT_TRUE(f.messages.shown[0].text.contains(
+        QStringLiteral("「ラベル屋 Ａ４ ２１面」は登録されていません")));
     EXPECT_EQ(f.messages.shown[0].buttons, MsgButtons::YesNo);
     ASSERT_NE(FindSheetStyle(A4x21().name), nullptr);
     ASSERT_EQ(UserStyles().size(), 1u);
@@ -94,13 +107,15 @@ TEST(SheetStyleGeometryEntry, AGeometryThatCannotBeIsADamagedEntry) {
         d, u"SheetStyleGeometry,x,11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,1,"));
     ASSERT_TRUE(d.StyleGeometry.has_value());
     const DesignSettings before = d;
-    for (const char16_t* line : {
-             u"SheetStyleGeometry,x,11907,16840,3969,2268,3,7,21,482,0,3000,2268,113,1,",  // overlap
-             u"SheetStyleGeometry,x,11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,",    // short
-             u"SheetStyleGeometry,,11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,1,",   // no name
-             u"SheetStyleGeometry,x,11907,16840,3969,-268,3,7,21,482,0,3969,2268,113,1,",  // sign
-         }) {
-        EXPECT_FALSE(ReadDesignEntryLine(d, QStringView(line))) << QString::fromUtf16(line).toStdString();
+    for (
+        const char16_t* line : {
+            u"SheetStyleGeometry,x,11907,16840,3969,2268,3,7,21,482,0,3000,2268,113,1,",  // overlap
+            u"SheetStyleGeometry,x,11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,",    // short
+            u"SheetStyleGeometry,,11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,1,",   // no name
+            u"SheetStyleGeometry,x,11907,16840,3969,-268,3,7,21,482,0,3969,2268,113,1,",  // sign
+        }) {
+        EXPECT_FALSE(ReadDesignEntryLine(d, QStringView(line)))
+            << QString::fromUtf16(line).toStdString();
         EXPECT_EQ(d, before);
     }
 }
