@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -26,8 +26,8 @@ std::optional<double> Twips(QStringView text) {
         const char* suffix;
         double twips;
     };
-    static const Unit units[] = {{"mm", kTwipsPerMm}, {"cm", kTwipsPerMm * 10}, {"in", 1440},
-                                 {"pt", 20}};
+    static const Unit units[] = {
+        {"mm", kTwipsPerMm}, {"cm", kTwipsPerMm * 10}, {"in", 1440}, {"pt", 20}};
     double factor = 20;
     QString number = t;
     for (const Unit& u : units) {
@@ -48,9 +48,12 @@ int Round(double twips) { return int(std::lround(twips)); }
 // The paper sizes of the templates' size attribute, in millimetres.
 std::optional<std::pair<double, double>> PaperMm(const QString& size) {
     static const std::map<QString, std::pair<double, double>> papers = {
-        {QStringLiteral("A4"), {210, 297}},          {QStringLiteral("A5"), {148, 210}},
-        {QStringLiteral("A6"), {105, 148}},          {QStringLiteral("B5"), {176, 250}},
-        {QStringLiteral("US-Letter"), {215.9, 279.4}}, {QStringLiteral("US-Legal"), {215.9, 355.6}},
+        {QStringLiteral("A4"), {210, 297}},
+        {QStringLiteral("A5"), {148, 210}},
+        {QStringLiteral("A6"), {105, 148}},
+        {QStringLiteral("B5"), {176, 250}},
+        {QStringLiteral("US-Letter"), {215.9, 279.4}},
+        {QStringLiteral("US-Legal"), {215.9, 355.6}},
     };
     const auto it = papers.find(size);
     if (it == papers.end()) return std::nullopt;
@@ -93,7 +96,8 @@ void Finish(Raw& t) {
         return refuse(QStringLiteral("用紙の大きさが分かりません"));
     }
     const double n = *t.nx * *t.ny;
-    if (n > kLabelMax) return refuse(QStringLiteral("ラベルが %1 面あります (%2 面まで)").arg(n).arg(kLabelMax));
+    if (n > kLabelMax)
+        return refuse(QStringLiteral("ラベルが %1 面あります (%2 面まで)").arg(n).arg(kLabelMax));
     SheetStyle s{};
     s.name = (e.brand + QLatin1Char(' ') + e.part).trimmed();
     s.paperWidth = Round(pw);
@@ -216,7 +220,8 @@ std::vector<CatalogueEntry> ReadCatalogueFolder(const QString& folder) {
 
 QStringList SystemCatalogueFolders() {
     QStringList out;
-    for (const QString& base : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    for (const QString& base :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         const QString d = base + QStringLiteral("/libglabels-3.0/templates");
         if (QDir(d).exists() && !out.contains(d)) out << d;
     }
@@ -228,8 +233,8 @@ std::vector<CatalogueEntry> SearchCatalogue(const std::vector<CatalogueEntry>& e
     auto fold = [](const QString& s) {
         return s.normalized(QString::NormalizationForm_KC).toCaseFolded();
     };
-    const QStringList words = fold(query).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                Qt::SkipEmptyParts);
+    const QStringList words =
+        fold(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     std::vector<CatalogueEntry> out;
     for (const CatalogueEntry& e : entries) {
         const QString text = fold(e.brand + u' ' + e.part + u' ' + e.description);

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 using namespace yorimaru;
@@ -19,9 +21,18 @@ std::vector<CatalogueEntry> Fixture() {
 
 QString Geometry(const SheetStyle& s) {
     return QStringLiteral("%1x%2 label %3x%4 r%5 grid %6x%7=%8 at %9,%10 pitch %11,%12")
-        .arg(s.paperWidth).arg(s.paperHeight).arg(s.labelWidth).arg(s.labelHeight)
-        .arg(s.cornerRadius).arg(s.columns).arg(s.rows).arg(s.labelCount).arg(s.originX)
-        .arg(s.originY).arg(s.columnPitch).arg(s.rowPitch);
+        .arg(s.paperWidth)
+        .arg(s.paperHeight)
+        .arg(s.labelWidth)
+        .arg(s.labelHeight)
+        .arg(s.cornerRadius)
+        .arg(s.columns)
+        .arg(s.rows)
+        .arg(s.labelCount)
+        .arg(s.originX)
+        .arg(s.originY)
+        .arg(s.columnPitch)
+        .arg(s.rowPitch);
 }
 
 }  // namespace
@@ -32,13 +43,15 @@ TEST(LabelCatalogue, RectangularAndRoundedTemplatesBecomeStyles) {
     // 84 x 42.3 mm at 56.7 twips a millimetre, A4 at 210 x 297 mm.
     ASSERT_TRUE(all[0].style) << all[0].refusal.toStdString();
     EXPECT_EQ(all[0].style->name, QStringLiteral("試験紙工 TL-12"));
-    EXPECT_EQ(Geometry(*all[0].style),
-              QStringLiteral("11907x16840 label 4763x2398 r0 grid 2x6=12 at 1191,1219 pitch 4763,2398"));
+    EXPECT_EQ(
+        Geometry(*all[0].style),
+        QStringLiteral("11907x16840 label 4763x2398 r0 grid 2x6=12 at 1191,1219 pitch 4763,2398"));
     EXPECT_TRUE(all[0].style->preCut);
     // Points are 20 twips.
     ASSERT_TRUE(all[1].style) << all[1].refusal.toStdString();
-    EXPECT_EQ(Geometry(*all[1].style),
-              QStringLiteral("11907x16840 label 3600x2160 r180 grid 3x7=21 at 553,864 pitch 3700,2160"));
+    EXPECT_EQ(
+        Geometry(*all[1].style),
+        QStringLiteral("11907x16840 label 3600x2160 r180 grid 3x7=21 at 553,864 pitch 3700,2160"));
     // An equivalent part takes its twin's label and layout under its own name.
     ASSERT_TRUE(all[2].style);
     EXPECT_EQ(all[2].style->name, QStringLiteral("試験紙工 TL-21C"));
@@ -73,4 +86,22 @@ TEST(LabelCatalogue, SearchTakesMakerPartAndDescriptionWordsInAnyWidth) {
     // Not XML at all: no templates, no crash.
     EXPECT_TRUE(ReadCatalogue("<Glabels-templates><Template").empty() ||
                 !ReadCatalogue("<Glabels-templates><Template").front().style);
+}
+
+TEST(LabelCatalogue, TheSystemsTemplatesReadWhenThereAreAny) {
+    const QStringList folders = SystemCatalogueFolders();
+    if (folders.isEmpty()) GTEST_SKIP() << "no glabels-data on this system";
+    std::vector<CatalogueEntry> all;
+    for (const QString& f : folders) {
+        std::vector<CatalogueEntry> some = ReadCatalogueFolder(f);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    size_t usable = 0;
+    for (const CatalogueEntry& e : all) usable += e.style.has_value();
+    EXPECT_GT(all.size(), 1000u);
+    EXPECT_GT(usable, 300u);
+    const std::vector<CatalogueEntry> hisago = SearchCatalogue(all, QStringLiteral("hisago"));
+    EXPECT_GT(hisago.size(), 100u);
+    std::cerr << all.size() << " templates, " << usable << " usable, " << hisago.size()
+              << " Hisago\n";
 }

@@ -1,6 +1,8 @@
 #include "ui/settings/sheetstyledialog.h"
 
 #include "document/app.h"
+#include "platform/commondialog.h"
+#include "platform/modalrunner.h"
 #include "render/sheetgeometry.h"
 #include "settings/userstyles.h"
 #include "ui/widgets/dialogframe.h"
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,26 @@ SheetStyleDialog::SheetStyleDialog(QWidget* owner, const Services& services)
     cmdCopy = MakeButton(this, QStringLiteral("複写"), "cmdCopy", TwipsToPx(1050, 4740, 840, 405));
     cmdDelete =
         MakeButton(this, QStringLiteral("削除"), "cmdDelete", TwipsToPx(1980, 4740, 840, 405));
+
+    cmdCatalogue = MakeButton(this, QStringLiteral("ｶﾀﾛｸﾞから..."), "cmdCatalogue",
+                              TwipsToPx(120, 5250, 2700, 405));
+    connect(cmdCatalogue, &QPushButton::clicked, this, [this] {
+        std::vector<CatalogueEntry> entries;
+        for (const QString& folder : SystemCatalogueFolders()) {
+            std::vector<CatalogueEntry> some = ReadCatalogueFolder(folder);
+            entries.insert(entries.end(), some.begin(), some.end());
+        }
+        CatalogueDialog catalogue(this, services_, std::move(entries));
+        if (services_.modals->Run(catalogue) != QDialog::Accepted) return;
+        if (const std::optional<SheetStyle> s = catalogue.Chosen()) {
+            SheetStyle named = *s;
+            named.name = FreeName(s->name);
+            if (current_ < 0)
+                AddStyle(named);
+            else
+                Fill(named);
+        }
+    });
 
     // The values: a caption on the left of each control, two columns of them.
     int rowTop = 120;
@@ -321,8 +344,98 @@ void SheetStyleDialog::Fill(const SheetStyle& style) {
     const QString name = styles_[size_t(current_)].name;
     styles_[size_t(current_)] = style;
     if (style.name.isEmpty()) styles_[size_t(current_)].name = name;
+    if (QListWidgetItem* item = lstStyle->item(current_))
+        item->setText(styles_[size_t(current_)].name);
     ShowValues();
     ReadValues();
+}
+
+CatalogueDialog::CatalogueDialog(QWidget* owner, const Services& services,
+                                 std::vector<CatalogueEntry> entries)
+    : QDialog(owner), services_(services), all_(std::move(entries)) {
+    setObjectName(QStringLiteral("frmCatalogue"));
+    setWindowTitle(QStringLiteral("用紙のカタログ"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* caption = new QLabel(QStringLiteral("メーカー・品番・説明"), this);
+    caption->setGeometry(TwipsToPx(120, 165, 1800, 270));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setGeometry(TwipsToPx(1950, 120, 4200, 330));
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { ShowFound(); });
+    cmdFile = MakeButton(this, QStringLiteral("ファイルから..."), "cmdFile",
+                         TwipsToPx(6300, 90, 1680, 405));
+    connect(cmdFile, &QPushButton::clicked, this, [this] { ChooseFile(); });
+    lstTemplate = new QListWidget(this);
+    lstTemplate->setObjectName(QStringLiteral("lstTemplate"));
+    lstTemplate->setGeometry(TwipsToPx(120, 570, 7860, 4200));
+    lblReason = new QLabel(this);
+    lblReason->setObjectName(QStringLiteral("lblReason"));
+    lblReason->setGeometry(TwipsToPx(120, 4860, 7860, 300));
+    QPalette warn = lblReason->palette();
+    warn.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    lblReason->setPalette(warn);
+    cmdOK = MakeButton(this, QStringLiteral("OK"), "cmdOK", TwipsToPx(5250, 5280, 1260, 405));
+    cmdCancel =
+        MakeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCancel", TwipsToPx(6720, 5280, 1260, 405));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (Chosen()) accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstTemplate, &QListWidget::currentRowChanged, this,
+            [this] { cmdOK->setEnabled(Chosen().has_value()); });
+    connect(lstTemplate, &QListWidget::itemDoubleClicked, this, [this] {
+        if (Chosen()) accept();
+    });
+    SetFixedFrameSize(this, 8220, 6150);
+    ShowFound();
+}
+
+void CatalogueDialog::ShowFound() {
+    shown_ = SearchCatalogue(all_, txtSearch->text());
+    lstTemplate->clear();
+    for (const CatalogueEntry& e : shown_) {
+        QString text = e.brand + QLatin1Char(' ') + e.part;
+        if (!e.description.isEmpty()) text += QStringLiteral("  ") + e.description;
+        auto* item = new QListWidgetItem(text);
+        if (!e.style) {
+            // Greyed and not to be chosen, its reason after it.
+            item->setText(text + QStringLiteral("  (") + e.refusal + QLatin1Char(')'));
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        }
+        lstTemplate->addItem(item);
+    }
+    lblReason->setText(all_.empty()
+                           ? QStringLiteral("ラベルのテンプレートが見つかりません. "
+                                            "glabels-data を入れるか, ファイルを選んでください.")
+                           : QString());
+    cmdOK->setEnabled(Chosen().has_value());
+}
+
+void CatalogueDialog::ChooseFile() {
+    if (!services_.makeCommonDialog) return;
+    std::unique_ptr<CommonDialog> d = services_.makeCommonDialog();
+    d->DialogTitle = QStringLiteral("テンプレートファイルを開く");
+    d->Filter = QStringLiteral("テンプレート (*.xml)|*.xml");
+    d->Flags = cdlOFNHideReadOnly | cdlOFNPathMustExist;
+    if (!d->ShowOpen()) return;
+    QFile f(d->FileName);
+    std::vector<CatalogueEntry> read;
+    if (f.open(QIODevice::ReadOnly)) read = ReadCatalogue(f.read(8 * 1024 * 1024));
+    if (read.empty()) {
+        lblReason->setText(QStringLiteral("このファイルにラベルのテンプレートはありません."));
+        return;
+    }
+    all_ = std::move(read);
+    txtSearch->clear();
+    ShowFound();
+}
+
+std::optional<SheetStyle> CatalogueDialog::Chosen() const {
+    const int row = lstTemplate->currentRow();
+    if (row < 0 || row >= int(shown_.size())) return std::nullopt;
+    return shown_[size_t(row)].style;
 }
 
 QString SheetStyleDialog::Reason() const {

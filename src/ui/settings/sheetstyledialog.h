@@ -2,10 +2,12 @@
 
 #include "document/sheetstyle.h"
 #include "platform/services.h"
+#include "settings/labelcatalogue.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -41,6 +43,7 @@ public:
     QPushButton* cmdAdd;
     QPushButton* cmdCopy;
     QPushButton* cmdDelete;
+    QPushButton* cmdCatalogue;  // opens the catalogue of label templates
     QLineEdit* txtName;
     QComboBox* cmbPaper;
     QDoubleSpinBox* txtPaperWidth;
@@ -74,6 +77,32 @@ private:
     std::vector<SheetStyle> styles_;
     int current_ = -1;
     bool showing_ = false;
+};
+
+// frmCatalogue (用紙のカタログ): the label templates of the system (gLabels' files) or of a file
+// the user chooses, searched by maker, part number or description. Templates that cannot be
+// used are greyed, their reason after them; OK takes the chosen one.
+class CatalogueDialog final : public QDialog {
+    Q_OBJECT
+public:
+    CatalogueDialog(QWidget* owner, const Services& services, std::vector<CatalogueEntry> entries);
+    // The chosen template's style, after OK.
+    std::optional<SheetStyle> Chosen() const;
+
+    QLineEdit* txtSearch;
+    QListWidget* lstTemplate;
+    QPushButton* cmdFile;
+    QLabel* lblReason;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+private:
+    void ShowFound();
+    void ChooseFile();
+
+    Services services_;
+    std::vector<CatalogueEntry> all_;
+    std::vector<CatalogueEntry> shown_;
 };
 
 // The millimetres of a length in twips, to 0.1 mm, and back (56.7 twips a millimetre).
