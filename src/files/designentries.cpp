@@ -90,7 +90,10 @@ DesignSettings DesignForFile(const App& app) {
     DesignSettings d = app.Design;
     d.StyleGeometry.reset();
     const SheetStyle* s = FindSheetStyle(app.LabelStyle);
-    if (s && !IsBuiltInStyle(*s) && !s->name.contains(u',')) d.StyleGeometry = *s;
+    if (s && !IsBuiltInStyle(*s) && !s->name.contains(u','))
+        d.StyleGeometry = *s;
+    else if (!s && app.Design.StyleGeometry && app.Design.StyleGeometry->name == app.LabelStyle)
+        d.StyleGeometry = app.Design.StyleGeometry;  // read from the file, never added here
     return d;
 }
 

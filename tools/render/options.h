@@ -16,7 +16,7 @@ namespace yorimaru::tool {
 
 extern const char kUsageText[];
 
-enum class Verb { Pdf, Png, Ops, Resave, Merge };
+enum class Verb { Pdf, Png, Ops, Resave, Merge, Styles };
 
 struct Command {
     Verb verb = Verb::Ops;
@@ -30,6 +30,9 @@ struct Command {
     int start = 1, from = 1, to = 0;  // to 0: to the last record
     bool headings = true;
     ListEncoding encoding = ListEncoding::Auto;
+    // The sheet style to draw the design on in place of the file's (pdf, png, ops, merge).
+    QString style;
+    bool catalogue = false;  // styles: the system's label templates too
 };
 
 // What a command line asks for: a command to run, the usage, the version, or a reason why it
