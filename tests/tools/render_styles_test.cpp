@@ -36,8 +36,20 @@ StylesRun Render(const QStringList& args, const QString& configHome) {
 }
 
 // Three labels of 80 x 40 mm down an A4 sheet, pre-cut, corners of 3 mm.
-const SheetStyle kThree{QStringLiteral("試験用 縦３面"), 11907, 16840, true, 1000, 1500, 0, 3000,
-                        1, 3, 3, 4536, 2268, 170};
+const SheetStyle kThree{QStringLiteral("試験用 縦３面"),
+                        11907,
+                        16840,
+                        true,
+                        1000,
+                        1500,
+                        0,
+                        3000,
+                        1,
+                        3,
+                        3,
+                        4536,
+                        2268,
+                        170};
 
 }  // namespace
 
@@ -58,8 +70,8 @@ TEST(RenderStyles, TheUsersStylesAreListedAfterTheBuiltInOnesAndDrawnOn) {
 
     // The design's twelve labels on three: nine dropped, said on stderr.
     const QString design = QStringLiteral(YORIMARU_FIXTURES "/full_document.dat");
-    const StylesRun ops = Render({QStringLiteral("ops"), design, QStringLiteral("--style"), kThree.name},
-                           config.path());
+    const StylesRun ops = Render(
+        {QStringLiteral("ops"), design, QStringLiteral("--style"), kThree.name}, config.path());
     ASSERT_EQ(ops.exitCode, 0) << ops.err.toStdString();
     EXPECT_TRUE(ops.err.contains(QStringLiteral("labels 4 to 12 of the design are dropped")))
         << ops.err.toStdString();
@@ -74,9 +86,9 @@ TEST(RenderStyles, TheUsersStylesAreListedAfterTheBuiltInOnesAndDrawnOn) {
     }
     EXPECT_GT(texts, 3);
 
-    const StylesRun none = Render({QStringLiteral("ops"), design, QStringLiteral("--style"),
-                             QStringLiteral("ない用紙")},
-                            config.path());
+    const StylesRun none = Render(
+        {QStringLiteral("ops"), design, QStringLiteral("--style"), QStringLiteral("ない用紙")},
+        config.path());
     EXPECT_NE(none.exitCode, 0);
     EXPECT_TRUE(none.err.contains(QStringLiteral("there is no sheet style \"ない用紙\"")));
 }
