@@ -102,3 +102,49 @@ TEST(SheetStyleDialog, OkMakesTheListTheUsersStylesAfterTheBuiltInOnes) {
     EXPECT_EQ(s.paperWidth, 11907);
     EXPECT_EQ(s.paperHeight, 16840);
 }
+
+TEST(CatalogueDialog, UnusableTemplatesAreGreyedAndAChoiceGivesItsStyle) {
+    Fixture f;
+    std::vector<CatalogueEntry> entries;
+    SheetStyle rounded{QStringLiteral("試験紙工 TL-21R"),
+                       11907,
+                       16840,
+                       true,
+                       553,
+                       864,
+                       3700,
+                       2160,
+                       3,
+                       7,
+                       21,
+                       3600,
+                       2160,
+                       180};
+    entries.push_back({QStringLiteral("試験紙工"), QStringLiteral("TL-21R"),
+                       QStringLiteral("角丸 21面"), rounded, QString()});
+    entries.push_back({QStringLiteral("Testing"), QStringLiteral("R-6"),
+                       QStringLiteral("Round seals"), std::nullopt,
+                       QStringLiteral("丸いラベルです")});
+    CatalogueDialog dialog(nullptr, f.services, entries);
+    ASSERT_EQ(dialog.lstTemplate->count(), 2);
+    const QListWidgetItem* round = dialog.lstTemplate->item(1);
+    EXPECT_FALSE(round->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(round->text().endsWith(QStringLiteral("(丸いラベルです)")));
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());                 // nothing chosen yet
+    dialog.txtSearch->setText(QStringLiteral("ｔｌ-２１"));  // full width finds it too
+    ASSERT_EQ(dialog.lstTemplate->count(), 1);
+    dialog.lstTemplate->setCurrentRow(0);
+    ASSERT_TRUE(dialog.cmdOK->isEnabled());
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.Chosen().has_value());
+    EXPECT_EQ(*dialog.Chosen(), rounded);
+
+    // Taken into 用紙の登録, the values fill its fields in millimetres.
+    SheetStyleDialog styles(nullptr, f.services);
+    styles.Fill(*dialog.Chosen());
+    EXPECT_EQ(styles.txtLabelWidth->value(), 63.5);  // 3600 twips
+    EXPECT_EQ(styles.txtColumns->value(), 3);
+    EXPECT_EQ(styles.txtRadius->value(), 3.2);
+    EXPECT_TRUE(styles.cmdOK->isEnabled()) << styles.Reason().toStdString();
+}
