@@ -71,4 +71,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, skkdic-extra")
+# gLabels' sheet templates (libglabels-3.0/templates, read at run time): the catalogue of 用紙の登録
+# and of yorimaru-render styles --catalogue. Without them the user types a sheet's measurements.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "glabels-data")
 include(CPack)

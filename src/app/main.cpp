@@ -7,6 +7,7 @@
 #include "render/fonts.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
+#include "settings/userstyles.h"
 #include "ui/main/mainwindow.h"
 #include "ui/services/qtbusypointer.h"
 #include "ui/services/qtcommondialog.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     services.modals = &modals;
     services.settings = &settings;
     services.windowsDirectory = SystemWindowsDirectory;
+    services.userStylesPath = [] { return UserStylesPath(kAppName); };
     QtHelp help;
     services.help = &help;
     // The one printer of the program: the printer set-up of every dialog object changes it, and

@@ -2,11 +2,13 @@
 
 #include "document/addressroles.h"
 #include "document/limits.h"
+#include "document/sheetstyle.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace yorimaru {
@@ -30,6 +32,9 @@ struct DesignSettings {
     // The columns of an address list each item takes, in the written form of a mapping
     // ("1,2+3,0"); empty when none was kept with the design.
     QString ListColumns;
+    // The geometry of the document's sheet style when that is not a built-in one, so that the
+    // file opens where the style is unknown. Set as the file is written, read as it is opened.
+    std::optional<SheetStyle> StyleGeometry;
     std::vector<NamedEntry> OtherEntries;
 
     // Whether a design has roles: only then do honorifics apply.

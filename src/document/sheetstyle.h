@@ -4,11 +4,13 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 namespace yorimaru {
 
-inline constexpr int kLabelWidth = 4751;   // twips, the label of the label sheets
-inline constexpr int kLabelHeight = 2398;  // twips, the label of the label sheets
+inline constexpr int kLabelWidth = 4751;        // twips, the label of every built-in style
+inline constexpr int kLabelHeight = 2398;       // twips, the label of every built-in style
+inline constexpr int kLabelCornerRadius = 200;  // twips, the outline of every built-in style
 
 // One sheet style: its name, its paper and where its labels lie, in twips at scale 1. Everything
 // that draws, prints, counts or lists a sheet reads it from here.
@@ -31,6 +33,9 @@ struct SheetStyle {
     // The size of every label of the sheet, twips (a postcard is one label the size of the card).
     int labelWidth = kLabelWidth;
     int labelHeight = kLabelHeight;
+    int cornerRadius = kLabelCornerRadius;  // twips, of the pre-cut label's outline; 0 is square
+
+    bool operator==(const SheetStyle&) const = default;
 };
 
 // The sheet styles: the built-in ones first, in the order the item settings dialog lists them
@@ -38,12 +43,22 @@ struct SheetStyle {
 // keeps every row where it is.
 const std::deque<SheetStyle>& SheetStyles();
 // Appends a style to the table; false, with the table as it was, when its name is empty or taken,
-// or it cannot be laid out (no paper, no label, a label without size, more than 30 labels or
-// more than its columns and rows hold).
+// or it cannot be counted or drawn (no paper, no label size, a negative corner, more than 30
+// labels or more than its columns and rows hold). Whether the labels fit the paper is for
+// SheetStyleProblem, which the dialogs and the styles file ask before they add a style.
 bool AddSheetStyle(const SheetStyle& style);
 // Takes an added style out of the table again (the built-in ones stay); false when there is no
 // added style of that name. A view made of it before must not be drawn any more.
 bool RemoveSheetStyle(const QString& name);
+// True for a row of the built-in table (their line work is drawn as it always was); false for
+// an added one and for a style that is not in the table.
+bool IsBuiltInStyle(const SheetStyle& style);
+// Why `style` cannot be laid out, in the words of the sheet dialogs
+// ("ラベルが用紙からはみ出します"), or an empty string when it can: zero sizes, more than 30
+// labels, labels past the paper or overlapping. The name is not looked at.
+QString SheetStyleProblem(const SheetStyle& style);
+// The rows added to the table, in their order (the user's styles and those of opened files).
+std::vector<SheetStyle> AddedSheetStyles();
 // The entry whose name equals `name` exactly, or nullptr.
 const SheetStyle* FindSheetStyle(const QString& name);
 const QString& GenericStyleName();

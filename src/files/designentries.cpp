@@ -11,6 +11,39 @@ namespace {
 const QString kItemRole = QStringLiteral("ItemRole");
 const QString kNameHonorific = QStringLiteral("NameHonorific");
 const QString kListColumns = QStringLiteral("ListColumns");
+const QString kSheetStyleGeometry = QStringLiteral("SheetStyleGeometry");
+
+// A length of the geometry entry: digits only, at most six of them.
+std::optional<int> GeometryNumber(const QString& s) {
+    if (s.isEmpty() || s.size() > 6) return std::nullopt;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return s.toInt();
+}
+
+QStringList GeometryValues(const SheetStyle& g) {
+    QStringList v{g.name};
+    for (int n :
+         {g.paperWidth, g.paperHeight, g.labelWidth, g.labelHeight, g.columns, g.rows, g.labelCount,
+          g.originY, g.originX, g.columnPitch, g.rowPitch, g.cornerRadius, g.preCut ? 1 : 0})
+        v << QString::number(n);
+    return v;
+}
+
+std::optional<SheetStyle> GeometryOf(const QStringList& f) {
+    if (f.size() != 14 || f.at(0).trimmed().isEmpty()) return std::nullopt;
+    int n[13];
+    for (int i = 0; i < 13; ++i) {
+        const auto v = GeometryNumber(f.at(i + 1));
+        if (!v) return std::nullopt;
+        n[i] = *v;
+    }
+    if (n[12] > 1) return std::nullopt;
+    SheetStyle g{f.at(0), n[0], n[1], n[12] == 1, n[8], n[7], n[9],
+                 n[10],   n[4], n[5], n[6],       n[2], n[3], n[11]};
+    if (!SheetStyleProblem(g).isEmpty()) return std::nullopt;
+    return g;
+}
 
 // A whole number written as the label file writes numbers: digits only, no sign, no blanks.
 std::optional<int> StrictNumber(const QString& s) {
@@ -40,7 +73,28 @@ QStringList DesignEntryLines(const DesignSettings& design) {
         lines << EntryLine(kNameHonorific, {QString::number(int(design.NameHonorific))});
     if (!design.ListColumns.isEmpty())
         lines << EntryLine(kListColumns, design.ListColumns.split(u','));
+    // A name with a comma could not be read back as one value: such a style (only a hand-edited
+    // styles file gives one) travels without its geometry.
+    if (design.StyleGeometry && !design.StyleGeometry->name.contains(u','))
+        lines << EntryLine(kSheetStyleGeometry, GeometryValues(*design.StyleGeometry));
     return lines;
+}
+
+const SheetStyle* AddFileStyle(const App& app) {
+    const std::optional<SheetStyle>& g = app.Design.StyleGeometry;
+    if (!g || g->name != app.LabelStyle || FindSheetStyle(g->name)) return nullptr;
+    return AddSheetStyle(*g) ? FindSheetStyle(g->name) : nullptr;
+}
+
+DesignSettings DesignForFile(const App& app) {
+    DesignSettings d = app.Design;
+    d.StyleGeometry.reset();
+    const SheetStyle* s = FindSheetStyle(app.LabelStyle);
+    if (s && !IsBuiltInStyle(*s) && !s->name.contains(u','))
+        d.StyleGeometry = *s;
+    else if (!s && app.Design.StyleGeometry && app.Design.StyleGeometry->name == app.LabelStyle)
+        d.StyleGeometry = app.Design.StyleGeometry;  // read from the file, never added here
+    return d;
 }
 
 QStringList OtherEntryLines(const DesignSettings& design) {
@@ -91,6 +145,12 @@ bool ReadDesignEntryLine(DesignSettings& design, QStringView line) {
         for (const QString& f : fields)
             if (!IsColumnValue(f)) return false;
         design.ListColumns = fields.join(u',');
+        return true;
+    }
+    if (name == kSheetStyleGeometry) {
+        const auto g = GeometryOf(fields);
+        if (!g) return false;
+        design.StyleGeometry = *g;
         return true;
     }
     for (NamedEntry& e : design.OtherEntries)

@@ -1,10 +1,12 @@
 #include "files/filecommands.h"
 
+#include "files/designentries.h"
 #include "files/labelfile.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
 #include "platform/services.h"
 #include "settings/settingsops.h"
+#include "settings/userstyles.h"
 
 namespace yorimaru {
 
@@ -74,6 +76,27 @@ void NewLabelFile(App& app, const Services& services, const std::function<void()
     app.PrevViewZoomType = app.MainViewZoomType;
 }
 
+void OfferFileStyle(const App& app, const Services& services) {
+    const SheetStyle* added = AddFileStyle(app);
+    if (!added) return;
+    const QString text = QStringLiteral(
+                             "このファイルの用紙「%1」は登録されていません.\n"
+                             "ファイルに記録された用紙の寸法で表示します.\n\n"
+                             "この用紙を用紙の登録に加えますか？")
+                             .arg(added->name);
+    if (ShowMessage(*services.messages, text, MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
+        return;
+    std::vector<SheetStyle> styles = UserStyles();
+    styles.push_back(*added);
+    const SheetStyle copy = *added;
+    // The session's row gives way to the user's, of the same geometry.
+    RemoveSheetStyle(copy.name);
+    if (!ReplaceUserStyles(styles, services.userStylesPath ? services.userStylesPath() : QString(),
+                           *services.messages))
+        AddSheetStyle(copy);
+}
+
 bool OpenLabelFile(App& app, const Services& services, CommonDialog& dialog,
                    const std::function<void()>& refreshPreview) {
     // The file name is left as the last open or save left it.
@@ -83,6 +106,7 @@ bool OpenLabelFile(App& app, const Services& services, CommonDialog& dialog,
     std::vector<int> damaged;
     if (!ReadLabelFile(app, app.FilePath, *services.messages, *services.busy, &damaged))
         return false;
+    OfferFileStyle(app, services);
     SetLabelCountFromStyle(app, app.LabelStyle);
     if (refreshPreview) refreshPreview();
     app.PrevViewZoomType = app.MainViewZoomType;

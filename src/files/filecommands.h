@@ -49,6 +49,11 @@ bool ReadLabelFile(App& app, const QString& path, Messages& messages, BusyPointe
 // position correction; DataChanged 0, untitled caption, no file.
 void NewLabelFile(App& app, const Services& services, const std::function<void()>& refreshPreview);
 
+// After a file is read: when its style is unknown here and the file carries the style's
+// geometry, the geometry is used for this session and the user is asked whether to add it to the
+// user's styles (Yes writes the styles file).
+void OfferFileStyle(const App& app, const Services& services);
+
 // Asks for a label file and reads it. Cancel changes nothing. FilePath and FileTitle take the
 // chosen name even when the file is then refused (the next save dialog starts from it); the
 // document, the caption and DataChanged change only when the file was read. A file read with

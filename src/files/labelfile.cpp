@@ -179,7 +179,7 @@ void AppendField(QString& line, const F& field, const LabelSetting& s) {
 // The named entries: the design's, then a line per label of each field kept among them (only
 // for a label with a value that is not zero), then those of other names as they were read.
 void AppendNamedEntries(QString& out, const App& app, int version) {
-    for (const QString& line : DesignEntryLines(app.Design)) out += line + kCrLf;
+    for (const QString& line : DesignEntryLines(DesignForFile(app))) out += line + kCrLf;
     ForEachItemField([&](const auto& f) {
         using T = typename std::decay_t<decltype(f)>::Value;
         if (!Holds(f, ItemFieldPlace::NamedEntries, version)) return;
@@ -211,7 +211,7 @@ int VersionFor(const App& app) {
                     return;
                 }
     });
-    if (!app.Design.IsDefault()) version = std::max(version, kNamedEntriesVersion);
+    if (!DesignForFile(app).IsDefault()) version = std::max(version, kNamedEntriesVersion);
     return version;
 }
 

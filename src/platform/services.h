@@ -28,6 +28,8 @@ struct Services {
     std::function<std::unique_ptr<CommonDialog>()> makeCommonDialog;
     // The Windows directory, where the older release kept its settings file; unset, there is none.
     std::function<QString()> windowsDirectory;
+    // The file of the user's own sheet styles; unset, they are kept for the session only.
+    std::function<QString()> userStylesPath;
 };
 
 }  // namespace yorimaru

@@ -83,6 +83,31 @@ QString FailureOf(const QString& path, const QString& why) {
 
 }  // namespace
 
+bool WriteFileChecked(const QString& path, const QByteArray& text, QString* failure) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    // Unbuffered, so that a short write (a full disk) shows at the write itself and the save
+    // file is cancelled, never committed cut short.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *failure = FailureOf(path, out.errorString());
+        return false;
+    }
+    for (qint64 written = 0; written < text.size();) {
+        const qint64 n = out.write(text.constData() + written, text.size() - written);
+        if (n <= 0) {
+            *failure = FailureOf(path, out.errorString());
+            out.cancelWriting();
+            return false;
+        }
+        written += n;
+    }
+    if (!out.commit()) {
+        *failure = FailureOf(path, out.errorString());
+        return false;
+    }
+    return true;
+}
+
 QSettingsStore::QSettingsStore() = default;
 QSettingsStore::~QSettingsStore() { Flush(); }
 
@@ -150,27 +175,7 @@ bool QSettingsStore::Write(File& f) {
     for (auto it = f.saved.cbegin(); it != f.saved.cend(); ++it) all.insert(it.key(), it.value());
     const QByteArray text = IniText(all);
 
-    QDir().mkpath(QFileInfo(f.path).absolutePath());
-    QSaveFile out(f.path);
-    // Unbuffered, so that a short write (a full disk) shows at the write itself and the save
-    // file is cancelled, never committed cut short.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure_ = FailureOf(f.path, out.errorString());
-        return false;
-    }
-    for (qint64 written = 0; written < text.size();) {
-        const qint64 n = out.write(text.constData() + written, text.size() - written);
-        if (n <= 0) {
-            failure_ = FailureOf(f.path, out.errorString());
-            out.cancelWriting();
-            return false;
-        }
-        written += n;
-    }
-    if (!out.commit()) {
-        failure_ = FailureOf(f.path, out.errorString());
-        return false;
-    }
+    if (!WriteFileChecked(f.path, text, &failure_)) return false;
     if (f.copy) {
         // The file is a sound one now: read it from here on.
         f.copy.reset();

@@ -58,6 +58,11 @@ private:
     QString failure_;
 };
 
+// Writes `text` as the whole file at `path` through a save file, checking every write: on a full
+// disk or in a folder that cannot be written the old file stays whole, and `failure` is set to
+// the file's name, a blank line and the system's reason. The folder is made when it is missing.
+bool WriteFileChecked(const QString& path, const QByteArray& text, QString* failure);
+
 // The store of the platform: an INI file per user in the form QSettings (IniFormat) reads and
 // writes. On Linux the file is $XDG_CONFIG_HOME/<application>.ini (by default
 // ~/.config/Yorimaru for Win.ini), group <section>; the folder follows QSettings::setPath.

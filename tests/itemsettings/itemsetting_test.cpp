@@ -38,14 +38,16 @@ TEST_F(ItemSettingTest, TheMenuItemsComeBeforeTheZoomMenu) {
     auto* other = Child<QMenu>(main.get(), QStringLiteral("mnuOther"));
     auto* zoom = Child<QMenu>(main.get(), QStringLiteral("mnuOtherZoom"));
     const QList<QAction*> actions = other->actions();
-    ASSERT_EQ(actions.size(), 4);
+    ASSERT_EQ(actions.size(), 5);
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("mnuOtherItem"));
     EXPECT_EQ(actions[0]->text(), QStringLiteral("項目の設定(&S)..."));
     EXPECT_EQ(actions[1]->objectName(), QStringLiteral("mnuOtherCorrect"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("位置の補正(&C)..."));
     EXPECT_EQ(actions[2]->objectName(), QStringLiteral("mnuOtherRole"));
     EXPECT_EQ(actions[2]->text(), QStringLiteral("項目の役割(&R)..."));
-    EXPECT_EQ(actions[3], zoom->menuAction());
+    EXPECT_EQ(actions[3]->objectName(), QStringLiteral("mnuOtherSheetStyle"));
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("用紙の登録(&P)..."));
+    EXPECT_EQ(actions[4], zoom->menuAction());
     drivers.push_back(
         [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmItemSetting")); });
     actions[0]->trigger();
@@ -54,7 +56,10 @@ TEST_F(ItemSettingTest, TheMenuItemsComeBeforeTheZoomMenu) {
     actions[1]->trigger();
     drivers.push_back([](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmItemRole")); });
     actions[2]->trigger();
-    EXPECT_EQ(shownModal, 3);
+    drivers.push_back(
+        [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmSheetStyle")); });
+    actions[3]->trigger();
+    EXPECT_EQ(shownModal, 4);
 }
 
 TEST_F(ItemSettingTest, OpensOnLabelOneWithTheDocumentsSettingsAndLists) {

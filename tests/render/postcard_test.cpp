@@ -57,16 +57,14 @@ TEST(Postcard, OneLabelTheSizeOfTheCardOnItsOwnPaperWithTheCorrection) {
     app.PosCorrectY = -1;
     PutItem(app, 0, 1, QStringLiteral("宛名"), 30, 80);
 
-    // The preview: the card's edge outlined (no frame, no cutting line), the item from the card's
-    // corner and not corrected.
+    // The preview: the card's edge outlined with its square corners (no frame, no cutting line),
+    // the item from the card's corner and not corrected.
     RecordingSurface preview;
     DrawSheet(SheetViewOf(app), preview);
     const QStringList ops = preview.Ops();
-    EXPECT_TRUE(OpsStarting(ops, QStringLiteral("box ")).isEmpty());
-    EXPECT_EQ(OpsStarting(ops, QStringLiteral("line ")),
-              (QStringList{
-                  QStringLiteral("line 200 0 5470 0"), QStringLiteral("line 200 8392 5470 8392"),
-                  QStringLiteral("line 0 200 0 8192"), QStringLiteral("line 5670 200 5670 8192")}));
+    EXPECT_TRUE(OpsStarting(ops, QStringLiteral("line ")).isEmpty());
+    EXPECT_TRUE(OpsStarting(ops, QStringLiteral("arc ")).isEmpty());
+    EXPECT_EQ(OpsStarting(ops, QStringLiteral("box ")).size(), 1);
     EXPECT_EQ(Texts(ops), QStringList{QStringLiteral("4536 1701 \"宛名\"")});
 
     // On paper: the items alone, moved by the correction (2 and -1 mm).

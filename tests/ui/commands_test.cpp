@@ -84,6 +84,7 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
          {{"mnuOtherItem", u"項目の設定(&S)...", {}},
           {"mnuOtherCorrect", u"位置の補正(&C)...", {}},
           {"mnuOtherRole", u"項目の役割(&R)...", {}},
+          {"mnuOtherSheetStyle", u"用紙の登録(&P)...", {}},
           {"", u"倍率の設定(&Z)", {}}}},
         {"mnuPrint",
          {{"mnuPrintSetting", u"プリンタの設定(&S)...", {}},

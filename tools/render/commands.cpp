@@ -3,6 +3,7 @@
 #include "report.h"
 
 #include "document/app.h"
+#include "files/designentries.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
@@ -17,8 +18,10 @@
 #include "render/recordingprinter.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
+#include "settings/labelcatalogue.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
+#include "settings/userstyles.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -77,10 +80,79 @@ bool LoadDocument(App& app, const Command& c) {
         Err(QStringLiteral("%1: damaged lines read as far as they go: %2")
                 .arg(QDir::toNativeSeparators(path), lines.join(QStringLiteral(", "))));
     }
+    // A style this computer does not know, drawn from the geometry the file carries.
+    AddFileStyle(app);
     SetLabelCountFromStyle(app, app.LabelStyle);
+    if (!c.style.isEmpty()) {
+        const SheetStyle* other = FindSheetStyle(c.style);
+        if (!other) {
+            Err(QStringLiteral("--style: there is no sheet style \"%1\" (see yorimaru-render "
+                               "styles)")
+                    .arg(c.style));
+            return false;
+        }
+        if (app.LabelCount > other->labelCount)
+            Err(QStringLiteral("--style: \"%1\" has %2 labels; labels %3 to %4 of the design are "
+                               "dropped")
+                    .arg(c.style)
+                    .arg(other->labelCount)
+                    .arg(other->labelCount + 1)
+                    .arg(app.LabelCount));
+        app.LabelStyle = c.style;
+        SetLabelCountFromStyle(app, app.LabelStyle);
+    }
     app.DataChanged = 0;
     app.FilePath = path;
     return true;
+}
+
+// The user's styles, as the program reads them at start; a damaged entry is a warning.
+void LoadUserStylesQuietly() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    const UserStylesRead read = LoadUserStyles(UserStylesPath(kAppName));
+    for (const QString& d : AddUserStyles(read))
+        Err(QStringLiteral("the user's sheet styles: %1").arg(OneLine(d)));
+}
+
+QString Mm(int twips) { return QString::number(twips / kTwipsPerMm, 'f', 1); }
+
+QString GeometryText(const SheetStyle& s) {
+    return QStringLiteral(
+               "paper %1x%2 mm\tlabel %3x%4 mm r %5\t%6x%7 = %8\ttop %9 left %10\t"
+               "pitch %11 %12\t%13")
+        .arg(Mm(s.paperWidth), Mm(s.paperHeight), Mm(s.labelWidth), Mm(s.labelHeight),
+             Mm(s.cornerRadius))
+        .arg(s.columns)
+        .arg(s.rows)
+        .arg(s.labelCount)
+        .arg(Mm(s.originY), Mm(s.originX), Mm(s.columnPitch), Mm(s.rowPitch),
+             s.preCut ? QStringLiteral("pre-cut") : QStringLiteral("cut by hand"));
+}
+
+int ListStyles(const Command& c) {
+    QString out;
+    for (const SheetStyle& s : SheetStyles())
+        out += s.name +
+               (IsBuiltInStyle(s) ? QStringLiteral("\tbuilt-in\t") : QStringLiteral("\tuser\t")) +
+               GeometryText(s) + u'\n';
+    if (c.catalogue) {
+        const QStringList folders = SystemCatalogueFolders();
+        if (folders.isEmpty())
+            Err(QStringLiteral("--catalogue: no label templates on this system (glabels-data)"));
+        for (const QString& folder : folders) {
+            for (const CatalogueEntry& e : ReadCatalogueFolder(folder)) {
+                const QString name = (e.brand + u' ' + e.part).trimmed();
+                out += name + QStringLiteral("\tcatalogue\t") +
+                       (e.style ? GeometryText(*e.style)
+                                : QStringLiteral("cannot be used: ") + e.refusal) +
+                       u'\n';
+            }
+        }
+    }
+    std::fputs(out.toUtf8().constData(), stdout);
+    return kOk;
 }
 
 const SheetStyle* KnownStyle(const App& app) {
@@ -222,6 +294,8 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
 }  // namespace
 
 int RunCommand(const Command& c) {
+    LoadUserStylesQuietly();
+    if (c.verb == Verb::Styles) return ListStyles(c);
     App app;
     if (!LoadDocument(app, c)) return kFailed;
     if (c.honorific) app.Design.NameHonorific = *c.honorific;
@@ -238,6 +312,8 @@ int RunCommand(const Command& c) {
             return Merge(app, c);
         case Verb::Resave:
             return Resave(app, c.files[1]);
+        case Verb::Styles:
+            break;
     }
     return kFailed;
 }

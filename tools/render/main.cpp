@@ -23,9 +23,10 @@ using namespace yorimaru::tool;
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every argument is the tool's: Qt would take "--style NAME" (its widget style) for itself.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     QGuiApplication qapp(argc, argv);
-    QStringList args = QGuiApplication::arguments();
-    args.removeFirst();
     if (const std::optional<int> code = RunPostcodeCommand(args)) return *code;
     const CommandLine line = ParseCommandLine(args);
     switch (line.ask) {

@@ -13,6 +13,7 @@ const char kUsageText[] =
     "       yorimaru-render resave IN.dat OUT.dat\n"
     "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom "
     "50|75|100|200]\n"
+    "       yorimaru-render styles [--catalogue]\n"
     "       yorimaru-render --help | --version\n"
     "\n"
     "  pdf     the printed page, at true size on paper of the sheet's size\n"
@@ -25,6 +26,10 @@ const char kUsageText[] =
     "          labels of the design, one printed page per sheet, as one PDF\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
     "          printed frames\n"
+    "  styles  the sheet styles: built-in, the user's (from 用紙の登録) and, with --catalogue,\n"
+    "          the label templates of the system (gLabels' files), one a line with the geometry\n"
+    "  --style NAME  pdf, png, ops and merge draw the design on that sheet style (labels beyond\n"
+    "          its count are dropped, with a warning)\n"
     "  --calibration  the calibration sheet of the position correction for the file's sheet\n"
     "          style and correction, in place of the sheet (ops: its printed page)\n"
     "\n"
@@ -53,11 +58,9 @@ struct VerbSpec {
     Verb verb;
     int files;  // how many file names it takes
 };
-constexpr VerbSpec kVerbs[] = {{"pdf", Verb::Pdf, 2},
-                               {"png", Verb::Png, 2},
-                               {"ops", Verb::Ops, 1},
-                               {"resave", Verb::Resave, 2},
-                               {"merge", Verb::Merge, 3}};
+constexpr VerbSpec kVerbs[] = {{"pdf", Verb::Pdf, 2},     {"png", Verb::Png, 2},
+                               {"ops", Verb::Ops, 1},     {"resave", Verb::Resave, 2},
+                               {"merge", Verb::Merge, 3}, {"styles", Verb::Styles, 0}};
 
 // A whole number of at least 1: the number, or why the text is none.
 struct Number {
@@ -82,7 +85,8 @@ const QStringList& OptionNames() {
         QStringLiteral("--list"),      QStringLiteral("--columns"), QStringLiteral("--start"),
         QStringLiteral("--from"),      QStringLiteral("--to"),      QStringLiteral("--no-headings"),
         QStringLiteral("--encoding"),  QStringLiteral("--sheet"),   QStringLiteral("--exclude"),
-        QStringLiteral("--honorific"), QStringLiteral("--roles")};
+        QStringLiteral("--honorific"), QStringLiteral("--roles"),   QStringLiteral("--style"),
+        QStringLiteral("--catalogue")};
     return names;
 }
 
@@ -141,6 +145,7 @@ private:
             c_.calibration = true;
             return true;
         }
+        if (const std::optional<bool> styled = StyleOption(a)) return *styled;
         if (TakesListOptions()) {
             if (const std::optional<bool> listed = ListOption(a)) return *listed;
         }
@@ -277,6 +282,20 @@ private:
                                        "as 氏名, 住所1) joined by commas, not \"%1\"")
                             .arg(v));
         c_.roles = roles;
+        return true;
+    }
+
+    // --style NAME and --catalogue; nullopt for any other argument.
+    std::optional<bool> StyleOption(const QString& a) {
+        if (a == QLatin1String("--catalogue") && Is(Verb::Styles)) {
+            c_.catalogue = true;
+            return true;
+        }
+        if (a != QLatin1String("--style") || Is(Verb::Resave) || Is(Verb::Styles))
+            return std::nullopt;
+        if (i_ + 1 >= args_.size() || args_[i_ + 1].isEmpty())
+            return Fail(QStringLiteral("--style needs the name of a sheet style"));
+        c_.style = args_[++i_];
         return true;
     }
 

@@ -17,7 +17,7 @@ namespace yorimaru::tool {
 
 extern const char kUsageText[];
 
-enum class Verb { Pdf, Png, Ops, Resave, Merge };
+enum class Verb { Pdf, Png, Ops, Resave, Merge, Styles };
 
 struct Command {
     Verb verb = Verb::Ops;
@@ -35,6 +35,9 @@ struct Command {
     std::vector<int> exclude;            // record numbers left out, ascending, each once
     std::optional<Honorific> honorific;  // in place of the design's
     std::optional<ItemRoles> roles;      // in place of the design's
+    // The sheet style to draw the design on in place of the file's (pdf, png, ops, merge).
+    QString style;
+    bool catalogue = false;  // styles: the system's label templates too
 };
 
 // What a command line asks for: a command to run, the usage, the version, or a reason why it

@@ -11,6 +11,7 @@
 #include "settings/iniimport.h"
 #include "settings/settingsops.h"
 #include "settings/settingsstore.h"
+#include "settings/userstyles.h"
 #include "ui/widgets/onscreen.h"
 #include "ui/widgets/paperwidget.h"
 #include "ui/widgets/textmenu.h"
@@ -195,6 +196,9 @@ bool MainWindow::Load() {
     }
     CheckAppVersion(app_, store, *services_.busy, screen);
     FlushSettings(store, *services_.messages);
+    // The user's sheet styles first: the stored style may be one of them.
+    if (services_.userStylesPath && UserStyles().empty())
+        LoadUserStylesReporting(services_.userStylesPath(), *services_.messages);
     LoadAllSettings(app_, store, screen);
 
     // The offer to take over the older release's settings.

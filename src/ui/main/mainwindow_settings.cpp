@@ -7,6 +7,7 @@
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/itemroledialog.h"
 #include "ui/settings/itemsettingdialog.h"
+#include "ui/settings/sheetstyledialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,6 +26,18 @@ void MainWindow::BuildSettingsMenu() {
     mnuOtherRole = new QAction(QStringLiteral("項目の役割(&R)..."), this);
     mnuOtherRole->setObjectName(QStringLiteral("mnuOtherRole"));
     mnuOther->insertAction(before, mnuOtherRole);
+    auto* sheetStyles = new QAction(QStringLiteral("用紙の登録(&P)..."), this);
+    sheetStyles->setObjectName(QStringLiteral("mnuOtherSheetStyle"));
+    mnuOther->insertAction(before, sheetStyles);
+    connect(sheetStyles, &QAction::triggered, this, [this] {
+        SheetStyleDialog dialog(this, services_);
+        if (services_.modals->Run(dialog) == QDialog::Accepted) {
+            // A style of the document may have changed its labels, or be gone.
+            SetLabelCountFromStyle(app_, app_.LabelStyle);
+            RefreshPreview();
+        }
+        picPaper->setFocus();
+    });
     connect(mnuOtherItem, &QAction::triggered, this, &MainWindow::OtherItem);
     connect(mnuOtherCorrect, &QAction::triggered, this, &MainWindow::OtherCorrect);
     connect(mnuOtherRole, &QAction::triggered, this, &MainWindow::OtherRole);

@@ -13,6 +13,7 @@
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
+#include "ui/settings/sheetstyledialog.h"
 #include "ui/widgets/dialogframe.h"
 #include "ui/widgets/onscreen.h"
 #include "ui/widgets/simplecontrols.h"
@@ -276,6 +277,22 @@ void ItemSettingDialog::BuildStyleGroup() {
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
     PlaceNatural(cmbStyle, 270, 270, 7260);
     connect(cmbStyle, &QComboBox::activated, this, [this] { StyleClicked(); });
+    // 用紙の登録 beside the list; the list is made anew from the table once it closes.
+    cmdSheetStyle = new QPushButton(QStringLiteral("登録..."), fraStyle);
+    cmdSheetStyle->setObjectName(QStringLiteral("cmdSheetStyle"));
+    cmdSheetStyle->setGeometry(TwipsToPx(7620, 240, 1335, 375));
+    connect(cmdSheetStyle, &QPushButton::clicked, this, [this] {
+        SheetStyleDialog dialog(this, services_);
+        if (services_.modals->Run(dialog) != QDialog::Accepted) return;
+        const QString shown = cmbStyle->currentText();
+        app_.StyleClickEnabled = 0;
+        cmbStyle->clear();
+        for (const SheetStyle& s : SheetStyles()) cmbStyle->addItem(s.name);
+        cmbStyle->setCurrentIndex(std::max(0, cmbStyle->findText(shown, Qt::MatchExactly)));
+        app_.StyleClickEnabled = -1;
+        lastSelectedStyle_.clear();  // the style may have changed its count under its name
+        StyleClicked();
+    });
 }
 
 // " 項目 ": the frame and the tab strip of one tab per label.

@@ -111,6 +111,7 @@ public:
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
     QGroupBox* fraStyle = nullptr;
     QComboBox* cmbStyle = nullptr;
+    QPushButton* cmdSheetStyle = nullptr;  // opens 用紙の登録
     QGroupBox* fraItemScroll = nullptr;
     TabStripFrame* tabItemSettingFrame = nullptr;  // the tab control: tabs and the page under them
     TabStrip* tabItemSetting = nullptr;            // its tabs
