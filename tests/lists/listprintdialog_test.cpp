@@ -1139,3 +1139,19 @@ TEST_F(ListPrintTest, ASpreadsheetWithTwoSheetsOffersTheSheetToRead) {
     EXPECT_EQ(Item(1)->currentText(), u"2: 二枚目"_qs);
     EXPECT_EQ(d.Run().plan.RecordCount(), 0);  // the headings row alone
 }
+
+// An item drawn as the customer barcode is drawn, in the preview and on paper, by the drawer the
+// main window gives the dialog, with each record's text.
+TEST_F(ListPrintTest, ABarcodeItemIsDrawnByTheDrawerGiven) {
+    for (LabelSetting& s : app.LabelSettings) s.ItemDraw[0] = kDrawCustomerBarcode;
+    QStringList drawn;
+    ListPrintDialog& d = Open();
+    d.SetBarcodeDrawer([&drawn](Surface&, const QString& text, double, double) { drawn << text; });
+    Choose(Numbered(3));
+    EXPECT_TRUE(drawn.contains(u"名前1"_qs)) << drawn.join(u'|').toStdString();
+    drawn.clear();
+    Dialogs().script.push_back([](CommonDialog&) { return true; });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(printer.Ops().count(u"page"_qs), 1);
+    EXPECT_TRUE(drawn.contains(u"名前3"_qs)) << drawn.join(u'|').toStdString();
+}

@@ -377,6 +377,11 @@ void ListPrintDialog::ConnectControls() {
 
 ListPrintDialog::~ListPrintDialog() = default;
 
+void ListPrintDialog::SetBarcodeDrawer(BarcodeDrawer draw) {
+    barcodeDrawer_ = std::move(draw);
+    run_.drawBarcode = barcodeDrawer_;
+}
+
 void ListPrintDialog::SetRolesEditor(RolesEditor editor) {
     rolesEditor_ = std::move(editor);
     cmdItemRoles->setVisible(bool(rolesEditor_));
@@ -757,6 +762,7 @@ void ListPrintDialog::Replan() {
         run_ = MergeRun();
         run_.design = &app_;
     }
+    run_.drawBarcode = barcodeDrawer_;
     // The mark belonged to a label of the run before.
     markedSheet_ = markedPosition_ = -1;
     ShowCounts();
@@ -903,6 +909,7 @@ void ListPrintDialog::DrawPreview() {
             run_.list ? MergedSheetLabels(run_, sheet_) : LabelTextArray();
         SheetView view = design;
         if (run_.list) view.texts = &merged;
+        view.drawBarcode = barcodeDrawer_;
         view.zoom = zoom;
         view.zoomType = PreviewZoomType();
         DrawSheet(view, surface);

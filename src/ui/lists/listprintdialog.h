@@ -64,6 +64,12 @@ public:
     using RolesEditor = std::function<bool(App& app, QWidget* owner)>;
     void SetRolesEditor(RolesEditor editor);
 
+    // How the preview and the print draw an item drawn as the customer barcode
+    // (SheetView::drawBarcode); the main window gives the one of its postcode table. Without one
+    // such an item draws nothing.
+    using BarcodeDrawer = std::function<void(Surface&, const QString&, double, double)>;
+    void SetBarcodeDrawer(BarcodeDrawer draw);
+
     // The opening steps: the remembered choices from the settings store and, when a list file is
     // remembered, that list read again. A list that cannot be read is named in the status line;
     // nothing blocks. Showing the dialog modally is the caller's next step.
@@ -158,6 +164,7 @@ private:
 
     App& app_;
     RolesEditor rolesEditor_;
+    BarcodeDrawer barcodeDrawer_;
     Services services_;
     std::unique_ptr<CommonDialog> CommonDialog1;
     std::unique_ptr<TextMeter> meter_;

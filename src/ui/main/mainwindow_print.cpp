@@ -68,6 +68,7 @@ void MainWindow::PrintListCommand() {
         roles.Open();
         return services_.modals->Run(roles) == QDialog::Accepted;
     });
+    dialog.SetBarcodeDrawer(DocumentView().drawBarcode);
     dialog.Open();
     services_.modals->Run(dialog);
     picPaper->setFocus();
