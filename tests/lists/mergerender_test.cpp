@@ -1,5 +1,6 @@
 #include "lists/mergerender.h"
 
+#include "files/filetestsupport.h"
 #include "lists/addresslist.h"
 #include "render/pagedprinter.h"
 #include "settings/settingsops.h"
@@ -9,40 +10,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
-
 using namespace yorimaru;
 
 namespace {
 
 #ifdef Q_OS_UNIX
-// Files of this process cannot grow past `bytes` while it lives, as on a full disk: writes
-// beyond fail instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 // A merge into a PDF on a full disk stops at the first sheet after the first failed write (when
 // the file's buffer of 16 KiB is written), instead of drawing every sheet left for a file that
 // cannot be written.
@@ -68,7 +40,7 @@ TEST(MergeRender, AFullDiskStopsTheRunAtTheFirstFailedWrite) {
     int drawn = 0;
     RunOutcome outcome;
     {
-        const FileSizeLimit full(16 * 1024);
+        const test::FileSizeLimit full(16 * 1024);
         QPdfWriter writer(&file);
         PagedPrinter printer(writer);
         outcome = PrintMergedSheets(run, &printer, 0, run.SheetCount() - 1,
