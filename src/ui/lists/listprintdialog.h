@@ -37,8 +37,9 @@ class TextMeter;
 // whether its first row holds headings, may override the encoding found, maps the columns to the
 // ten items, chooses the start position on the first sheet and the records to print, pages
 // through a preview of the sheets of the run (or jumps to one), sees the records whose text runs
-// past their label (a double-click shows the label on its sheet), and prints. With no item taking
-// a column, it prints the design's own labels as many times as the user asks.
+// past their label and those whose postcode does not fit their address (a double-click shows the
+// label on its sheet), may untick single records in a list with a find box, and prints. With no
+// item taking a column, it prints the design's own labels as many times as the user asks.
 //
 // The list file, the mapping, the headings choice, the encoding chosen and the preview's zoom are
 // remembered in the settings store when the dialog closes; the start position starts at 1 on
