@@ -3,6 +3,7 @@
 #include "document/itemcaption.h"
 #include "files/filetestsupport.h"
 #include "lists/mergerender.h"
+#include "postcode/postcodetable.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
 #include "render/sheetgeometry.h"
@@ -1154,4 +1155,144 @@ TEST_F(ListPrintTest, ABarcodeItemIsDrawnByTheDrawerGiven) {
     Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
     EXPECT_EQ(printer.Ops().count(u"page"_qs), 1);
     EXPECT_TRUE(drawn.contains(u"名前3"_qs)) << drawn.join(u'|').toStdString();
+}
+
+namespace {
+
+QStringList RowTexts(const QListWidget* list, bool shownOnly = false) {
+    QStringList texts;
+    for (int n = 0; n < list->count(); ++n)
+        if (!shownOnly || !list->item(n)->isHidden()) texts << list->item(n)->text();
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(ListPrintTest, AnUntickedRecordIsLeftOutOfTheCountsTheRunAndThePrint) {
+    ListPrintDialog& d = Open();
+    Choose(Numbered(13));
+    QListWidget* rows = Child<QListWidget>(&d, u"lstRecords"_qs);
+    ASSERT_EQ(rows->count(), 13);
+    // Each row: the record's number and the texts of its mapped items (氏名, 番号).
+    EXPECT_EQ(rows->item(0)->text(), u"1: 名前1　1"_qs);
+    EXPECT_EQ(rows->item(12)->text(), u"13: 名前13　13"_qs);
+    for (int n = 0; n < rows->count(); ++n) EXPECT_EQ(rows->item(n)->checkState(), Qt::Checked);
+    EXPECT_TRUE(Text("lblCounts").startsWith(u"印刷するレコード 13 件 (全 13 件)、"_qs));
+
+    rows->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(Text("lblCounts").startsWith(u"印刷するレコード 12 件 (全 13 件)、"_qs))
+        << Text("lblCounts").toStdString();
+    EXPECT_EQ(d.Run().plan.Records().at(1), 2);  // the third record moves up into the second label
+    // A change of the range keeps the tick.
+    Spin("spnStartPos")->setValue(2);
+    EXPECT_EQ(rows->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 12);
+
+    Dialogs().script.push_back([](CommonDialog&) { return true; });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    const QString printed = printer.Recording().Text();
+    EXPECT_FALSE(printed.contains(u"\"名前2\""_qs));
+    EXPECT_TRUE(printed.contains(u"\"名前1\""_qs));
+    EXPECT_TRUE(printed.contains(u"\"名前3\""_qs));
+    EXPECT_TRUE(printed.contains(u"\"名前13\""_qs));
+}
+
+TEST_F(ListPrintTest, TheFindBoxShowsTheMatchingRecordsAndEnterTicksTheOneFound) {
+    ListPrintDialog& d = Open();
+    Choose(Numbered(12));
+    QListWidget* rows = Child<QListWidget>(&d, u"lstRecords"_qs);
+    QLineEdit* find = Child<QLineEdit>(&d, u"txtFindRecord"_qs);
+    // Full-width digits find the half-width ones.
+    find->setText(u"名前１"_qs);
+    EXPECT_EQ(RowTexts(rows, true), (QStringList{u"1: 名前1　1"_qs, u"10: 名前10　10"_qs,
+                                                 u"11: 名前11　11"_qs, u"12: 名前12　12"_qs}));
+    EXPECT_EQ(rows->currentRow(), 0);
+    find->setText(u"名前11"_qs);
+    EXPECT_EQ(RowTexts(rows, true), QStringList{u"11: 名前11　11"_qs});
+    EXPECT_EQ(rows->currentRow(), 10);
+    // Enter unticks the record found and prints nothing.
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(rows->item(10)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 11);
+    EXPECT_EQ(printer.Ops().count(u"page"_qs), 0);
+    // Emptied, the box shows all rows again, the tick kept.
+    find->clear();
+    EXPECT_EQ(RowTexts(rows, true).size(), 12);
+    EXPECT_EQ(rows->item(10)->checkState(), Qt::Unchecked);
+    // Another list starts with every record ticked.
+    Choose(Write("other.csv", "氏名\r\nA\r\nB\r\n"));
+    EXPECT_EQ(RowTexts(rows), (QStringList{u"1: A"_qs, u"2: B"_qs}));
+    EXPECT_EQ(rows->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 2);
+}
+
+namespace {
+
+std::shared_ptr<const PostcodeTable> SmallPostcodeTable() {
+    std::vector<PostcodeRecordIn> records{
+        {u"1000013"_qs, u"東京都"_qs, u"千代田区霞が関"_qs, QString(), false},
+        {u"5300001"_qs, u"大阪府"_qs, u"大阪市北区梅田"_qs, QString(), false},
+    };
+    return std::make_shared<const PostcodeTable>(PostcodeTable(std::move(records)));
+}
+
+const char kPostcodeList[] =
+    "氏名,郵便番号,住所1,住所2\r\n"
+    "一,100-0013,東京都千代田区,霞が関1-3\r\n"  // fits once the address items are joined
+    "二,100-001,東京都千代田区霞が関1,\r\n"     // malformed
+    "三,9999999,東京都千代田区霞が関1,\r\n"     // unknown
+    "四,530-0001,東京都千代田区霞が関1,\r\n"    // another town's
+    "五,,東京都千代田区霞が関1,\r\n"            // none given
+    "六,5300001,大阪市北区梅田3-1,\r\n";        // fits, without the prefecture
+
+}  // namespace
+
+TEST_F(ListPrintTest, RecordsWhosePostcodeDoesNotFitTheirAddressAreListed) {
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::Postcode;
+    app.Design.Roles[2] = ItemRole::Address1;
+    app.Design.Roles[3] = ItemRole::Address2;
+    ListPrintDialog& d = Open();
+    QListWidget* checks = Child<QListWidget>(&d, u"lstPostcodes"_qs);
+    Choose(Write("postcodes.csv", kPostcodeList));
+    // Without a table the list says so.
+    EXPECT_EQ(Text("lblPostcodes"), u"郵便番号のデータがないため、郵便番号は確かめられません."_qs);
+    EXPECT_EQ(checks->count(), 0);
+    d.SetPostcodeTable(std::make_shared<const PostcodeTable>());
+    EXPECT_EQ(Text("lblPostcodes"), u"郵便番号のデータがないため、郵便番号は確かめられません."_qs);
+
+    d.SetPostcodeTable(SmallPostcodeTable());
+    const QStringList entries = RowTexts(checks);
+    ASSERT_EQ(entries.size(), 3) << entries.join(u'\n').toStdString();
+    EXPECT_TRUE(entries[0].startsWith(u"レコード 2 (3 行目) 「100-001」: "_qs));
+    EXPECT_TRUE(entries[1].startsWith(u"レコード 3 (4 行目) 「9999999」: "_qs));
+    EXPECT_EQ(
+        entries[2],
+        u"レコード 4 (5 行目) 「530-0001」: 住所が郵便番号 530-0001 の町名 (大阪府大阪市北区梅田) "
+        u"で始まっていません"_qs);
+    EXPECT_TRUE(
+        Text("lblPostcodes").startsWith(u"郵便番号を確かめたいレコードが 3 件あります."_qs));
+
+    // An unticked record is no longer checked.
+    Child<QListWidget>(&d, u"lstRecords"_qs)->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(checks->count(), 2);
+
+    // A double-click shows the record's label marked on its sheet.
+    Spin("spnStartPos")->setValue(SheetViewOf(app).labelCount);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QCoreApplication::processEvents();
+    const QRect entry = checks->visualItemRect(checks->item(1));
+    ASSERT_FALSE(entry.isEmpty());
+    QTest::mouseClick(checks->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, entry.center());
+    // Record 4 is the third of the run (record 3 unticked): the second sheet's second label.
+    EXPECT_EQ(d.MarkedLabel(), std::make_pair(1, 1));
+    EXPECT_EQ(d.ShownSheet(), 1);
+
+    // Without a column for the 郵便番号 item there is nothing to check.
+    Item(1)->setCurrentIndex(0);
+    EXPECT_EQ(checks->count(), 0);
+    EXPECT_TRUE(Text("lblPostcodes").startsWith(u"役割が郵便番号の項目に列を選ぶと"_qs));
 }

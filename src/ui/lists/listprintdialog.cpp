@@ -8,6 +8,8 @@
 #include "platform/commondialog.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "postcode/postcodecheck.h"
+#include "postcode/postcodetable.h"
 #include "render/paintersurface.h"
 #include "render/printer.h"
 #include "render/sheet.h"
@@ -52,8 +54,10 @@ const QString kListFilter = QStringLiteral(
 constexpr int kHelpTopic = 15;
 // The most labels of the design's own texts one run prints.
 constexpr int kMaxCopies = 9999;
-// Overflowing texts listed; the rest are counted.
+// Overflowing texts listed; the rest are counted. The same for the postcode check.
 constexpr int kOverflowsListed = 200;
+// The mapped items whose texts name a record in the tick list.
+constexpr int kItemsNamingARecord = 3;
 
 // The first entry of the encoding box once a list has been read.
 QString AutoEncodingText(const QString& found) {
@@ -116,6 +120,7 @@ ListPrintDialog::ListPrintDialog(App& app, const Services& services, QWidget* pa
     QGroupBox* fraMapping = BuildMappingGroup();
     QGroupBox* fraRun = BuildRunGroup();
     BuildOverflowList();
+    QGroupBox* fraRecords = BuildRecordsGroup();
     QGroupBox* fraPreview = BuildPreviewGroup();
     QLayout* buttons = BuildButtons();
 
@@ -123,12 +128,22 @@ ListPrintDialog::ListPrintDialog(App& app, const Services& services, QWidget* pa
     left->addWidget(fraList);
     auto* middle = new QHBoxLayout;
     middle->addWidget(fraMapping);
-    auto* runAndOverflow = new QVBoxLayout;
-    runAndOverflow->addWidget(fraRun);
-    runAndOverflow->addWidget(lblOverflow);
-    runAndOverflow->addWidget(lstOverflow, 1);
-    middle->addLayout(runAndOverflow, 1);
+    auto* runAndRecords = new QVBoxLayout;
+    runAndRecords->addWidget(fraRun);
+    runAndRecords->addWidget(fraRecords, 1);
+    middle->addLayout(runAndRecords, 1);
     left->addLayout(middle, 1);
+    // The two lists of records to look at again, side by side.
+    auto* checks = new QHBoxLayout;
+    auto* overflow = new QVBoxLayout;
+    overflow->addWidget(lblOverflow);
+    overflow->addWidget(lstOverflow, 1);
+    auto* postcodes = new QVBoxLayout;
+    postcodes->addWidget(lblPostcodes);
+    postcodes->addWidget(lstPostcodes, 1);
+    checks->addLayout(overflow, 1);
+    checks->addLayout(postcodes, 1);
+    left->addLayout(checks);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addWidget(fraPreview, 1);
@@ -262,6 +277,32 @@ void ListPrintDialog::BuildOverflowList() {
     lstOverflow = Named(new QListWidget(this), QStringLiteral("lstOverflow"));
     lstOverflow->setMinimumHeight(TwipsToPxY(1200));
     lstOverflow->installEventFilter(this);
+    lblOverflow->setWordWrap(true);
+    lblPostcodes = Named(new QLabel(this), QStringLiteral("lblPostcodes"));
+    lblPostcodes->setWordWrap(true);
+    lstPostcodes = Named(new QListWidget(this), QStringLiteral("lstPostcodes"));
+    lstPostcodes->setMinimumHeight(TwipsToPxY(1200));
+    lstPostcodes->installEventFilter(this);
+}
+
+QGroupBox* ListPrintDialog::BuildRecordsGroup() {
+    auto* fraRecords = Named(new QGroupBox(QStringLiteral("印刷するレコード"), this),
+                             QStringLiteral("fraRecords"));
+    auto* box = new QGridLayout(fraRecords);
+    auto* lblFindRecord =
+        Named(new QLabel(QStringLiteral("検索(&K):"), fraRecords), QStringLiteral("lblFindRecord"));
+    txtFindRecord = Named(new QLineEdit(fraRecords), QStringLiteral("txtFindRecord"));
+    txtFindRecord->setClearButtonEnabled(true);
+    txtFindRecord->installEventFilter(this);
+    lblFindRecord->setBuddy(txtFindRecord);
+    lstRecords = Named(new QListWidget(fraRecords), QStringLiteral("lstRecords"));
+    lstRecords->setMinimumHeight(TwipsToPxY(1200));
+    lstRecords->setUniformItemSizes(true);
+    lstRecords->setToolTip(QStringLiteral("チェックを外したレコードは印刷しません."));
+    box->addWidget(lblFindRecord, 0, 0);
+    box->addWidget(txtFindRecord, 0, 1);
+    box->addWidget(lstRecords, 1, 0, 1, 2);
+    return fraRecords;
 }
 
 QGroupBox* ListPrintDialog::BuildPreviewGroup() {
@@ -370,6 +411,18 @@ void ListPrintDialog::ConnectControls() {
     });
     connect(lstOverflow, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* entry) { ShowOverflowOnSheet(entry); });
+    connect(lstPostcodes, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* entry) { ShowOverflowOnSheet(entry); });
+    connect(txtFindRecord, &QLineEdit::textChanged, this, [this] { FindRecords(); });
+    connect(lstRecords, &QListWidget::itemChanged, this, [this](QListWidgetItem* row) {
+        if (filling_) return;
+        const int record = row->data(Qt::UserRole).toInt();
+        if (record < 0 || size_t(record) >= unticked_.size()) return;
+        const bool left = row->checkState() != Qt::Checked;
+        if (unticked_[size_t(record)] == left) return;
+        unticked_[size_t(record)] = left;
+        Replan();
+    });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     ConnectHelp(this, cmdHelp, services_.help, kHelpTopic);
@@ -380,6 +433,11 @@ ListPrintDialog::~ListPrintDialog() = default;
 void ListPrintDialog::SetBarcodeDrawer(BarcodeDrawer draw) {
     barcodeDrawer_ = std::move(draw);
     run_.drawBarcode = barcodeDrawer_;
+}
+
+void ListPrintDialog::SetPostcodeTable(std::shared_ptr<const PostcodeTable> table) {
+    postcodes_ = std::move(table);
+    FillPostcodeChecks();
 }
 
 void ListPrintDialog::SetRolesEditor(RolesEditor editor) {
@@ -525,6 +583,9 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     lblSheetOfFile->setVisible(r.sheetNames.size() > 1);
     cmbSheetOfFile->setVisible(r.sheetNames.size() > 1);
     haveList_ = true;
+    // The ticks belong to the records of a file: another one starts with all ticked.
+    if (!sameFile) unticked_.clear();
+    recordsMapping_.reset();
     listPath_ = path;
     txtListFile->setText(QDir::toNativeSeparators(path));
     cmbEncoding->setItemText(0, AutoEncodingText(FoundEncoding()));
@@ -747,6 +808,9 @@ void ListPrintDialog::Replan() {
     // The box's caption stays enabled: a disabled label is unreadable on the form's grey.
     const bool copies = NoItemMapped();
     spnCopies->setEnabled(copies);
+    // A list read anew, or its headings row taken or given back: every record is ticked.
+    const size_t records = haveList_ ? size_t(list_.RecordCount()) : 0;
+    if (unticked_.size() != records) unticked_.assign(records, false);
     if (copies && spnCopies->value() > 0) {
         run_ = CopiesRun(spnCopies->value());
     } else if (haveList_) {
@@ -757,6 +821,8 @@ void ListPrintDialog::Replan() {
         options.to = spnTo->value();
         options.honorificColumn = honorificColumn_;
         if (chkChoice->isChecked()) options.choice = choice_;
+        for (size_t r = 0; r < unticked_.size(); ++r)
+            if (unticked_[r]) options.excluded.push_back(int(r) + 1);
         run_ = MakeMergeRun(app_, list_, options);
     } else {
         run_ = MergeRun();
@@ -768,6 +834,8 @@ void ListPrintDialog::Replan() {
     ShowCounts();
     cmdPrint->setEnabled(run_.SheetCount() > 0);
     FillOverflows();
+    FillPostcodeChecks();
+    FillRecords();
     ShowSheet(std::min(sheet_, std::max(0, run_.SheetCount() - 1)));
 }
 
@@ -853,6 +921,128 @@ void ListPrintDialog::FillOverflows() {
     if (found.size() > size_t(kOverflowsListed))
         lstOverflow->addItem(
             QStringLiteral("ほか %1 件").arg(found.size() - size_t(kOverflowsListed)));
+}
+
+void ListPrintDialog::FillRecords() {
+    const int records = haveList_ ? list_.RecordCount() : 0;
+    const ItemMapping mapping = haveList_ ? MappingOfControls() : ItemMapping{};
+    if (recordsMapping_ && *recordsMapping_ == mapping && lstRecords->count() == records) return;
+    recordsMapping_ = mapping;
+    // The name first, then the other mapped items in their order.
+    std::vector<int> naming;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < kItemMax; ++i)
+            if (!mapping.columns[size_t(i)].empty() &&
+                (app_.Design.Roles[size_t(i)] == ItemRole::Name) == (pass == 0) &&
+                naming.size() < size_t(kItemsNamingARecord))
+                naming.push_back(i);
+    const bool was = filling_;
+    filling_ = true;
+    lstRecords->clear();
+    for (int record = 0; record < records; ++record) {
+        QStringList texts;
+        for (int i : naming) {
+            QStringList values;
+            for (int column : mapping.columns[size_t(i)]) {
+                const QString value = list_.Value(record, column);
+                if (!value.isEmpty()) values << value;
+            }
+            if (!values.isEmpty()) texts << values.join(u' ');
+        }
+        auto* row = new QListWidgetItem(
+            QStringLiteral("%1: %2").arg(record + 1).arg(texts.join(QStringLiteral("　"))));
+        row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        const bool left = size_t(record) < unticked_.size() && unticked_[size_t(record)];
+        row->setCheckState(left ? Qt::Unchecked : Qt::Checked);
+        row->setData(Qt::UserRole, record);
+        lstRecords->addItem(row);
+    }
+    filling_ = was;
+    lstRecords->setEnabled(records > 0);
+    txtFindRecord->setEnabled(records > 0);
+    FindRecords();
+}
+
+void ListPrintDialog::FindRecords() {
+    // Full- and half-width forms and letter case do not matter.
+    const QString wanted =
+        txtFindRecord->text().trimmed().normalized(QString::NormalizationForm_KC);
+    QListWidgetItem* first = nullptr;
+    for (int n = 0; n < lstRecords->count(); ++n) {
+        QListWidgetItem* row = lstRecords->item(n);
+        const bool shown = wanted.isEmpty() || row->text()
+                                                   .normalized(QString::NormalizationForm_KC)
+                                                   .contains(wanted, Qt::CaseInsensitive);
+        row->setHidden(!shown);
+        if (shown && !first) first = row;
+    }
+    if (!wanted.isEmpty() && first) {
+        lstRecords->setCurrentItem(first);
+        lstRecords->scrollToItem(first);
+    }
+}
+
+void ListPrintDialog::FillPostcodeChecks() {
+    lstPostcodes->clear();
+    lstPostcodes->setEnabled(false);
+    if (!haveList_ || run_.list != &list_) {
+        lblPostcodes->setText(QString());
+        return;
+    }
+    if (!postcodes_ || postcodes_->Empty()) {
+        lblPostcodes->setText(
+            QStringLiteral("郵便番号のデータがないため、郵便番号は確かめられません."));
+        return;
+    }
+    // The columns of the 郵便番号 item and those of the address items, 住所1 first.
+    const ItemRoles& roles = run_.rules.roles;
+    std::vector<int> postcodeColumns, addressColumns;
+    for (ItemRole role :
+         {ItemRole::Postcode, ItemRole::Address1, ItemRole::Address2, ItemRole::Address3})
+        for (int i = 0; i < kItemMax; ++i) {
+            if (roles[size_t(i)] != role) continue;
+            const std::vector<int>& columns = run_.mapping.columns[size_t(i)];
+            if (role != ItemRole::Postcode)
+                addressColumns.insert(addressColumns.end(), columns.begin(), columns.end());
+            else if (postcodeColumns.empty())
+                postcodeColumns = columns;
+        }
+    if (postcodeColumns.empty()) {
+        lblPostcodes->setText(QStringLiteral(
+            "役割が郵便番号の項目に列を選ぶと、郵便番号と住所が合うかを確かめます."));
+        return;
+    }
+    BusyScope busy(*services_.busy);
+    const auto joined = [this](int record, const std::vector<int>& columns) {
+        QString text;
+        for (int column : columns) text += list_.Value(record, column);
+        return text;
+    };
+    const std::span<const ListRow> records = list_.Records();
+    const std::vector<int>& planned = run_.plan.Records();
+    int found = 0;
+    for (size_t r = 0; r < planned.size(); ++r) {
+        const int record = planned[r];
+        const QString postcode = joined(record, postcodeColumns);
+        const PostcodeCheck check =
+            CheckPostcode(*postcodes_, postcode, joined(record, addressColumns));
+        if (!check.Listed()) continue;
+        if (++found > kOverflowsListed) continue;
+        auto* entry = new QListWidgetItem(QStringLiteral("レコード %1 (%2 行目) 「%3」: %4")
+                                              .arg(record + 1)
+                                              .arg(records[size_t(record)].line)
+                                              .arg(postcode, check.why),
+                                          lstPostcodes);
+        entry->setData(Qt::UserRole, int(r));
+    }
+    if (found > kOverflowsListed)
+        lstPostcodes->addItem(QStringLiteral("ほか %1 件").arg(found - kOverflowsListed));
+    lstPostcodes->setEnabled(found > 0);
+    lblPostcodes->setText(
+        found == 0 ? QStringLiteral("郵便番号と住所の合わないレコードはありません.")
+                   : QStringLiteral("郵便番号を確かめたいレコードが %1 件あります.\n"
+                                    "行をダブルクリックすると、そのラベルを用紙に表示します:")
+                         .arg(found));
 }
 
 void ListPrintDialog::ShowOverflowOnSheet(const QListWidgetItem* entry) {
@@ -1021,8 +1211,15 @@ bool ListPrintDialog::eventFilter(QObject* watched, QEvent* event) {
                 ShowSheet(spnJumpSheet->value() - 1);
                 return true;
             }
-            if (watched == lstOverflow) {
-                ShowOverflowOnSheet(lstOverflow->currentItem());
+            if (watched == lstOverflow || watched == lstPostcodes) {
+                ShowOverflowOnSheet(static_cast<QListWidget*>(watched)->currentItem());
+                return true;
+            }
+            // Enter in the find box ticks or unticks the record found.
+            if (watched == txtFindRecord) {
+                if (QListWidgetItem* row = lstRecords->currentItem(); row && !row->isHidden())
+                    row->setCheckState(row->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                        : Qt::Checked);
                 return true;
             }
         }

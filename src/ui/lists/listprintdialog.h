@@ -28,6 +28,7 @@ class QSpinBox;
 namespace yorimaru {
 
 class CommonDialog;
+class PostcodeTable;
 class PaperWidget;
 class TextMeter;
 
@@ -36,8 +37,9 @@ class TextMeter;
 // whether its first row holds headings, may override the encoding found, maps the columns to the
 // ten items, chooses the start position on the first sheet and the records to print, pages
 // through a preview of the sheets of the run (or jumps to one), sees the records whose text runs
-// past their label (a double-click shows the label on its sheet), and prints. With no item taking
-// a column, it prints the design's own labels as many times as the user asks.
+// past their label and those whose postcode does not fit their address (a double-click shows the
+// label on its sheet), may untick single records in a list with a find box, and prints. With no
+// item taking a column, it prints the design's own labels as many times as the user asks.
 //
 // The list file, the mapping, the headings choice, the encoding chosen and the preview's zoom are
 // remembered in the settings store when the dialog closes; the start position starts at 1 on
@@ -70,6 +72,10 @@ public:
     using BarcodeDrawer = std::function<void(Surface&, const QString&, double, double)>;
     void SetBarcodeDrawer(BarcodeDrawer draw);
 
+    // The table the postcode check of the records uses (the main window's). Without one, or with
+    // one without data, the check's list says that there is no postcode data.
+    void SetPostcodeTable(std::shared_ptr<const PostcodeTable> table);
+
     // The opening steps: the remembered choices from the settings store and, when a list file is
     // remembered, that list read again. A list that cannot be read is named in the status line;
     // nothing blocks. Showing the dialog modally is the caller's next step.
@@ -100,6 +106,9 @@ private:
     QGroupBox* BuildMappingGroup();
     QGroupBox* BuildRunGroup();
     void BuildOverflowList();
+    // The list of the records with a tick each (an unticked one is left out of the run) and its
+    // find box.
+    QGroupBox* BuildRecordsGroup();
     QGroupBox* BuildPreviewGroup();
     QLayout* BuildButtons();
     void ConnectControls();
@@ -141,7 +150,8 @@ private:
     MergeRun CopiesRun(int copies) const;
     // The counts line, and why nothing prints when nothing does.
     void ShowCounts();
-    // Shows the sheet of the overflowing text of a list entry with its label marked.
+    // Shows the sheet of the label of an entry of the overflow or the postcode list (its record's
+    // place in the run as item data) with its label marked.
     void ShowOverflowOnSheet(const QListWidgetItem* entry);
     void FillColumns();
     // The encoding the list was read in, as the status line and the combo box name it.
@@ -152,6 +162,14 @@ private:
     void Replan();
     void ShowSheet(int sheet);
     void FillOverflows();
+    // The records' ticks, one row per record of the list, named by its number and the texts of
+    // the first mapped items; the ticks are kept.
+    void FillRecords();
+    // The rows of the tick list that hold the text of the find box stay shown, the first of them
+    // current; an empty box shows them all.
+    void FindRecords();
+    // The records of the run whose postcode is malformed, unknown or not that of its address.
+    void FillPostcodeChecks();
     void Print();
     void SaveChoices();
     ItemMapping MappingOfControls() const;
@@ -159,7 +177,8 @@ private:
     int16_t PreviewZoomType() const;
 
     void done(int result) override;
-    // Enter in the file box, the jump box or the overflow list acts there and prints nothing.
+    // Enter in the file box, the jump box, the find box or the overflow or postcode list acts
+    // there and prints nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     App& app_;
@@ -176,6 +195,9 @@ private:
     std::optional<ItemMapping> rememberedMapping_;
     int honorificColumn_ = kNoColumn;
     RecordChoice choice_;
+    std::vector<bool> unticked_;                 // per record of the list: left out by its tick
+    std::optional<ItemMapping> recordsMapping_;  // the mapping the tick list's rows show
+    std::shared_ptr<const PostcodeTable> postcodes_;
     int listSheet_ = 0;   // of a spreadsheet list
     AddressList noList_;  // the list of a run of the design's own labels: no record is read
     MergeRun run_;
@@ -212,6 +234,10 @@ private:
     PaperWidget* picSheet;
     QLabel* lblOverflow;
     QListWidget* lstOverflow;
+    QLabel* lblPostcodes;
+    QListWidget* lstPostcodes;
+    QLineEdit* txtFindRecord;
+    QListWidget* lstRecords;
     QPushButton* cmdHelp;
     QPushButton* cmdPrint;
     QPushButton* cmdCancel;

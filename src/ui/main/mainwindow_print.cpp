@@ -69,6 +69,9 @@ void MainWindow::PrintListCommand() {
         return services_.modals->Run(roles) == QDialog::Accepted;
     });
     dialog.SetBarcodeDrawer(DocumentView().drawBarcode);
+    // The check of the records' postcodes needs the table even when no item is a barcode.
+    if (!postcodes_ && app_.Design.HasRoles() && OpenPostcodes) postcodes_ = OpenPostcodes().table;
+    dialog.SetPostcodeTable(postcodes_);
     dialog.Open();
     services_.modals->Run(dialog);
     picPaper->setFocus();
