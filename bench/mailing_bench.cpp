@@ -9,6 +9,11 @@
 //   BM_HostileListProcess/K  lists no spreadsheet writes, merged whole: 0 is 100 MB of NUL bytes
 //                         read with --no-headings (one field), 1 one field of 50 MB, 2 one field
 //                         of 4 MB.
+//   BM_MergeFitProcess/0|1  the whole merge process for 10,000 records with two joint-name
+//                         columns (連名1, 連名2): 0 the plain design, the columns given (the joint
+//                         names joined into one item), 1 the design with roles (郵便番号, 住所1,
+//                         住所2, 氏名, 連名), 縮める on every item of every label, the honorifics
+//                         of the list's 敬称 column and the joint names beside the name.
 //   BM_ReadAddressList/N  reading the list's bytes (encoding check, libcsv) in the process.
 //   BM_FindOverflows/N    measuring every mapped text of N records against its label's edge
 //                         again, as a change of the start does (the first pass, which measures
@@ -17,6 +22,7 @@
 //                         honorifics and two joint names.
 //   BM_ListPreviewRedraw  the list dialog's preview of one sheet of a 10,000-record run at 100 %.
 #include "addresslistgen.h"
+#include "document/fitmode.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
 #include "lists/listsettings.h"
@@ -92,12 +98,13 @@ long RunChild(const std::vector<QByteArray>& args) {
 // Runs `yorimaru-render merge` over a design and a list `iterations` times: wall time per
 // iteration, peak_MiB the largest peak of the process.
 void MergeOnce(benchmark::State& state, const QByteArray& listBytes, int sheets,
-               const std::vector<QByteArray>& options) {
+               const std::vector<QByteArray>& options,
+               const QByteArray& designBytes = GenericDesign()) {
     QTemporaryDir dir;
     const QString design = dir.filePath(QStringLiteral("design.dat"));
     const QString list = dir.filePath(QStringLiteral("list.csv"));
     const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
-    if (!WriteFile(design, GenericDesign()) || !WriteFile(list, listBytes)) {
+    if (!WriteFile(design, designBytes) || !WriteFile(list, listBytes)) {
         state.SkipWithError("cannot write the input files");
         return;
     }
@@ -144,6 +151,48 @@ BENCHMARK(BM_MergeProcess)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The made-up list with two more columns, 連名1 and 連名2, a joint name in each.
+QByteArray ListWithJointNames(int records) {
+    QList<QByteArray> lines = bench::MakeAddressList(records).split('\n');
+    QByteArray out;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QByteArray line = lines[n];
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) continue;
+        out += line +
+               (n == 0 ? QStringLiteral(",連名1,連名2") : QStringLiteral(",花子,一郎")).toUtf8() +
+               "\r\n";
+    }
+    return out;
+}
+
+// The generic design with roles and every item of every label condensed to fit.
+QByteArray DesignWithRolesAndFitting() {
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::Address2, ItemRole::Name,
+                        ItemRole::JointName};
+    for (LabelSetting& s : app.LabelSettings) s.FitMode.fill(kFitCondense);
+    return WriteLabelFile(app).bytes;
+}
+
+void BM_MergeFitProcess(benchmark::State& state) {
+    constexpr int kRecords = 10000;
+    const QByteArray list = ListWithJointNames(kRecords);
+    if (state.range(0) == 0)
+        MergeOnce(state, list, (kRecords + 11) / 12,
+                  {QByteArrayLiteral("--columns"), QByteArrayLiteral("1,2+3,4,6+7")});
+    else
+        MergeOnce(state, list, (kRecords + 11) / 12, {}, DesignWithRolesAndFitting());
+}
+BENCHMARK(BM_MergeFitProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_MergeFirstSheetProcess(benchmark::State& state) {
     MergeOnce(state, bench::MakeAddressList(int(state.range(0))), 1,

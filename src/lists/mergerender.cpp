@@ -1,6 +1,7 @@
 #include "lists/mergerender.h"
 
 #include "lists/addresslist.h"
+#include "render/itemfit.h"
 #include "render/printer.h"
 #include "render/printsheet.h"
 #include "render/sheet.h"
@@ -68,6 +69,9 @@ RunOutcome PrintMergedSheets(const MergeRun& run, Printer* printer, int first, i
     first = std::max(0, first);
     last = std::min(last, run.SheetCount() - 1);
     const int total = std::max(0, last - first + 1);
+    // The sheets' fittings share their fonts and widths: a name or an honorific that comes on
+    // many sheets is measured once, and the fonts are not made again for every sheet.
+    const TextMeter::SharedScope sharedMeasures;
     for (int k = first; k <= last; ++k) {
         if (progress && !progress(k, k - first, total)) {
             printer->Abort();

@@ -36,6 +36,9 @@ constexpr int kDotsPerMetreAt1440 = 56693;  // 1440 dots per inch
 constexpr qsizetype kMeasuredPiece = 4096;
 // Longer texts are measured each time: a list of long fields would otherwise keep them all.
 constexpr qsizetype kCachedChars = 256;
+// Widths a font keeps at most: a shared meter of a long run forgets them all past this many, so
+// that a list of a million addresses costs no more memory than one of ten thousand.
+constexpr qsizetype kKeptWidths = 8192;
 // Font sizes a fitted text is reduced to are whole hundredths of a point, and no smaller than
 // this (a text that needs less is drawn at it, past the edge).
 constexpr double kLeastPoints = 0.01;
@@ -69,6 +72,8 @@ struct TextMeter::Cache {
     std::map<std::tuple<QString, double, int>, Font> fonts;
 };
 
+thread_local TextMeter::Cache* TextMeter::shared_ = nullptr;
+
 TextMeter::TextMeter() = default;
 
 TextMeter::~TextMeter() = default;
@@ -90,14 +95,28 @@ TextMeter::Cache::Font& TextMeter::Cache::FontFor(const QString& fontName, doubl
     return it->second;
 }
 
+std::unique_ptr<TextMeter::Cache> TextMeter::NewCache() {
+    auto cache = std::make_unique<TextMeter::Cache>();
+    cache->device.setDotsPerMeterX(kDotsPerMetreAt1440);
+    cache->device.setDotsPerMeterY(kDotsPerMetreAt1440);
+    return cache;
+}
+
 TextMeter::Cache& TextMeter::Fonts() {
-    if (!cache_) {
-        cache_ = std::make_unique<Cache>();
-        cache_->device.setDotsPerMeterX(kDotsPerMetreAt1440);
-        cache_->device.setDotsPerMeterY(kDotsPerMetreAt1440);
-    }
+    if (cache_) return *cache_;
+    if (shared_) return *shared_;
+    cache_ = NewCache();
     return *cache_;
 }
+
+TextMeter::SharedScope::SharedScope() : outer_(shared_) {
+    if (!shared_) {
+        cache_ = NewCache();
+        shared_ = cache_.get();
+    }
+}
+
+TextMeter::SharedScope::~SharedScope() { shared_ = outer_; }
 
 double TextMeter::ColumnLength(const QString& text, const QString& fontName, double points,
                                int fontStyle, int direction) {
@@ -112,7 +131,10 @@ double TextMeter::ColumnLength(const QString& text, const QString& fontName, dou
         f.column = RawFontFor(MeasuredFont(fontName, points, style), points * 20, &Fonts().device);
     }
     const double length = ShapeVertical(f.column, shown, direction == kVerticalTateChuYoko).height;
-    if (shown.size() <= kCachedChars) f.lengths.insert(shown, length);
+    if (shown.size() <= kCachedChars) {
+        if (f.lengths.size() >= kKeptWidths) f.lengths.clear();
+        f.lengths.insert(shown, length);
+    }
     return length;
 }
 
@@ -124,7 +146,10 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
     const auto known = f.widths.constFind(text);
     if (known != f.widths.constEnd()) return *known;
     const double w = MeasuredWidth(f.metrics, text);
-    if (text.size() <= kCachedChars) f.widths.insert(text, w);
+    if (text.size() <= kCachedChars) {
+        if (f.widths.size() >= kKeptWidths) f.widths.clear();
+        f.widths.insert(text, w);
+    }
     return w;
 }
 

@@ -35,8 +35,27 @@ public:
     // lines of a wrapped item and of the joint names.
     double LineHeight(const QString& fontName, double points, int fontStyle);
 
-private:
     struct Cache;
+
+    // While a scope lives, every meter on its thread that has not measured yet measures with one
+    // store of fonts and widths: a run drawn sheet by sheet, each sheet with a meter of its own,
+    // keeps its fonts and measures a text that comes again on another sheet (a name, an
+    // honorific) once. A scope inside another uses the outer one's store.
+    class SharedScope {
+    public:
+        SharedScope();
+        ~SharedScope();
+        SharedScope(const SharedScope&) = delete;
+        SharedScope& operator=(const SharedScope&) = delete;
+
+    private:
+        std::unique_ptr<Cache> cache_;
+        Cache* outer_;
+    };
+
+private:
+    static std::unique_ptr<Cache> NewCache();
+    static thread_local Cache* shared_;
     Cache& Fonts();
     std::unique_ptr<Cache> cache_;
 };

@@ -407,3 +407,35 @@ TEST(ItemFit, APdfKeepsACondensedLineAndA縦中横CellAsText) {
          {"> <6771>", "> <4EAC>", "> <68DF>", "> <0031>", "> <0032>", "> <53F7>"})
         EXPECT_TRUE(fixed->contains(entry)) << entry;
 }
+
+// Meters of a shared scope measure as a meter of their own does, inside a scope inside another
+// and after the scope has ended, across more texts than a font keeps.
+TEST(ItemFit, MetersOfASharedScopeMeasureAsAMeterAlone) {
+    TextMeter alone;
+    auto widths = [](TextMeter& m, int n) {
+        std::vector<double> w;
+        for (int k = 0; k < n; ++k)
+            w.push_back(
+                m.Width(QStringLiteral("東京都若葉市%1番地").arg(k % 9000), kGothic, 12, 1));
+        w.push_back(m.ColumnLength(QStringLiteral("山田 太郎 様"), kGothic, 12, 0, 1));
+        w.push_back(m.LineHeight(kGothic, 10.5, 2));
+        return w;
+    };
+    const std::vector<double> expected = widths(alone, 10000);
+    ASSERT_GT(expected.front(), 0);
+    TextMeter later;
+    {
+        const TextMeter::SharedScope scope;
+        TextMeter first;
+        EXPECT_EQ(widths(first, 10000), expected);
+        {
+            const TextMeter::SharedScope inner;
+            TextMeter second;
+            EXPECT_EQ(widths(second, 200), widths(alone, 200));
+        }
+        TextMeter third;
+        EXPECT_EQ(widths(third, 10000), expected);
+        EXPECT_EQ(widths(later, 100), widths(alone, 100));
+    }
+    EXPECT_EQ(widths(later, 100), widths(alone, 100));
+}
