@@ -83,12 +83,13 @@ TEST_F(PostcodeLoadTest, TheChosenFilesAreReadAndTheNextDrawingUsesThem) {
     EXPECT_TRUE(use.flags & cdlOFNAllowMultiselect);
     EXPECT_TRUE(use.filter.contains(QStringLiteral("*.csv")));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0],
-              (MessageBox{QStringLiteral("郵便番号データを読み込みました.\n"
-                                         "9 件の郵便番号を読み込みました (データの日付 2026-11-30).\n"
-                                         "utf_ken_all.csv の 1 行を読み飛ばしました (最初は 4 行目).\n"
-                                         "JIGYOSYO.CSV の 1 行を読み飛ばしました (最初は 2 行目)."),
-                          MsgButtons::Ok, MsgIcon::Information, 0, kAppName}));
+    EXPECT_EQ(
+        messages.shown[0],
+        (MessageBox{QStringLiteral("郵便番号データを読み込みました.\n"
+                                   "9 件の郵便番号を読み込みました (データの日付 2026-11-30).\n"
+                                   "utf_ken_all.csv の 1 行を読み飛ばしました (最初は 4 行目).\n"
+                                   "JIGYOSYO.CSV の 1 行を読み飛ばしました (最初は 2 行目)."),
+                    MsgButtons::Ok, MsgIcon::Information, 0, kAppName}));
     // The cached table was dropped: the drawing after the load opened the new one.
     EXPECT_EQ(opened, before + 1);
     EXPECT_EQ(OpenPostcodeTable(where).table->DataDate(), QDate(2026, 11, 30));
