@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -10,11 +11,12 @@ namespace yorimaru {
 inline constexpr float kLargestFontSize = 1638;
 // The option flags of CommonDialog::Flags, under their Windows names; a caller ORs those it needs.
 // Open and save:
-inline constexpr int cdlOFNOverwritePrompt = 0x2;   // save: ask before replacing an existing file
-inline constexpr int cdlOFNHideReadOnly = 0x4;      // no "read only" check box
-inline constexpr int cdlOFNPathMustExist = 0x800;   // the folder must exist
-inline constexpr int cdlOFNFileMustExist = 0x1000;  // open: the file itself must exist
-inline constexpr int cdlOFNLongNames = 0x200000;    // long file names
+inline constexpr int cdlOFNOverwritePrompt = 0x2;     // save: ask before replacing an existing file
+inline constexpr int cdlOFNHideReadOnly = 0x4;        // no "read only" check box
+inline constexpr int cdlOFNAllowMultiselect = 0x200;  // open: several files at once (FileNames)
+inline constexpr int cdlOFNPathMustExist = 0x800;     // the folder must exist
+inline constexpr int cdlOFNFileMustExist = 0x1000;    // open: the file itself must exist
+inline constexpr int cdlOFNLongNames = 0x200000;      // long file names
 // Printer:
 inline constexpr int cdlPDPrintSetup = 0x40;  // the printer set-up, not the print dialog
 // Font:
@@ -40,6 +42,9 @@ public:
     QString Filter;      // "Data file (*.dat)|*.dat": description and pattern pairs
     QString FileName;    // in: the preset name; out: the chosen full path
     QString FileTitle;   // out: the chosen file's name without its folder
+    // out of ShowOpen: every chosen full path (with cdlOFNAllowMultiselect maybe several; FileName
+    // is the first)
+    QStringList FileNames;
     QString FontName;
     float FontSize = 0;  // points
     bool FontBold = false;

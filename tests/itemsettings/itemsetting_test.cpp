@@ -38,7 +38,7 @@ TEST_F(ItemSettingTest, TheMenuItemsComeBeforeTheZoomMenu) {
     auto* other = Child<QMenu>(main.get(), QStringLiteral("mnuOther"));
     auto* zoom = Child<QMenu>(main.get(), QStringLiteral("mnuOtherZoom"));
     const QList<QAction*> actions = other->actions();
-    ASSERT_EQ(actions.size(), 5);
+    ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("mnuOtherItem"));
     EXPECT_EQ(actions[0]->text(), QStringLiteral("項目の設定(&S)..."));
     EXPECT_EQ(actions[1]->objectName(), QStringLiteral("mnuOtherCorrect"));
@@ -47,7 +47,9 @@ TEST_F(ItemSettingTest, TheMenuItemsComeBeforeTheZoomMenu) {
     EXPECT_EQ(actions[2]->text(), QStringLiteral("項目の役割(&R)..."));
     EXPECT_EQ(actions[3]->objectName(), QStringLiteral("mnuOtherSheetStyle"));
     EXPECT_EQ(actions[3]->text(), QStringLiteral("用紙の登録(&P)..."));
-    EXPECT_EQ(actions[4], zoom->menuAction());
+    EXPECT_EQ(actions[4]->objectName(), QStringLiteral("mnuOtherPostcodes"));
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("郵便番号データの読み込み(&Z)..."));
+    EXPECT_EQ(actions[5], zoom->menuAction());
     drivers.push_back(
         [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmItemSetting")); });
     actions[0]->trigger();

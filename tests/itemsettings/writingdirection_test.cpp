@@ -63,9 +63,11 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         EXPECT_EQ(d.cmdUpdate->geometry(), TwipsToPx(6795, 7200, 1230, 375));
         EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
         EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
-        // Wider only by the lists (direction, fitting, drawing) and their margin.
-        EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
-                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 60 + 1860 + 135 - 6855));
+        // Wider only by the lists (direction, fitting, drawing), the box scale and its unit, and
+        // their margin.
+        EXPECT_EQ(
+            d.frameGeometry().width() - d.geometry().width() + d.width(),
+            TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 60 + 1860 + 60 + 450 + 240 + 135 - 6855));
         EXPECT_EQ(d.rows[2].cmbItemDraw->accessibleName(), QStringLiteral("項目３の描き方"));
         EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
                   QStringLiteral("項目３の縦書き"));
@@ -235,4 +237,62 @@ TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheRe
         d.reject();
     });
     EXPECT_EQ(opened, 1);
+}
+
+// The box scale: shown only beside a postcode-box list, its value as stored (0 as 100), typed
+// values brought into 20 to 300 when the box is left, and committed with the row.
+TEST_F(WritingDirectionTest, TheBoxScaleIsShownForPostcodeBoxesAndCommittedWithTheRow) {
+    app.LabelSettings[0].ItemDraw = {kDrawPostcodeBoxes, kDrawPostcodeBoxesOutlined,
+                                     kDrawText,          kDrawPostcodeBoxes,
+                                     kDrawPostcodeBoxes, kDrawPostcodeBoxes};
+    app.LabelSettings[0].ItemBoxScale = {75, 0, 50};
+    main->OpenPostcodes = [] { return PostcodeData(); };
+    ItemSetting([&](ItemSettingDialog& d) {
+        const auto shown = [&d](int i) { return d.rows[i].txtItemBoxScale->isVisibleTo(&d); };
+        EXPECT_TRUE(shown(0));
+        EXPECT_TRUE(shown(1));
+        EXPECT_FALSE(shown(2));
+        EXPECT_FALSE(d.rows[2].lblItemBoxScaleUnit->isVisibleTo(&d));
+        EXPECT_EQ(d.rows[0].txtItemBoxScale->text(), QStringLiteral("75"));
+        EXPECT_EQ(d.rows[1].txtItemBoxScale->text(), QStringLiteral("100"));
+        EXPECT_EQ(d.rows[0].txtItemBoxScale->accessibleName(),
+                  QStringLiteral("項目１の郵便番号枠の倍率 (%)"));
+        // Beside the drawing list, on its row, inside the panel.
+        const QRect g = d.rows[0].txtItemBoxScale->geometry();
+        EXPECT_GT(g.left(), d.rows[0].cmbItemDraw->geometry().right());
+        EXPECT_LT(d.rows[0].lblItemBoxScaleUnit->mapTo(d.picItem, QPoint(0, 0)).x(),
+                  d.vscItem->x());
+        // Row 3 turns to boxes and shows its box; row 1 turns to text and hides it.
+        Pick(d.rows[2].cmbItemDraw, kDrawPostcodeBoxes);
+        EXPECT_TRUE(shown(2));
+        EXPECT_EQ(d.rows[2].txtItemBoxScale->text(), QStringLiteral("50"));
+        Pick(d.rows[0].cmbItemDraw, kDrawText);
+        EXPECT_FALSE(shown(0));
+        // Typed values: digits only, at most three; out of range brought in when left.
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+        const struct {
+            int row;
+            const char* typed;
+            const char* shownAfter;
+        } typing[] = {
+            {1, "120", "120"}, {2, "5", "20"}, {3, "999", "300"}, {4, "", "100"}, {5, "1a0", "20"}};
+        for (const auto& t : typing) {
+            QLineEdit* box = d.rows[t.row].txtItemBoxScale;
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QLatin1String(t.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(box->text(), QLatin1String(t.shownAfter)) << t.typed;
+        }
+        Click(d.cmdDecision);
+    });
+    // Row 1 went back to text and keeps its scale; 100 is stored as 0; "1a0" was typed as 10,
+    // which is brought to 20.
+    EXPECT_EQ(app.LabelSettings[0].ItemBoxScale,
+              (std::array<int16_t, kItemMax>{75, 120, 20, 300, 0, 20}));
+    EXPECT_EQ(app.LabelSettings[0].ItemDraw[0], kDrawText);
+    EXPECT_EQ(app.LabelSettings[0].ItemDraw[2], kDrawPostcodeBoxes);
 }

@@ -52,6 +52,16 @@ ScriptedCommonDialog::Answer ScriptedCommonDialog::ChooseFile(const QString& pat
     return [path](CommonDialog& d) {
         d.FileName = path;
         d.FileTitle = QFileInfo(path).fileName();
+        d.FileNames = {path};
+        return true;
+    };
+}
+
+ScriptedCommonDialog::Answer ScriptedCommonDialog::ChooseFiles(const QStringList& paths) {
+    return [paths](CommonDialog& d) {
+        d.FileName = paths.value(0);
+        d.FileTitle = QFileInfo(d.FileName).fileName();
+        d.FileNames = paths;
         return true;
     };
 }

@@ -77,6 +77,8 @@ public:
 
     // An answer that picks a file, as the open and save dialogs return it.
     static Answer ChooseFile(const QString& path);
+    // Several files picked at once in an open dialog that allows it.
+    static Answer ChooseFiles(const QStringList& paths);
     static Answer Cancel() {
         return [](CommonDialog&) { return false; };
     }

@@ -1,5 +1,6 @@
 // yorimaru-render as a user runs it: the built program, its exit codes, its output.
 #include "document/app.h"
+#include "document/fitmode.h"
 #include "files/filetestsupport.h"
 #include "files/labelfile.h"
 #include "settings/settingsops.h"
@@ -848,4 +849,68 @@ TEST_F(RenderTool, TheRolesOptionsShowInTheTextsAsDrawn) {
         EXPECT_EQ(bad.exitCode, 2) << bad.err.toStdString();
         EXPECT_TRUE(bad.err.contains(options[0])) << bad.err.toStdString();
     }
+}
+
+TEST_F(RenderTool, TheFitOptionOverridesEveryItemsChoice) {
+    using namespace yorimaru;
+    App app;
+    app.LabelStyle = SheetStyles()[3].name;
+    const QString address = QStringLiteral("東京都千代田区千代田一丁目一番一号 霞が関ビル三十六階");
+    app.LabelTexts[0].ItemText[0] = PadItemText(address);
+    LabelSetting& s = app.LabelSettings[0];
+    s.Item[0] = 1;
+    s.FontName[0] = QStringLiteral("ＭＳ 明朝");
+    s.FontSize[0] = 14;
+    s.UpperLineStartPoi[0] = 10;
+    s.LeftLineStartPoi[0] = 5;
+    s.FitMode[0] = kFitCondense;               // the design's own choice, which --fit replaces
+    app.Design.Roles[0] = ItemRole::Address1;  // what 折り返す breaks
+    ASSERT_FALSE(WriteLabelFileTo(app, Out("long.dat")));
+
+    // The address item's drawn texts: each line's text and its stretch (100 when none).
+    const auto drawn = [](const QString& ops) {
+        QStringList shown;
+        for (const QString& line : ops.split(u'\n')) {
+            if (!line.startsWith(u"text ") || line.endsWith(u"\"\"")) continue;
+            const QString stretch = line.section(QStringLiteral("\" stretch "), 1, 1);
+            shown << line.section(u'"', 3, 3) + u'@' +
+                         (stretch.isEmpty() ? QStringLiteral("100") : stretch);
+        }
+        return shown;
+    };
+    const struct {
+        const char16_t* mode;
+        bool condensed;
+        int lines;
+    } cases[] = {{u"", true, 1},       {u"何もしない", false, 1}, {u"none", false, 1},
+                 {u"縮める", true, 1}, {u"condense", true, 1},    {u"折り返す", false, 2},
+                 {u"wrap", false, 2}};
+    for (const auto& c : cases) {
+        const QString mode = QString::fromUtf16(c.mode);
+        QStringList args{QStringLiteral("ops"), Out("long.dat")};
+        if (!mode.isEmpty()) args << QStringLiteral("--fit") << mode;
+        const ToolRun r = Render(args);
+        ASSERT_EQ(r.exitCode, 0) << mode.toStdString() << r.err.toStdString();
+        const QStringList shown = drawn(r.out);
+        ASSERT_EQ(shown.size(), c.lines) << mode.toStdString() << shown.join(u'|').toStdString();
+        if (c.lines == 1) {
+            EXPECT_TRUE(shown[0].startsWith(address + u'@')) << shown[0].toStdString();
+            EXPECT_EQ(shown[0].endsWith(u"@100"_qs), !c.condensed) << shown[0].toStdString();
+        } else {
+            // Broken after 丁目, each line at its natural width.
+            EXPECT_EQ(shown, (QStringList{u"東京都千代田区千代田一丁目@100"_qs,
+                                          u"一番一号 霞が関ビル三十六階@100"_qs}));
+        }
+    }
+
+    for (const char16_t* wrong : {u"縮小", u"NONE", u""}) {
+        const ToolRun r = Render({QStringLiteral("ops"), Out("long.dat"), QStringLiteral("--fit"),
+                                  QString::fromUtf16(wrong)});
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"--fit takes 何もしない, 縮める or 折り返す"_qs))
+            << r.err.toStdString();
+    }
+    const ToolRun resave = Render({QStringLiteral("resave"), Out("long.dat"), Out("again.dat"),
+                                   QStringLiteral("--fit"), QStringLiteral("none")});
+    EXPECT_NE(resave.exitCode, 0);
 }

@@ -300,6 +300,9 @@ int RunCommand(const Command& c) {
     if (!LoadDocument(app, c)) return kFailed;
     if (c.honorific) app.Design.NameHonorific = *c.honorific;
     if (c.roles) app.Design.Roles = *c.roles;
+    if (c.fit) {
+        for (LabelSetting& label : app.LabelSettings) label.FitMode.fill(*c.fit);
+    }
     switch (c.verb) {
         case Verb::Pdf:
             return c.calibration ? PdfOfCalibration(app, c.files[1]) : PdfOfSheet(app, c.files[1]);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "document/fitmode.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,9 @@ const char kUsageText[] =
     "          the label templates of the system (gLabels' files), one a line with the geometry\n"
     "  --style NAME  pdf, png, ops and merge draw the design on that sheet style (labels beyond\n"
     "          its count are dropped, with a warning)\n"
+    "  --fit MODE  pdf, png, ops and merge fit every item's text that runs past its label as\n"
+    "          MODE, in place of the design's choices: 何もしない (none), 縮める (condense) or\n"
+    "          折り返す (wrap: an address item breaks into a second line)\n"
     "  --calibration  the calibration sheet of the position correction for the file's sheet\n"
     "          style and correction, in place of the sheet (ops: its printed page)\n"
     "\n"
@@ -86,7 +91,7 @@ const QStringList& OptionNames() {
         QStringLiteral("--from"),      QStringLiteral("--to"),      QStringLiteral("--no-headings"),
         QStringLiteral("--encoding"),  QStringLiteral("--sheet"),   QStringLiteral("--exclude"),
         QStringLiteral("--honorific"), QStringLiteral("--roles"),   QStringLiteral("--style"),
-        QStringLiteral("--catalogue")};
+        QStringLiteral("--catalogue"), QStringLiteral("--fit")};
     return names;
 }
 
@@ -291,12 +296,33 @@ private:
             c_.catalogue = true;
             return true;
         }
-        if (a != QLatin1String("--style") || Is(Verb::Resave) || Is(Verb::Styles))
-            return std::nullopt;
+        if (Is(Verb::Resave) || Is(Verb::Styles)) return std::nullopt;
+        if (a == QLatin1String("--fit")) return Fit();
+        if (a != QLatin1String("--style")) return std::nullopt;
         if (i_ + 1 >= args_.size() || args_[i_ + 1].isEmpty())
             return Fail(QStringLiteral("--style needs the name of a sheet style"));
         c_.style = args_[++i_];
         return true;
+    }
+
+    bool Fit() {
+        static const struct {
+            const char16_t* japanese;
+            const char* english;
+            int16_t mode;
+        } kModes[] = {{u"何もしない", "none", kFitNone},
+                      {u"縮める", "condense", kFitCondense},
+                      {u"折り返す", "wrap", kFitWrap}};
+        const QString v = i_ + 1 < args_.size() ? args_[++i_] : QString();
+        for (const auto& m : kModes) {
+            if (v == QStringView(m.japanese) || v == QLatin1String(m.english)) {
+                c_.fit = m.mode;
+                return true;
+            }
+        }
+        return Fail(QStringLiteral("--fit takes 何もしない, 縮める or 折り返す (none, condense, "
+                                   "wrap), not \"%1\"")
+                        .arg(v));
     }
 
     // What holds only for the whole command line.

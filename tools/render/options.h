@@ -37,6 +37,9 @@ struct Command {
     std::optional<ItemRoles> roles;      // in place of the design's
     // The sheet style to draw the design on in place of the file's (pdf, png, ops, merge).
     QString style;
+    // The fit mode of every item in place of the design's (pdf, png, ops, merge): kFitNone,
+    // kFitCondense or kFitWrap.
+    std::optional<int16_t> fit;
     bool catalogue = false;  // styles: the system's label templates too
 };
 

@@ -78,6 +78,11 @@ public:
     std::function<PostcodeData()> OpenPostcodes = [] {
         return OpenPostcodeTable(DefaultPostcodeLocations());
     };
+    // How "郵便番号データの読み込み" reads Japan Post's files and keeps their compact copy: into
+    // the program's data folder unless a test gives another.
+    std::function<PostcodeImport(const QStringList&)> ImportPostcodes = [](const QStringList& f) {
+        return ImportJapanPostFiles(f, DefaultPostcodeLocations());
+    };
     // A label file named on the command line: read as if chosen in the open dialog, through the
     // same checks and messages; the next open dialog starts from it. Whether it was read.
     bool OpenFileGivenAtStart(const QString& path);
@@ -107,6 +112,10 @@ public:
     // "位置の補正(&C)...": the position correction dialog, then the focus back to picPaper.
     void OtherCorrect();
     void OtherRole();
+    // "郵便番号データの読み込み(&Z)...": Japan Post's postcode files chosen in an open dialog
+    // (the towns, with or without the businesses) become the table of every later lookup; the
+    // user is told how many postcodes and of which date, or why nothing was read.
+    void OtherLoadPostcodes();
 
     // --- help and About (mainwindow_help.cpp)
     // "目次(&C)": the help contents; "キーワードで検索(&S)...": the keyword index. Then picPaper
@@ -198,6 +207,9 @@ private:
     // --- members of item settings and position correction
     void BuildSettingsMenu();
     QAction* mnuOtherItem = nullptr;
+    QAction* mnuOtherPostcodes = nullptr;
+    // The open dialog of the postcode files; it remembers their folder.
+    std::unique_ptr<CommonDialog> postcodeFileDialog_;
     QAction* mnuOtherCorrect = nullptr;
     QAction* mnuOtherRole = nullptr;
 

@@ -1,7 +1,11 @@
 // The commands of the item settings, the position correction and the item roles.
 #include "ui/main/mainwindow.h"
 
+#include "platform/busypointer.h"
+#include "platform/commondialog.h"
+#include "platform/messages.h"
 #include "platform/modalrunner.h"
+#include "platform/services.h"
 #include "ui/widgets/paperwidget.h"
 
 #include "ui/correct/poscorrectdialog.h"
@@ -38,6 +42,10 @@ void MainWindow::BuildSettingsMenu() {
         }
         picPaper->setFocus();
     });
+    mnuOtherPostcodes = new QAction(QStringLiteral("郵便番号データの読み込み(&Z)..."), this);
+    mnuOtherPostcodes->setObjectName(QStringLiteral("mnuOtherPostcodes"));
+    mnuOther->insertAction(before, mnuOtherPostcodes);
+    connect(mnuOtherPostcodes, &QAction::triggered, this, &MainWindow::OtherLoadPostcodes);
     connect(mnuOtherItem, &QAction::triggered, this, &MainWindow::OtherItem);
     connect(mnuOtherCorrect, &QAction::triggered, this, &MainWindow::OtherCorrect);
     connect(mnuOtherRole, &QAction::triggered, this, &MainWindow::OtherRole);
@@ -65,6 +73,62 @@ void MainWindow::OtherRole() {
     ItemRoleDialog dialog(app_, services_, this);
     dialog.Open();
     if (services_.modals->Run(dialog) == QDialog::Accepted) RefreshPreview();
+    picPaper->setFocus();
+}
+
+namespace {
+
+// The reader's texts end their sentences with "。" or not at all; the program's boxes end each
+// with ".".
+QString InBoxStyle(QString text) {
+    QStringList lines = text.replace(u'。', u'.').split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        if (!line.endsWith(u'.')) line += u'.';
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
+void MainWindow::OtherLoadPostcodes() {
+    if (!postcodeFileDialog_ && services_.makeCommonDialog)
+        postcodeFileDialog_ = services_.makeCommonDialog();
+    if (!postcodeFileDialog_) return;
+    CommonDialog& d = *postcodeFileDialog_;
+    d.DialogTitle = QStringLiteral("郵便番号データの読み込み");
+    d.Filter = QStringLiteral("郵便番号データ (*.csv)|*.csv|すべてのファイル (*.*)|*.*");
+    d.DefaultExt.clear();
+    d.Flags = cdlOFNAllowMultiselect | cdlOFNFileMustExist | cdlOFNPathMustExist |
+              cdlOFNHideReadOnly | cdlOFNLongNames;
+    d.FileNames.clear();
+    if (!d.ShowOpen()) {
+        picPaper->setFocus();
+        return;
+    }
+    QStringList files = d.FileNames;
+    if (files.isEmpty() && !d.FileName.isEmpty()) files.append(d.FileName);
+    if (files.isEmpty()) {
+        picPaper->setFocus();
+        return;
+    }
+    PostcodeImport result;
+    {
+        NoBusyPointer none;
+        BusyScope busy(services_.busy ? *services_.busy : static_cast<BusyPointer&>(none));
+        result = ImportPostcodes ? ImportPostcodes(files) : PostcodeImport{};
+    }
+    if (result.ok) {
+        // The next barcode or lookup opens the table anew, now the loaded one.
+        postcodes_.reset();
+        RefreshPreview();
+    }
+    if (services_.messages) {
+        const QString text = result.ok ? QStringLiteral("郵便番号データを読み込みました.\n") +
+                                             InBoxStyle(result.message)
+                                       : QStringLiteral("郵便番号データを読み込めませんでした.\n") +
+                                             InBoxStyle(result.message);
+        ShowMessage(*services_.messages, text, MsgButtons::Ok,
+                    result.ok ? MsgIcon::Information : MsgIcon::Exclamation);
+    }
     picPaper->setFocus();
 }
 

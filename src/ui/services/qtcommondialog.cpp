@@ -315,8 +315,10 @@ bool QtCommonDialog::ShowFile(bool save) {
     for (;;) {
         FileChooser dlg(Owner(), DialogTitle);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(!save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
-                                                               : QFileDialog::AnyFile);
+        const bool several = !save && (Flags & cdlOFNAllowMultiselect);
+        dlg.setFileMode(several                                  ? QFileDialog::ExistingFiles
+                        : !save && (Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
+                                                                 : QFileDialog::AnyFile);
         if (save && !(Flags & cdlOFNOverwritePrompt))
             dlg.setOption(QFileDialog::DontConfirmOverwrite);
         const QStringList filters = QtNameFilters(Filter);
@@ -360,6 +362,7 @@ bool QtCommonDialog::ShowFile(bool save) {
             continue;
         FileName = path;
         FileTitle = info.fileName();
+        FileNames = several ? dlg.selectedFiles() : QStringList{path};
         lastFolder_ = info.absolutePath();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "document/fontstyle.h"
 #include "document/itemcaption.h"
+#include "document/itemdraw.h"
 #include "document/itemfields.h"
 #include "document/textforms.h"
 #include "document/windowsrgb.h"
@@ -33,6 +34,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -44,13 +46,27 @@ namespace yorimaru {
 
 namespace {
 
+// The box scale as typed, as stored: empty and 100 are 0, a number below or above the range is
+// the nearest end of it; anything else keeps `kept`.
+int16_t BoxScaleOfText(const QString& text, int16_t kept) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok) return kept;
+    const int v = std::clamp(n, kMinBoxScale, kMaxBoxScale);
+    return v == 100 ? int16_t(0) : int16_t(v);
+}
+
 // The writing direction and fit lists at the end of each row, and what the dialog and the
 // frames that span it are widened by to make room for them (twips).
 constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
 constexpr double kFitLeft = kDirectionLeft + kDirectionWidth + 90, kFitWidth = 1260;
 // The drawing list after it: text, postcode boxes, barcode.
 constexpr double kDrawLeft = kFitLeft + kFitWidth + 60, kDrawWidth = 1860;
-constexpr double kWiden = kDrawLeft + kDrawWidth + 135 - 6855;
+// The postcode boxes' scale after it: a box of three digits and its unit.
+constexpr double kScaleLeft = kDrawLeft + kDrawWidth + 60, kScaleWidth = 420;
+constexpr double kWiden = kScaleLeft + 450 + 240 + 135 - 6855;
 constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
@@ -342,7 +358,8 @@ void ItemSettingDialog::BuildItemPanel() {
                               {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
                               {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
                               {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90},
-                              {u"はみ出し", kFitLeft, 90}, {u"描き方", kDrawLeft, 90}};
+                              {u"はみ出し", kFitLeft, 90}, {u"描き方", kDrawLeft, 90},
+                              {u"倍率", kScaleLeft, 90}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -513,7 +530,34 @@ void ItemSettingDialog::BuildDrawList(int i) {
     const int natural = list->sizeHint().height();
     list->setGeometry(TwipsToPxX(kDrawLeft), TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                       TwipsToPxX(kDrawWidth), natural);
-    connect(list, &QComboBox::activated, this, [this] { ShowBarcodeNote(); });
+    connect(list, &QComboBox::activated, this, [this, i] {
+        ShowBarcodeNote();
+        ShowBoxScale(i);
+    });
+
+    QLineEdit*& scale = rows[i].txtItemBoxScale;
+    scale = new QLineEdit(picItemScroll);
+    scale->setObjectName(QStringLiteral("txtItemBoxScale_%1").arg(i));
+    scale->setAccessibleName(ItemCaption(i) + QStringLiteral("の郵便番号枠の倍率 (%)"));
+    scale->setToolTip(QStringLiteral("郵便番号枠の大きさ (%1～%2 %、空欄は 100 %)")
+                          .arg(kMinBoxScale)
+                          .arg(kMaxBoxScale));
+    scale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    scale->setMaxLength(3);
+    scale->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), scale));
+    Place(scale, kScaleLeft, y, kScaleWidth, kRowHeight);
+    // A value out of range is brought into it when the box is left, so what is shown is what
+    // is kept.
+    connect(scale, &QLineEdit::editingFinished, this, [this, i] {
+        QLineEdit* box = rows[i].txtItemBoxScale;
+        const int16_t v = BoxScaleOfText(box->text(), itemBoxScale_[i]);
+        box->setText(QString::number(v == 0 ? 100 : v));
+    });
+    auto*& unit = rows[i].lblItemBoxScaleUnit;
+    unit = new QLabel(QStringLiteral("%"), picItemScroll);
+    unit->setObjectName(QStringLiteral("lblItemBoxScaleUnit_%1").arg(i));
+    Place(unit, kScaleLeft + 450, y, 240, kRowHeight);
     if (i == 0) {
         // Beside the default tick box, in red.
         lblBarcodeNote = new QLabel(this);
@@ -664,6 +708,10 @@ void ItemSettingDialog::ShowItemRows() {
         SelectEntry(r.cmbFitMode, s.FitMode[i]);
         itemDraw_[i] = s.ItemDraw[i];
         SelectEntry(r.cmbItemDraw, s.ItemDraw[i]);
+        itemBoxScale_[i] = s.ItemBoxScale[i];
+        r.txtItemBoxScale->setText(QString::number(
+            IsBoxScale(s.ItemBoxScale[i]) && s.ItemBoxScale[i] != 0 ? s.ItemBoxScale[i] : 100));
+        ShowBoxScale(i);
     }
     ShowBarcodeNote();
 }
@@ -691,8 +739,10 @@ ItemSetting ItemSettingDialog::ReadItemRow(int i) const {
     v.FitMode = fit >= 0 ? int16_t(fit) : itemFitMode_[i];
     const int draw = r.cmbItemDraw->currentIndex();
     v.ItemDraw = draw >= 0 ? int16_t(draw) : itemDraw_[i];
-    // The box scale has no control here: it stays as the label has it.
-    v.ItemBoxScale = app_.EditLabelSettings[labelIndex_].ItemBoxScale[i];
+    // The scale is read while its box is shown; otherwise it stays as the label has it.
+    v.ItemBoxScale = IsPostcodeBoxes(v.ItemDraw)
+                         ? BoxScaleOfText(r.txtItemBoxScale->text(), itemBoxScale_[i])
+                         : itemBoxScale_[i];
     return v;
 }
 
@@ -730,8 +780,16 @@ void ItemSettingDialog::ApplyRowEnabling(int i) {
     const bool on = r.chkItem->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{
              r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor, r.txtUpperLineStartPoi,
-             r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbFitMode, r.cmbItemDraw})
+             r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbFitMode, r.cmbItemDraw,
+             r.txtItemBoxScale})
         w->setEnabled(on);
+}
+
+void ItemSettingDialog::ShowBoxScale(int i) {
+    Row& r = rows[i];
+    const bool boxes = IsPostcodeBoxes(r.cmbItemDraw->currentIndex());
+    r.txtItemBoxScale->setVisible(boxes);
+    r.lblItemBoxScaleUnit->setVisible(boxes);
 }
 
 void ItemSettingDialog::ApplyLineEnabling() {

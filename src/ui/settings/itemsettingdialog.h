@@ -106,6 +106,10 @@ public:
         // How the item is drawn: 文字, 郵便番号枠, ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ, 郵便番号枠(枠も印刷) (list index =
         // ItemDraw).
         QComboBox* cmbItemDraw = nullptr;
+        // The postcode boxes' size in percent (20 to 300; empty is 100), shown while the list
+        // says 郵便番号枠 with or without outlines (ItemBoxScale, stored as 0 for 100).
+        QLineEdit* txtItemBoxScale = nullptr;
+        QLabel* lblItemBoxScaleUnit = nullptr;
     };
 
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
@@ -177,6 +181,9 @@ private:
     std::array<int16_t, kItemMax> itemDirection_{};
     std::array<int16_t, kItemMax> itemFitMode_{};
     std::array<int16_t, kItemMax> itemDraw_{};
+    std::array<int16_t, kItemMax> itemBoxScale_{};  // as the label has it, for a hidden box
+    // Shows row i's scale box while its drawing list says postcode boxes.
+    void ShowBoxScale(int i);
     std::shared_ptr<const PostcodeTable> postcodes_;
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
