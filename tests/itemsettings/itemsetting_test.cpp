@@ -48,7 +48,7 @@ TEST_F(ItemSettingTest, TheMenuItemsComeBeforeTheZoomMenu) {
     EXPECT_EQ(actions[3]->objectName(), QStringLiteral("mnuOtherSheetStyle"));
     EXPECT_EQ(actions[3]->text(), QStringLiteral("用紙の登録(&P)..."));
     EXPECT_EQ(actions[4]->objectName(), QStringLiteral("mnuOtherPostcodes"));
-    EXPECT_EQ(actions[4]->text(), QStringLiteral("郵便番号データの読み込み(&Z)..."));
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("郵便番号データの読み込み(&Y)..."));
     EXPECT_EQ(actions[5], zoom->menuAction());
     drivers.push_back(
         [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("frmItemSetting")); });

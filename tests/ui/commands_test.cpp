@@ -85,7 +85,7 @@ TEST_F(CommandsFixture, MenuBarCaptionsKeysAndSeparators) {
           {"mnuOtherCorrect", u"位置の補正(&C)...", {}},
           {"mnuOtherRole", u"項目の役割(&R)...", {}},
           {"mnuOtherSheetStyle", u"用紙の登録(&P)...", {}},
-          {"mnuOtherPostcodes", u"郵便番号データの読み込み(&Z)...", {}},
+          {"mnuOtherPostcodes", u"郵便番号データの読み込み(&Y)...", {}},
           {"", u"倍率の設定(&Z)", {}}}},
         {"mnuPrint",
          {{"mnuPrintSetting", u"プリンタの設定(&S)...", {}},

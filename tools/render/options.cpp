@@ -58,14 +58,14 @@ const char kUsageText[] =
 
 namespace {
 
-struct VerbSpec {
+struct VerbEntry {
     const char* name;
     Verb verb;
     int files;  // how many file names it takes
 };
-constexpr VerbSpec kVerbs[] = {{"pdf", Verb::Pdf, 2},     {"png", Verb::Png, 2},
-                               {"ops", Verb::Ops, 1},     {"resave", Verb::Resave, 2},
-                               {"merge", Verb::Merge, 3}, {"styles", Verb::Styles, 0}};
+constexpr VerbEntry kVerbs[] = {{"pdf", Verb::Pdf, 2},     {"png", Verb::Png, 2},
+                                {"ops", Verb::Ops, 1},     {"resave", Verb::Resave, 2},
+                                {"merge", Verb::Merge, 3}, {"styles", Verb::Styles, 0}};
 
 // A whole number of at least 1: the number, or why the text is none.
 struct Number {
@@ -99,7 +99,7 @@ const QStringList& OptionNames() {
 // reason in `why`.
 class Reader {
 public:
-    Reader(const VerbSpec& verb, const QStringList& args) : spec_(verb), args_(args) {
+    Reader(const VerbEntry& verb, const QStringList& args) : entry_(verb), args_(args) {
         c_.verb = verb.verb;
     }
 
@@ -120,7 +120,7 @@ public:
 private:
     bool Is(Verb v) const { return c_.verb == v; }
     bool TakesListOptions() const { return Is(Verb::Merge) || Is(Verb::Ops); }
-    QString VerbName() const { return QLatin1String(spec_.name); }
+    QString VerbName() const { return QLatin1String(entry_.name); }
 
     bool Fail(const QString& why) {
         why_ = why;
@@ -333,15 +333,15 @@ private:
             return Fail(QStringLiteral("--calibration and --list do not go together"));
         if (c_.to > 0 && c_.from > c_.to)
             return Fail(QStringLiteral("--from %1 lies after --to %2").arg(c_.from).arg(c_.to));
-        if (c_.files.size() != spec_.files)
+        if (c_.files.size() != entry_.files)
             return Fail(QStringLiteral("%1 takes %2 file name%3")
                             .arg(VerbName())
-                            .arg(spec_.files)
-                            .arg(spec_.files == 1 ? QString() : QStringLiteral("s")));
+                            .arg(entry_.files)
+                            .arg(entry_.files == 1 ? QString() : QStringLiteral("s")));
         return true;
     }
 
-    const VerbSpec& spec_;
+    const VerbEntry& entry_;
     const QStringList& args_;
     qsizetype i_ = 0;
     Command c_;
@@ -364,9 +364,9 @@ CommandLine ParseCommandLine(const QStringList& args) {
             line.ask = help ? CommandLine::Ask::Help : CommandLine::Ask::Version;
         return line;
     }
-    for (const VerbSpec& spec : kVerbs) {
-        if (args[0] != QLatin1String(spec.name)) continue;
-        if (std::optional<Command> c = Reader(spec, args).Read(line.why)) {
+    for (const VerbEntry& entry : kVerbs) {
+        if (args[0] != QLatin1String(entry.name)) continue;
+        if (std::optional<Command> c = Reader(entry, args).Read(line.why)) {
             line.ask = CommandLine::Ask::Run;
             line.command = std::move(*c);
         }

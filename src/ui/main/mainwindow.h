@@ -112,7 +112,7 @@ public:
     // "位置の補正(&C)...": the position correction dialog, then the focus back to picPaper.
     void OtherCorrect();
     void OtherRole();
-    // "郵便番号データの読み込み(&Z)...": Japan Post's postcode files chosen in an open dialog
+    // "郵便番号データの読み込み(&Y)...": Japan Post's postcode files chosen in an open dialog
     // (the towns, with or without the businesses) become the table of every later lookup; the
     // user is told how many postcodes and of which date, or why nothing was read.
     void OtherLoadPostcodes();

@@ -42,7 +42,7 @@ void MainWindow::BuildSettingsMenu() {
         }
         picPaper->setFocus();
     });
-    mnuOtherPostcodes = new QAction(QStringLiteral("郵便番号データの読み込み(&Z)..."), this);
+    mnuOtherPostcodes = new QAction(QStringLiteral("郵便番号データの読み込み(&Y)..."), this);
     mnuOtherPostcodes->setObjectName(QStringLiteral("mnuOtherPostcodes"));
     mnuOther->insertAction(before, mnuOtherPostcodes);
     connect(mnuOtherPostcodes, &QAction::triggered, this, &MainWindow::OtherLoadPostcodes);
