@@ -72,7 +72,7 @@ TEST_F(RowReachTest, TheRowsAreReachedFromTheKeyboardAndScrolledByTheWheel) {
         ShowActive(d);
         ASSERT_GT(d.vscItem->maximum(), 0);
         ASSERT_FALSE(InSight(d, d.rows[9].chkItem));
-        d.rows[8].cmbItemDraw->setFocus(Qt::TabFocusReason);  // the end of row 8
+        d.rows[8].cmbItemRole->setFocus(Qt::TabFocusReason);  // the end of row 8
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
         EXPECT_TRUE(InSight(d, d.rows[9].chkItem));

@@ -63,11 +63,11 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         EXPECT_EQ(d.cmdUpdate->geometry(), TwipsToPx(6795, 7200, 1230, 375));
         EXPECT_EQ(d.fraRuledLine->geometry(), TwipsToPx(4095, 5670, 3795, 1005));
         EXPECT_EQ(d.fraItemScroll->pos(), TwipsToPx(180, 990, 1, 1).topLeft());
-        // Wider only by the lists (direction, fitting, drawing), the box scale and its unit, and
-        // their margin.
-        EXPECT_EQ(
-            d.frameGeometry().width() - d.geometry().width() + d.width(),
-            TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 60 + 1860 + 60 + 450 + 240 + 135 - 6855));
+        // Wider only by the lists (direction, fitting, drawing), the box scale and its unit, the
+        // role list, and their margin.
+        EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
+                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 60 + 1860 + 60 + 450 + 240 + 60 +
+                             1200 + 135 - 6855));
         EXPECT_EQ(d.rows[2].cmbItemDraw->accessibleName(), QStringLiteral("項目３の描き方"));
         EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
                   QStringLiteral("項目３の縦書き"));
@@ -87,6 +87,8 @@ TEST_F(WritingDirectionTest, TabGoesFromARowsCopyButtonToItsDirectionAndOnToTheN
         EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbFitMode);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbItemDraw);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rows[8].cmbItemRole);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), d.rows[9].chkItem);
         // The wheel over a list scrolls the rows and leaves its entry alone.

@@ -19,6 +19,10 @@ constexpr double kCaptionLeft = 180, kCaptionWidth = 900, kBoxLeft = 1140, kBoxW
 
 }  // namespace
 
+void AddItemRoleEntries(QComboBox* box) {
+    for (int r = 0; r < kItemRoleCount; ++r) box->addItem(ItemRoleName(ItemRole(r)));
+}
+
 ItemRoleDialog::ItemRoleDialog(App& app, const Services& services, QWidget* owner)
     : QDialog(owner), app_(app), services_(services), owner_(owner) {
     setObjectName(QStringLiteral("frmItemRole"));
@@ -38,7 +42,7 @@ ItemRoleDialog::ItemRoleDialog(App& app, const Services& services, QWidget* owne
         auto [label, box] = row(i, ItemCaption(i), "lblItemRole");
         label->setObjectName(QStringLiteral("lblItemRole_%1").arg(i));
         box->setObjectName(QStringLiteral("cmbItemRole_%1").arg(i));
-        for (int r = 0; r < kItemRoleCount; ++r) box->addItem(ItemRoleName(ItemRole(r)));
+        AddItemRoleEntries(box);
         lblItemRole[size_t(i)] = label;
         cmbItemRole[size_t(i)] = box;
     }

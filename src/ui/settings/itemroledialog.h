@@ -14,6 +14,10 @@ class QPushButton;
 
 namespace yorimaru {
 
+// Fills a role box with the roles in their code order (なし, 郵便番号, 住所1 ... 差出人), so that
+// an entry's index is its role's code. This dialog and the item settings' 役割 column use it.
+void AddItemRoleEntries(QComboBox* box);
+
 // frmItemRole (項目の役割): what each of the ten items of the design holds (郵便番号, 住所1 ...
 // 氏名, 連名, 差出人, or なし), the same on every label, and the honorific of the 氏名 item. 確定
 // writes the choices into the document (marking it changed when they differ); ｷｬﾝｾﾙ drops them.

@@ -13,6 +13,7 @@
 #include "postcode/postcodetable.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
+#include "ui/settings/itemroledialog.h"
 #include "ui/settings/settingcopydialog.h"
 #include "ui/settings/sheetstyledialog.h"
 #include "ui/widgets/dialogframe.h"
@@ -66,7 +67,9 @@ constexpr double kFitLeft = kDirectionLeft + kDirectionWidth + 90, kFitWidth = 1
 constexpr double kDrawLeft = kFitLeft + kFitWidth + 60, kDrawWidth = 1860;
 // The postcode boxes' scale after it: a box of three digits and its unit.
 constexpr double kScaleLeft = kDrawLeft + kDrawWidth + 60, kScaleWidth = 420;
-constexpr double kWiden = kScaleLeft + 450 + 240 + 135 - 6855;
+// The role of the item number last, after the scale's unit: the same on every label.
+constexpr double kRoleLeft = kScaleLeft + 450 + 240 + 60, kRoleWidth = 1200;
+constexpr double kWiden = kRoleLeft + kRoleWidth + 135 - 6855;
 constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
 constexpr double kRowTop = 630, kRowPitch = 540, kRowHeight = 285;
@@ -354,12 +357,19 @@ void ItemSettingDialog::BuildItemPanel() {
         const char16_t* text;
         double x, y;
     };
-    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},        {u"ｻｲｽﾞ", 2565, 90},
-                              {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
-                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
-                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90},
-                              {u"はみ出し", kFitLeft, 90}, {u"描き方", kDrawLeft, 90},
-                              {u"倍率", kScaleLeft, 90}};
+    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},
+                              {u"ｻｲｽﾞ", 2565, 90},
+                              {u"ｽﾀｲﾙ", 3060, 90},
+                              {u"色", 4095, 90},
+                              {u"印字開始位置", 4590, 90},
+                              {u"上から", 4590, 360},
+                              {u"左から", 5310, 360},
+                              {u"縦書き", kDirectionLeft, 90},
+                              {u"はみ出し", kFitLeft, 90},
+                              {u"描き方", kDrawLeft, 90},
+                              {u"倍率", kScaleLeft, 90},
+                              {u"役割", kRoleLeft, 90},
+                              {u"全ﾗﾍﾞﾙ共通", kRoleLeft, 360}};
     int h = 0;
     for (const Header& hd : headers) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
@@ -515,6 +525,18 @@ void ItemSettingDialog::BuildRow(int i) {
                               TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                               TwipsToPxX(kFitWidth), natural);
     BuildDrawList(i);
+
+    // The role belongs to the item number, not to the label: the box shows the same choice on
+    // every tab, and the settings copy leaves it alone.
+    r.cmbItemRole = new QComboBox(picItemScroll);
+    named(r.cmbItemRole, "cmbItemRole");
+    r.cmbItemRole->setAccessibleName(ItemCaption(i) + QStringLiteral("の役割 (全ラベル共通)"));
+    r.cmbItemRole->setToolTip(
+        QStringLiteral("%1に何を印刷するか (すべてのラベルの%1に共通です)").arg(ItemCaption(i)));
+    AddItemRoleEntries(r.cmbItemRole);
+    r.cmbItemRole->setGeometry(TwipsToPxX(kRoleLeft),
+                               TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
+                               TwipsToPxX(kRoleWidth), natural);
 }
 
 // Row i's drawing list: the text, its digits in the postcard's postcode boxes (with or without
@@ -607,6 +629,7 @@ void ItemSettingDialog::Open() {
 
     labelCount_ = std::clamp<int16_t>(app_.LabelCount, 0, kLabelMax);
     BuildLabelTabs();
+    ShowRoles();
 
     cmbCuttingLine->clear();
     for (const char16_t* e : kCuttingLineEntries) cmbCuttingLine->addItem(QString::fromUtf16(e));
@@ -716,6 +739,20 @@ void ItemSettingDialog::ShowItemRows() {
     ShowBarcodeNote();
 }
 
+void ItemSettingDialog::ShowRoles() {
+    roles_ = app_.Design.Roles;
+    for (int i = 0; i < kItemMax; ++i) SelectEntry(rows[i].cmbItemRole, int(roles_[size_t(i)]));
+}
+
+std::array<ItemRole, kItemMax> ItemSettingDialog::ChosenRoles() const {
+    std::array<ItemRole, kItemMax> chosen = roles_;
+    for (int i = 0; i < kItemMax; ++i)
+        if (const std::optional<ItemRole> role =
+                ItemRoleFromCode(rows[i].cmbItemRole->currentIndex()))
+            chosen[size_t(i)] = *role;
+    return chosen;
+}
+
 void ItemSettingDialog::SetColourBox(int i, int32_t colour) {
     itemColour_[i] = colour;
     rows[i].picFontColor->setBackground(ColorFromRgb(colour));
@@ -781,7 +818,7 @@ void ItemSettingDialog::ApplyRowEnabling(int i) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              r.lblFontName, r.lblFontSize, r.lblFontStyle, r.picFontColor, r.txtUpperLineStartPoi,
              r.txtLeftLineStartPoi, r.cmbWritingDirection, r.cmbFitMode, r.cmbItemDraw,
-             r.txtItemBoxScale})
+             r.txtItemBoxScale, r.cmbItemRole})
         w->setEnabled(on);
 }
 
@@ -816,6 +853,13 @@ void ItemSettingDialog::CommitItemSettings() {
         app_.RuledLine = ruledLine_ = option(ruledGroup_, ruledLine_);
         app_.RuledLineLen = ruledLineLen_ = entry(cmbRuledLine, ruledLineLen_);
         app_.LabelSettings = app_.EditLabelSettings;
+        // The roles are the design's, one per item number; the other way to them is その他 >
+        // 項目の役割, which edits the same array.
+        roles_ = ChosenRoles();
+        if (roles_ != app_.Design.Roles) {
+            app_.Design.Roles = roles_;
+            MarkDataChanged(app_);
+        }
         if (chkSettingDefault->isChecked()) {
             SaveDefaultItemSettings(app_, *services_.settings);
             SaveDefaultAddedItemSettings(app_, *services_.settings);

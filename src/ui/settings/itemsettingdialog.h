@@ -38,6 +38,8 @@ double NumericValue(const QString& text);
 // frmItemSetting: the sheet style, the print flag, font, colour and start position of the ten
 // items of every label, and the cutting-line and ruled-frame options. It edits the working copy
 // EditLabelSettings, one label per tab, and writes it into the document with "更新" or "確定".
+// The 役割 column is the design's role of each item number (App::Design.Roles): the same on
+// every tab, committed with the rest, never copied by the settings copy.
 class ItemSettingDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -83,6 +85,8 @@ public:
     void CommitItemSettings();
     // The values row i shows, read back as they are stored.
     ItemSetting ReadItemRow(int i) const;
+    // The roles the rows' role boxes show; a box showing no entry keeps the role as it came.
+    std::array<ItemRole, kItemMax> ChosenRoles() const;
 
     // The font and colour dialogs for row i (a click on its font boxes or its colour box).
     void ChooseItemFont(int i);
@@ -110,6 +114,9 @@ public:
         // says 郵便番号枠 with or without outlines (ItemBoxScale, stored as 0 for 100).
         QLineEdit* txtItemBoxScale = nullptr;
         QLabel* lblItemBoxScaleUnit = nullptr;
+        // What the item number holds on every label: なし, 郵便番号, 住所1 ... 差出人 (list index =
+        // the role's code). Committed into App::Design.Roles with the rest.
+        QComboBox* cmbItemRole = nullptr;
     };
 
     // Controls under their window's names (objectName chkItem_3 for chkItem(3)).
@@ -151,6 +158,7 @@ private:
     void BuildRow(int i);
     void BuildDrawList(int i);
     void ShowBarcodeNote();
+    void ShowRoles();
     void LayoutRowArea();
     void StyleClicked();
     void TabChanged(int index);
@@ -182,6 +190,8 @@ private:
     std::array<int16_t, kItemMax> itemFitMode_{};
     std::array<int16_t, kItemMax> itemDraw_{};
     std::array<int16_t, kItemMax> itemBoxScale_{};  // as the label has it, for a hidden box
+    // The design's roles as they were at the opening (or the last 更新).
+    std::array<ItemRole, kItemMax> roles_{};
     // Shows row i's scale box while its drawing list says postcode boxes.
     void ShowBoxScale(int i);
     std::shared_ptr<const PostcodeTable> postcodes_;
