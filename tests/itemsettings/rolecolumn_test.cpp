@@ -50,10 +50,10 @@ QStringList Roles(std::initializer_list<const char16_t*> names) {
     return l;
 }
 
-const QStringList kPostcodeOnly =
-    Roles({u"郵便番号", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし"});
-const QStringList kWithName =
-    Roles({u"郵便番号", u"なし", u"氏名", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし"});
+const QStringList kPostcodeOnly = Roles(
+    {u"郵便番号", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし"});
+const QStringList kWithName = Roles(
+    {u"郵便番号", u"なし", u"氏名", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし", u"なし"});
 
 }  // namespace
 

@@ -1141,6 +1141,51 @@ TEST_F(ListPrintTest, ASpreadsheetWithTwoSheetsOffersTheSheetToRead) {
     EXPECT_EQ(d.Run().plan.RecordCount(), 0);  // the headings row alone
 }
 
+// The encoding box means something only for a text list, the sheet box only for a spreadsheet:
+// the other one is greyed, whichever kind comes first or next (and for a remembered spreadsheet
+// that no longer reads).
+TEST_F(ListPrintTest, TheEncodingBoxIsForTextListsAndTheSheetBoxForSpreadsheets) {
+    ListPrintDialog& d = Open();
+    auto* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    auto* encodingCaption = Child<QLabel>(&d, u"lblEncoding"_qs);
+    auto* sheets = Child<QComboBox>(&d, u"cmbSheetOfFile"_qs);
+    auto* sheetsCaption = Child<QLabel>(&d, u"lblSheetOfFile"_qs);
+    // What the two boxes show: on or greyed, the encoding box's first entry, the sheets offered.
+    const auto shown = [&] {
+        EXPECT_EQ(encodingCaption->isEnabled(), encoding->isEnabled());
+        EXPECT_EQ(sheetsCaption->isEnabled(), sheets->isEnabled());
+        // Both stay in their places: greyed, not hidden.
+        EXPECT_TRUE(encoding->isVisibleTo(&d));
+        EXPECT_TRUE(sheets->isVisibleTo(&d));
+        return QStringLiteral("%1 %2 / %3 %4")
+            .arg(encoding->isEnabled() ? u"on"_qs : u"greyed"_qs, encoding->itemText(0),
+                 sheets->isEnabled() ? u"on"_qs : u"greyed"_qs)
+            .arg(sheets->count())
+            .toStdString();
+    };
+    EXPECT_EQ(shown(), "on 自動判別 / greyed 0");  // no list yet: a CSV may come
+    Choose(Fixture("list.xlsx"));
+    EXPECT_EQ(shown(), "greyed 自動判別 / on 2");
+    Choose(Fixture("cp932.csv"));
+    EXPECT_EQ(shown(), "on 自動判別 (シフトJIS (CP932)) / greyed 0");
+    Choose(Fixture("list.ods"));
+    EXPECT_EQ(shown(), "greyed 自動判別 / on 2");
+    // A damaged spreadsheet keeps the list in use, and its boxes.
+    Choose(Write("damaged.xlsx", "PK\x03\x04 not a spreadsheet"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(shown(), "greyed 自動判別 / on 2");
+    Choose(Fixture("utf8_plain.csv"));
+    EXPECT_EQ(shown(), "on 自動判別 (UTF-8) / greyed 0");
+    Click(Child<QPushButton>(&d, u"cmdCancel"_qs));
+
+    // Remembered, but no longer readable: the encoding would not help it.
+    store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs, dir.filePath(u"damaged.xlsx"_qs));
+    ListPrintDialog& again = Open();
+    EXPECT_FALSE(Child<QComboBox>(&again, u"cmbEncoding"_qs)->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(&again, u"cmbSheetOfFile"_qs)->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(&again, u"cmbSheetOfFile"_qs)->count(), 0);
+}
+
 // An item drawn as the customer barcode is drawn, in the preview and on paper, by the drawer the
 // main window gives the dialog, with each record's text.
 TEST_F(ListPrintTest, ABarcodeItemIsDrawnByTheDrawerGiven) {

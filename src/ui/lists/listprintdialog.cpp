@@ -169,8 +169,8 @@ QGroupBox* ListPrintDialog::BuildListGroup() {
     chkHeadings = Named(new QCheckBox(QStringLiteral("1 行目は列の見出し(&H)"), fraList),
                         QStringLiteral("chkHeadings"));
     chkHeadings->setChecked(true);
-    auto* lblEncoding = Named(new QLabel(QStringLiteral("文字コード(&E):"), fraList),
-                              QStringLiteral("lblEncoding"));
+    lblEncoding = Named(new QLabel(QStringLiteral("文字コード(&E):"), fraList),
+                        QStringLiteral("lblEncoding"));
     cmbEncoding = Named(new QComboBox(fraList), QStringLiteral("cmbEncoding"));
     cmbEncoding->addItems({QStringLiteral("自動判別"), ListEncodingName(ListEncoding::Utf8),
                            ListEncodingName(ListEncoding::Cp932)});
@@ -190,8 +190,9 @@ QGroupBox* ListPrintDialog::BuildListGroup() {
         Named(new QLabel(QStringLiteral("シート(&T):"), fraList), QStringLiteral("lblSheetOfFile"));
     cmbSheetOfFile = Named(new QComboBox(fraList), QStringLiteral("cmbSheetOfFile"));
     lblSheetOfFile->setBuddy(cmbSheetOfFile);
-    lblSheetOfFile->hide();
-    cmbSheetOfFile->hide();
+    // As wide as the encoding box, so that the column does not change as sheets come and go.
+    cmbSheetOfFile->setMinimumWidth(encodingWidth);
+    cmbSheetOfFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chkChoice = Named(new QCheckBox(fraList), QStringLiteral("chkChoice"));
     chkChoice->hide();
     lblStatus = Named(new QLabel(fraList), QStringLiteral("lblStatus"));
@@ -514,6 +515,24 @@ void ListPrintDialog::ReadChosenSheet(int sheet) {
     }
 }
 
+void ListPrintDialog::ShowFileKind() {
+    const bool spreadsheet =
+        !listPath_.isEmpty() && SpreadsheetKindOf(listPath_) != SpreadsheetKind::None;
+    // A spreadsheet's cells are read as the sheet holds them: no encoding was told.
+    cmbEncoding->setItemText(0, haveList_ && !spreadsheet ? AutoEncodingText(FoundEncoding())
+                                                          : QStringLiteral("自動判別"));
+    lblEncoding->setEnabled(!spreadsheet);
+    cmbEncoding->setEnabled(!spreadsheet);
+    const bool sheets = spreadsheet && haveList_ && cmbSheetOfFile->count() > 0;
+    lblSheetOfFile->setEnabled(sheets);
+    cmbSheetOfFile->setEnabled(sheets);
+    if (!sheets) {
+        filling_ = true;
+        cmbSheetOfFile->clear();
+        filling_ = false;
+    }
+}
+
 const QImage& ListPrintDialog::PreviewImage() const { return picSheet->Image(); }
 
 void ListPrintDialog::Open() {
@@ -545,6 +564,7 @@ void ListPrintDialog::Open() {
         }
     }
     if (!haveList_) {
+        ShowFileKind();
         FillColumns();
         Replan();
     }
@@ -580,15 +600,13 @@ bool ListPrintDialog::ReadList(const QString& path, std::optional<ItemMapping> m
     cmbSheetOfFile->addItems(r.sheetNames);
     cmbSheetOfFile->setCurrentIndex(listSheet_);
     filling_ = false;
-    lblSheetOfFile->setVisible(r.sheetNames.size() > 1);
-    cmbSheetOfFile->setVisible(r.sheetNames.size() > 1);
     haveList_ = true;
     // The ticks belong to the records of a file: another one starts with all ticked.
     if (!sameFile) unticked_.clear();
     recordsMapping_.reset();
     listPath_ = path;
     txtListFile->setText(QDir::toNativeSeparators(path));
-    cmbEncoding->setItemText(0, AutoEncodingText(FoundEncoding()));
+    ShowFileKind();
     ShowListStatus();
     FindSpecialColumns();
     FillColumns();

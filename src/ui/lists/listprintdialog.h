@@ -141,6 +141,9 @@ private:
     void FindSpecialColumns();
     // Reads the sheet of the spreadsheet chosen in the box, keeping the mapping.
     void ReadChosenSheet(int sheet);
+    // The encoding box for a text list (or none yet), the sheet box for a spreadsheet read: the
+    // one that means nothing for the list in use is greyed.
+    void ShowFileKind();
     // Beside each item of the mapping: whether the design prints it on none or only some of the
     // labels of the sheet.
     void ShowItemNotes();
@@ -209,6 +212,7 @@ private:
     QLineEdit* txtListFile;
     QPushButton* cmdListFile;
     QCheckBox* chkHeadings;
+    QLabel* lblEncoding;
     QComboBox* cmbEncoding;
     QLabel* lblSheetOfFile;
     QComboBox* cmbSheetOfFile;
