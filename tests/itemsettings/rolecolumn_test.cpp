@@ -155,6 +155,27 @@ TEST_F(RoleColumnTest, TheRoleIsTheSameOnEveryTabAndGreysWithItsRow) {
     EXPECT_EQ(app.LabelSettings[0].Item[2], 1);
 }
 
+// Each list of a row is wide enough for its longest entry, so that a choice is never shown cut.
+TEST_F(RoleColumnTest, NoListOfARowCutsItsLongestEntry) {
+    ItemSetting([&](ItemSettingDialog& d) {
+        for (const auto& r : d.rows)
+            for (QComboBox* list :
+                 {r.cmbWritingDirection, r.cmbFitMode, r.cmbItemDraw, r.cmbItemRole}) {
+                EXPECT_GE(list->width(), list->sizeHint().width())
+                    << list->objectName().toStdString();
+                EXPECT_GE(list->height(), list->sizeHint().height())
+                    << list->objectName().toStdString();
+            }
+        // And the lists stand apart.
+        const auto& r = d.rows[0];
+        EXPECT_LT(r.cmbWritingDirection->geometry().right(), r.cmbFitMode->x());
+        EXPECT_LT(r.cmbFitMode->geometry().right(), r.cmbItemDraw->x());
+        EXPECT_LT(r.cmbItemDraw->geometry().right(), r.txtItemBoxScale->x());
+        EXPECT_LT(r.lblItemBoxScaleUnit->geometry().right(), r.cmbItemRole->x());
+        Click(d.cmdCancel);
+    });
+}
+
 // The settings copy copies a label's settings: the roles, which are the design's, stay with their
 // item numbers, both shown and committed.
 TEST_F(RoleColumnTest, TheSettingsCopyLeavesTheRolesAlone) {

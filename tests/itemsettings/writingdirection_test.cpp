@@ -66,8 +66,8 @@ TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOthe
         // Wider only by the lists (direction, fitting, drawing), the box scale and its unit, the
         // role list, and their margin.
         EXPECT_EQ(d.frameGeometry().width() - d.geometry().width() + d.width(),
-                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1260 + 60 + 1860 + 60 + 450 + 240 + 60 +
-                             1200 + 135 - 6855));
+                  TwipsToPxX(8145 + 6765 + 1380 + 90 + 1350 + 60 + 2250 + 60 + 450 + 240 + 60 +
+                             1230 + 135 - 6855));
         EXPECT_EQ(d.rows[2].cmbItemDraw->accessibleName(), QStringLiteral("項目３の描き方"));
         EXPECT_EQ(d.rows[2].cmbWritingDirection->accessibleName(),
                   QStringLiteral("項目３の縦書き"));

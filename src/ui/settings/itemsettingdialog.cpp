@@ -62,13 +62,14 @@ int16_t BoxScaleOfText(const QString& text, int16_t kept) {
 // The writing direction and fit lists at the end of each row, and what the dialog and the
 // frames that span it are widened by to make room for them (twips).
 constexpr double kDirectionLeft = 6765, kDirectionWidth = 1380;
-constexpr double kFitLeft = kDirectionLeft + kDirectionWidth + 90, kFitWidth = 1260;
+// Each list is as wide as its longest entry (何もしない, 郵便番号枠(枠も印刷)) needs.
+constexpr double kFitLeft = kDirectionLeft + kDirectionWidth + 90, kFitWidth = 1350;
 // The drawing list after it: text, postcode boxes, barcode.
-constexpr double kDrawLeft = kFitLeft + kFitWidth + 60, kDrawWidth = 1860;
+constexpr double kDrawLeft = kFitLeft + kFitWidth + 60, kDrawWidth = 2250;
 // The postcode boxes' scale after it: a box of three digits and its unit.
 constexpr double kScaleLeft = kDrawLeft + kDrawWidth + 60, kScaleWidth = 420;
 // The role of the item number last, after the scale's unit: the same on every label.
-constexpr double kRoleLeft = kScaleLeft + 450 + 240 + 60, kRoleWidth = 1200;
+constexpr double kRoleLeft = kScaleLeft + 450 + 240 + 60, kRoleWidth = 1230;
 constexpr double kWiden = kRoleLeft + kRoleWidth + 135 - 6855;
 constexpr double kWidth = 8145 + kWiden, kHeight = 7635;            // twips, the dialog's frame
 constexpr double kPanelWidth = 6855 + kWiden, kPanelHeight = 5910;  // picItemScroll, twips
