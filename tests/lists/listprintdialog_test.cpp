@@ -1176,6 +1176,15 @@ TEST_F(ListPrintTest, TheEncodingBoxIsForTextListsAndTheSheetBoxForSpreadsheets)
     EXPECT_EQ(shown(), "greyed 自動判別 / on 2");
     Choose(Fixture("utf8_plain.csv"));
     EXPECT_EQ(shown(), "on 自動判別 (UTF-8) / greyed 0");
+    // The greyed caption is still read on the dialog's grey: its letters are drawn clearly
+    // darker than the ground around them.
+    const QImage caption = sheetsCaption->grab().toImage();
+    const int ground = qGray(caption.pixel(0, 0));
+    int dark = 0;
+    for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x)
+            if (qGray(caption.pixel(x, y)) < ground - 48) ++dark;
+    EXPECT_GT(dark, 20) << "ground " << ground;
     Click(Child<QPushButton>(&d, u"cmdCancel"_qs));
 
     // Remembered, but no longer readable: the encoding would not help it.

@@ -47,6 +47,7 @@ const QString ListPrintDialog::kCancelledText = QStringLiteral("印刷を中止�
 namespace {
 
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);
+const QColor kGreyedText(0x80, 0x80, 0x80);  // COLOR_GRAYTEXT of the classic Windows look
 const QString kLabelText = QStringLiteral("(ラベルの文字)");
 const QString kListFilter = QStringLiteral(
     "住所録 (*.csv;*.tsv;*.txt;*.xlsx;*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|"
@@ -113,6 +114,9 @@ ListPrintDialog::ListPrintDialog(App& app, const Services& services, QWidget* pa
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFormGrey);
+    // A greyed caption (the encoding of a spreadsheet, the sheet of a text list) in the grey of
+    // Windows' greyed text: the style's own is close to the form's grey and would vanish on it.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, kGreyedText);
     setPalette(pal);
     if (services_.makeCommonDialog) CommonDialog1 = services_.makeCommonDialog();
 
