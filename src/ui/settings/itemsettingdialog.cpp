@@ -358,26 +358,23 @@ void ItemSettingDialog::BuildItemPanel() {
         const char16_t* text;
         double x, y;
     };
-    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},
-                              {u"ｻｲｽﾞ", 2565, 90},
-                              {u"ｽﾀｲﾙ", 3060, 90},
-                              {u"色", 4095, 90},
-                              {u"印字開始位置", 4590, 90},
-                              {u"上から", 4590, 360},
-                              {u"左から", 5310, 360},
-                              {u"縦書き", kDirectionLeft, 90},
-                              {u"はみ出し", kFitLeft, 90},
-                              {u"描き方", kDrawLeft, 90},
-                              {u"倍率", kScaleLeft, 90},
-                              {u"役割", kRoleLeft, 90},
-                              {u"全ﾗﾍﾞﾙ共通", kRoleLeft, 360}};
+    const Header headers[] = {{u"ﾌｫﾝﾄ名", 990, 90},        {u"ｻｲｽﾞ", 2565, 90},
+                              {u"ｽﾀｲﾙ", 3060, 90},         {u"色", 4095, 90},
+                              {u"印字開始位置", 4590, 90}, {u"上から", 4590, 360},
+                              {u"左から", 5310, 360},      {u"縦書き", kDirectionLeft, 90},
+                              {u"はみ出し", kFitLeft, 90}, {u"描き方", kDrawLeft, 90},
+                              {u"倍率", kScaleLeft, 90}};
+    // The role's caption, and under it that a role is the same on every label.
+    const Header roleHeaders[] = {{u"役割", kRoleLeft, 90}, {u"全ﾗﾍﾞﾙ共通", kRoleLeft, 360}};
     int h = 0;
-    for (const Header& hd : headers) {
+    const auto caption = [this, &h](const Header& hd) {
         auto* l = new QLabel(QString::fromUtf16(hd.text), picItemScroll);
         l->setObjectName(QStringLiteral("lblHeader_%1").arg(h++));
         l->move(TwipsToPxX(hd.x), TwipsToPxY(hd.y));
         l->adjustSize();
-    }
+    };
+    for (const Header& hd : headers) caption(hd);
+    for (const Header& hd : roleHeaders) caption(hd);
     for (int k = 0; k < kItemMax - 1; ++k) {
         const double y = 1035 + kRowPitch * k;
         linItem[k] = new LineControl(picItemScroll, 45, y, 6700 + kWiden, y, Qt::black);
