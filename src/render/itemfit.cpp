@@ -359,7 +359,12 @@ FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool
     } else if (mode == kFitCondense) {
         item.lines.push_back(Condensed(text, font.points, room, measure));
     } else {
-        const qsizetype end = BreakPoint(text, font.points, room, measure);
+        // The break only asks whether a beginning fits.
+        const Measure within = [&](const QString& t, double points) {
+            return vertical ? measure(t, points)
+                            : meter.WidthWithin(t, font.name, points, font.style, room);
+        };
+        const qsizetype end = BreakPoint(text, font.points, room, within);
         qsizetype next = end;
         while (next < text.size() && IsBlank(text[next])) ++next;
         QString first = text.left(end);
@@ -369,7 +374,7 @@ FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool
             item.lines.push_back(Condensed(text, font.points, room, measure));
         } else {
             item.lines.push_back(
-                FittedLine{first, font.points, 100, 0, measure(first, font.points)});
+                FittedLine{first, font.points, 100, 0, within(first, font.points)});
             FittedLine line = Condensed(second, font.points, room, measure);
             line.offset = meter.LineHeight(font.name, font.points, font.style);
             // A line's bottom is a line height (of its own size) below its top; a column's left
