@@ -5,6 +5,8 @@
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
 
+#include <algorithm>
+
 namespace yorimaru {
 
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
@@ -62,15 +64,24 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                                 s.FontStyle[size_t(i)], s.WritingDirection[size_t(i)]};
             const bool address = IsAddressRole(roles[size_t(i)]);
             const int mode = EffectiveFitMode(s.FitMode[size_t(i)], address);
-            // Measured as drawn: an item that is not fitted at its natural length.
-            const double width =
-                mode == kFitNone
-                    ? (vertical ? meter.ColumnLength(text, font.name, font.points, font.style,
-                                                     font.direction)
-                                : meter.Width(text, font.name, font.points, font.style))
-                    : FitItemText(text, font, mode, address, room, meter).length;
-            if (width <= room && !cut) continue;
-            out.push_back(TextOverflow{record, i, position, width, room, vertical, cut, text});
+            // Measured as drawn: an item that is not fitted at its natural length; a wrapped
+            // one also by where its second line ends.
+            double width = 0;
+            double across = 0;
+            if (mode == kFitNone) {
+                width = vertical
+                            ? meter.ColumnLength(text, font.name, font.points, font.style,
+                                                 font.direction)
+                            : meter.WidthWithin(text, font.name, font.points, font.style, room);
+            } else {
+                const FittedItem fitted = FitItemText(text, font, mode, address, room, meter,
+                                                      ItemAcrossRoom(s, i, style));
+                width = fitted.length;
+                across = std::max(0.0, fitted.across - fitted.acrossRoom);
+            }
+            if (width <= room && across <= 0 && !cut) continue;
+            out.push_back(
+                TextOverflow{record, i, position, width, room, vertical, cut, text, across});
             if (limit >= 0 && int(out.size()) >= limit) return out;
         }
     }

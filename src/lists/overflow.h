@@ -30,6 +30,9 @@ struct TextOverflow {
     bool cut = false;       // the field is longer than a label shows (kMaxValueChars): only
                             // its beginning was measured, and is printed
     QString text;           // the text measured, as printed
+    // For a wrapped item whose second line runs past the label's bottom edge (for a vertical
+    // item: whose second column runs past its left edge), twips past that edge; else 0.
+    double across = 0;
 };
 
 // The mapped items of the run's records whose text as printed (RecordTexts with `rules` and the
@@ -38,11 +41,12 @@ struct TextOverflow {
 // item of the label at the record's position, reaches past the right edge of the label
 // (4751 twips from its left edge), or for a vertical item past its bottom edge (2398 twips from
 // its top edge; the label of `style` when one is given), as the drawing fits it (a condensed or
-// wrapped item is listed only when it still does not fit). Items that are not printed (Item flag
-// other than 1), have no size, or are drawn as postcode boxes or a barcode (ItemDraw) are not
-// measured. A field longer than a label shows is always listed. In the order of the run, items in
-// order; at most `limit` of them (all when limit < 0). Only the items whose role in `rules` is an
-// address wrap; the 連名 item's names are measured under the 氏名 item, as drawn.
+// wrapped item is listed only when it still does not fit, also when its second line runs past
+// the bottom edge, or the left edge for a vertical item: TextOverflow::across). Items that are not
+// printed (Item flag other than 1), have no size, or are drawn as postcode boxes or a barcode
+// (ItemDraw) are not measured. A field longer than a label shows is always listed. In the order of
+// the run, items in order; at most `limit` of them (all when limit < 0). Only the items whose role
+// in `rules` is an address wrap; the 連名 item's names are measured under the 氏名 item, as drawn.
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,

@@ -66,11 +66,95 @@ struct TextMeter::Cache {
         QHash<QString, double> widths;
         QRawFont column;                 // for vertical columns; made when first measured
         QHash<QString, double> lengths;  // of vertical columns, by their shown text
+        // The advance of a character as the drawing shapes it among characters of a script
+        // (PlainSum), by the script and the character.
+        QHash<quint32, double> advances;
+        // The largest difference seen between a text's PlainSum and its shaped width, and how
+        // many texts were measured both ways.
+        double largestMiss = 0;
+        int checked = 0;
     };
     Font& FontFor(const QString& fontName, double points, int style);
     QImage device{1, 1, QImage::Format_RGB32};
     std::map<std::tuple<QString, double, int>, Font> fonts;
 };
+
+namespace {
+// Texts measured with a font both ways (PlainSum and shaped) before its sums are trusted.
+constexpr int kCheckedTexts = 16;
+// The characters a font keeps the advances of at most.
+constexpr qsizetype kKeptAdvances = 8192;
+
+// A character of the script, for measuring a neutral character (a digit, a blank, a hyphen) as
+// it is shaped among that script's letters; nullptr for a script the meter does not sum.
+const char16_t* ScriptSample(QChar::Script script) {
+    switch (script) {
+        case QChar::Script_Han:
+            return u"一";
+        case QChar::Script_Hiragana:
+            return u"あ";
+        case QChar::Script_Katakana:
+            return u"ア";
+        case QChar::Script_Latin:
+            return u"a";
+        default:
+            return nullptr;
+    }
+}
+
+// Whether a character is shaped on its own, whatever stands beside it: no mark, joiner,
+// control, surrogate or unassigned character, and no script whose letters join or combine.
+bool SummableChar(QChar c) {
+    if (c.isSurrogate() || c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+        return false;
+    switch (c.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+    }
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Common || ScriptSample(script) != nullptr;
+}
+
+// The text's width as the sum of its characters' advances, each shaped once in the script the
+// text engine gives it (a neutral character takes the script before it, those at the start the
+// first script after them), cached in the font; -1 for a text with a character that is not
+// summable. The same as the shaped width but for kerning between pairs.
+double PlainSum(const QString& text, QFontMetricsF& metrics, QHash<quint32, double>& advances) {
+    QChar::Script script = QChar::Script_Common;
+    for (QChar c : text) {
+        if (!SummableChar(c)) return -1;
+        if (c.script() != QChar::Script_Common && script == QChar::Script_Common)
+            script = c.script();
+    }
+    double sum = 0;
+    for (QChar c : text) {
+        if (c.script() != QChar::Script_Common) script = c.script();
+        const quint32 key = (quint32(script) << 16) | c.unicode();
+        auto known = advances.constFind(key);
+        if (known == advances.constEnd()) {
+            double advance;
+            if (script == QChar::Script_Common || c.script() == script) {
+                advance = metrics.horizontalAdvance(QString(c));
+            } else {
+                const QString sample = QString::fromUtf16(ScriptSample(script));
+                advance = metrics.horizontalAdvance(sample + c) - metrics.horizontalAdvance(sample);
+            }
+            if (advances.size() >= kKeptAdvances) advances.clear();
+            known = advances.insert(key, advance);
+        }
+        sum += *known;
+    }
+    return sum;
+}
+}  // namespace
 
 thread_local TextMeter::Cache* TextMeter::shared_ = nullptr;
 
@@ -85,12 +169,15 @@ TextMeter::Cache::Font& TextMeter::Cache::FontFor(const QString& fontName, doubl
     if (it == fonts.end()) {
         // A fitted run tries many sizes: the meter keeps a sheet's worth of fonts.
         if (fonts.size() >= 512) fonts.clear();
-        it =
-            fonts
-                .emplace(
-                    k,
-                    Font{QFontMetricsF(MeasuredFont(fontName, points, style), &device), {}, {}, {}})
-                .first;
+        it = fonts
+                 .emplace(k, Font{QFontMetricsF(MeasuredFont(fontName, points, style), &device),
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  0,
+                                  0})
+                 .first;
     }
     return it->second;
 }
@@ -151,6 +238,29 @@ double TextMeter::Width(const QString& text, const QString& fontName, double poi
         f.widths.insert(text, w);
     }
     return w;
+}
+
+double TextMeter::WidthWithin(const QString& text, const QString& fontName, double points,
+                              int fontStyle, double room) {
+    if (text.isEmpty() || !(points > 0) || !std::isfinite(points)) return 0;
+    const int style = FontFaceOf(fontStyle) ? fontStyle : 0;
+    Cache::Font& f = Fonts().FontFor(fontName, points, style);
+    const auto known = f.widths.constFind(text);
+    if (known != f.widths.constEnd()) return *known;
+    // Half an em (twips at 1440 dpi) and four times the worst kerning seen keep a sum that
+    // plainly fits from one that only nearly does.
+    const double margin = points * 10 + 4 * f.largestMiss;
+    if (text.size() <= kCachedChars && (f.checked < kCheckedTexts || room - margin > 0)) {
+        const double sum = PlainSum(text, f.metrics, f.advances);
+        if (sum >= 0 && f.checked >= kCheckedTexts && sum <= room - margin) return sum;
+        if (sum >= 0) {
+            const double width = Width(text, fontName, points, fontStyle);
+            f.largestMiss = std::max(f.largestMiss, std::abs(width - sum));
+            ++f.checked;
+            return width;
+        }
+    }
+    return Width(text, fontName, points, fontStyle);
 }
 
 double TextMeter::LineHeight(const QString& fontName, double points, int fontStyle) {
@@ -225,7 +335,7 @@ qsizetype BreakPoint(const QString& text, double points, double room, const Meas
 }  // namespace
 
 FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool address,
-                       double room, TextMeter& meter) {
+                       double room, TextMeter& meter, double acrossRoom) {
     const bool vertical = IsVertical(font.direction);
     const Measure measure = [&](const QString& t, double points) {
         return vertical ? meter.ColumnLength(t, font.name, points, font.style, font.direction)
@@ -233,19 +343,28 @@ FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool
     };
     FittedItem item;
     item.room = room;
+    item.acrossRoom = acrossRoom;
     mode = EffectiveFitMode(mode, address);
     if (mode == kFitNone) {
         // Measured only when asked to fit: the drawing of an item that is not is as it always was.
         item.lines.push_back(FittedLine{text, font.points, 100, 0, 0});
         return item;
     }
-    const double natural = measure(text, font.points);
+    // A text that plainly fits is not shaped (TextMeter::WidthWithin).
+    const double natural = vertical
+                               ? measure(text, font.points)
+                               : meter.WidthWithin(text, font.name, font.points, font.style, room);
     if (natural <= room || room <= 0 || text.isEmpty()) {
         item.lines.push_back(FittedLine{text, font.points, 100, 0, natural});
     } else if (mode == kFitCondense) {
         item.lines.push_back(Condensed(text, font.points, room, measure));
     } else {
-        const qsizetype end = BreakPoint(text, font.points, room, measure);
+        // The break only asks whether a beginning fits.
+        const Measure within = [&](const QString& t, double points) {
+            return vertical ? measure(t, points)
+                            : meter.WidthWithin(t, font.name, points, font.style, room);
+        };
+        const qsizetype end = BreakPoint(text, font.points, room, within);
         qsizetype next = end;
         while (next < text.size() && IsBlank(text[next])) ++next;
         QString first = text.left(end);
@@ -255,14 +374,19 @@ FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool
             item.lines.push_back(Condensed(text, font.points, room, measure));
         } else {
             item.lines.push_back(
-                FittedLine{first, font.points, 100, 0, measure(first, font.points)});
+                FittedLine{first, font.points, 100, 0, within(first, font.points)});
             FittedLine line = Condensed(second, font.points, room, measure);
             line.offset = meter.LineHeight(font.name, font.points, font.style);
+            // A line's bottom is a line height (of its own size) below its top; a column's left
+            // side is where it is placed.
+            item.across = vertical
+                              ? line.offset
+                              : line.offset + meter.LineHeight(font.name, line.points, font.style);
             item.lines.push_back(line);
         }
     }
     for (const FittedLine& line : item.lines) item.length = std::max(item.length, line.length);
-    item.fits = item.length <= room;
+    item.fits = item.length <= room && item.across <= acrossRoom;
     return item;
 }
 
@@ -280,7 +404,14 @@ FittedItem FitLabelItem(const SheetView& v, int k, int i, const QString& text, T
     const ItemFont font{s.FontName[size_t(i)], double(s.FontSize[size_t(i)]),
                         s.FontStyle[size_t(i)], s.WritingDirection[size_t(i)]};
     return FitItemText(text, font, s.FitMode[size_t(i)], IsAddressRole(v.roles[size_t(i)]),
-                       ItemRoom(s, i, v.style), meter);
+                       ItemRoom(s, i, v.style), meter, ItemAcrossRoom(s, i, v.style));
+}
+
+double ItemAcrossRoom(const LabelSetting& s, int i, const SheetStyle* style) {
+    const double height = style ? style->labelHeight : kLabelHeight;
+    return IsVertical(s.WritingDirection[size_t(i)])
+               ? double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm
+               : height - double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm;
 }
 
 double ItemRoom(const LabelSetting& s, int i, const SheetStyle* style) {
@@ -351,7 +482,9 @@ std::vector<PlacedName> PlaceJointNames(const FittedLine& name, const QString& j
         placed.along = GivenNameStart(names[j]) > 0 ? 0 : givenAlong;
         placed.fitted = FitItemText(names[j], font, mode, false, room - placed.along, meter);
         if (mode == kFitNone) {
-            placed.fitted.length = measure(names[j], font.points);
+            placed.fitted.length = vertical ? measure(names[j], font.points)
+                                            : meter.WidthWithin(names[j], font.name, font.points,
+                                                                font.style, placed.fitted.room);
             placed.fitted.fits = placed.fitted.length <= placed.fitted.room;
         }
         for (FittedLine& line : placed.fitted.lines) line.offset = pitch * double(j + 1);

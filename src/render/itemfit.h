@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
 
     // fontStyle is the item's code: 1 and 3 italic, 2 and 3 bold, any other regular.
     double Width(const QString& text, const QString& fontName, double points, int fontStyle);
+    // The width of a text when it is plainly within `room` twips: then possibly the sum of its
+    // characters' advances (each shaped once, in the script it stands in), which differs from
+    // Width only by kerning, well short of the room. Otherwise, and whenever the sum is not
+    // sure, Width. So `WidthWithin(...) <= room` tells whether the text fits as Width does,
+    // without shaping most texts that fit with room to spare. The first texts of each font are
+    // shaped as well and the difference kept, which widens the margin for a font that kerns.
+    double WidthWithin(const QString& text, const QString& fontName, double points, int fontStyle,
+                       double room);
     // The length of the text written as a vertical column (a vertical direction), top to bottom,
     // in twips at 100 %, as the sheet drawing shapes it.
     double ColumnLength(const QString& text, const QString& fontName, double points, int fontStyle,
@@ -67,7 +76,9 @@ struct FittedLine {
     int stretch = 100;  // percent of the natural width (of the length, for a column)
     // Twips at 100 % from the item's place across the lines: down for a line, left for a column.
     double offset = 0;
-    double length = 0;  // as drawn, twips at 100 %: across for a line, down for a column
+    // As drawn, twips at 100 %: across for a line, down for a column. For a line that fits
+    // with room to spare, possibly its width short of kerning (TextMeter::WidthWithin).
+    double length = 0;
 };
 
 // An item's text as the drawing prints it.
@@ -77,6 +88,11 @@ struct FittedItem {
     // The longest line as drawn (twips at 100 %), and the room it had.
     double length = 0;
     double room = 0;
+    // For a wrapped item, twips at 100 % from the item's place across its lines: down to the
+    // bottom of the second line, or for a vertical item left to the left side of the second
+    // column; 0 for one line. And the room across: to the label's bottom (left) edge.
+    double across = 0;
+    double acrossRoom = std::numeric_limits<double>::infinity();
 };
 
 // What fitting needs to know of an item.
@@ -98,13 +114,18 @@ struct ItemFont {
 //   丁目, 番地 or 号, that leaves the first line within the room, else at the last character
 //   that fits; a second line that still runs past is condensed as by kFitCondense. For any other
 //   item kFitWrap is kFitNone.
-// A room of zero or less (the item starts past the edge) leaves the text as it is.
+// A room of zero or less (the item starts past the edge) leaves the text as it is. A wrapped
+// item fits only when its second line also ends within `acrossRoom` (FittedItem::across).
 FittedItem FitItemText(const QString& text, const ItemFont& font, int mode, bool address,
-                       double room, TextMeter& meter);
+                       double room, TextMeter& meter,
+                       double acrossRoom = std::numeric_limits<double>::infinity());
 
 // The room of item i of a label's settings: twips from its place to the label's right edge, or
 // for a vertical item to its bottom edge.
 double ItemRoom(const LabelSetting& setting, int i, const SheetStyle* style = nullptr);
+// The room across the lines of item i: twips from its place to the label's bottom edge, or for
+// a vertical item (whose next column goes to the left) to its left edge.
+double ItemAcrossRoom(const LabelSetting& setting, int i, const SheetStyle* style = nullptr);
 
 // The mode an item is fitted by: kFitWrap only for an address item (else kFitNone), and
 // kFitNone for a value that is no mode.

@@ -4,6 +4,7 @@
 #include "files/filetestsupport.h"
 #include "lists/mergerender.h"
 #include "postcode/postcodetable.h"
+#include "render/itemfit.h"
 #include "render/paintersurface.h"
 #include "render/sheet.h"
 #include "render/sheetgeometry.h"
@@ -347,6 +348,30 @@ TEST_F(ListPrintTest, AVerticalTextPastTheBottomEdgeIsListed) {
     EXPECT_TRUE(list->item(0)->text().startsWith(u"レコード 1 (2 行目) 項目２: "_qs))
         << list->item(0)->text().toStdString();
     EXPECT_TRUE(Text("lblOverflow").startsWith(u"ラベルの下端からはみ出す文字が 1 件"_qs))
+        << Text("lblOverflow").toStdString();
+}
+
+TEST_F(ListPrintTest, AWrappedAddressWhoseNextColumnPassesTheLeftEdgeIsListed) {
+    // Twelve characters of 12 points down from 6 mm wrap at the bottom edge into a second
+    // column one line height to the left of the first, which starts 1 mm in: past the left edge.
+    app.Design.Roles[1] = ItemRole::Address1;
+    for (LabelSetting& s : app.LabelSettings) {
+        s.WritingDirection[1] = kVertical;
+        s.FitMode[1] = kFitWrap;
+        s.LeftLineStartPoi[1] = 1;
+    }
+    const LabelSetting& s = app.LabelSettings[0];
+    TextMeter meter;
+    const double past =
+        meter.LineHeight(s.FontName[1], double(s.FontSize[1]), s.FontStyle[1]) - kTwipsPerMm;
+    ListPrintDialog& d = Open();
+    Choose(Write("wide.csv", (u"氏名,住所\n広い,"_qs + QString(12, u'広') + u"\n"_qs).toUtf8()));
+    QListWidget* list = Child<QListWidget>(&d, u"lstOverflow"_qs);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), u"レコード 1 (2 行目) 項目２: %1 ㎜ はみ出します 「"_qs.arg(
+                                         std::ceil(past / kTwipsPerMm * 10) / 10, 0, 'f', 1) +
+                                         QString(12, u'広') + u"」"_qs);
+    EXPECT_TRUE(Text("lblOverflow").startsWith(u"ラベルの左端からはみ出す文字が 1 件"_qs))
         << Text("lblOverflow").toStdString();
 }
 

@@ -2,9 +2,13 @@
 
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
+#include "render/recordingsurface.h"
+#include "render/sheet.h"
 #include "settings/settingsops.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace yorimaru;
 
@@ -233,4 +237,152 @@ TEST(Overflow, JointNamesAreMeasuredWhereTheyArePrintedBesideTheName) {
         FindOverflows(r.list, plan, m, Rules(roles, Honorific::None), settings, meter).empty());
     // Without roles the 連名 item is measured at its own place.
     EXPECT_TRUE(FindOverflows(r.list, plan, m, {}, settings, meter).empty());
+}
+
+namespace {
+
+// A drawn line or column of label 0 of the generic sheet (its corner at 100, 100 twips).
+struct DrawnLine {
+    double x = 0, y = 0;
+    QString text;
+};
+
+std::vector<DrawnLine> DrawnLines(const LabelSettingArray& settings, const ItemRoles& roles,
+                                  const QString& text) {
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.LabelSettings = settings;
+    app.LabelTexts = {};
+    app.LabelTexts[0].ItemText[0] = text;
+    app.Design.Roles = roles;
+    app.Design.NameHonorific = Honorific::None;
+    RecordingSurface s;
+    DrawLabelItems(SheetViewOf(app), s, 1);
+    static const QRegularExpression line(
+        QStringLiteral(R"re(^v?text (\S+) (\S+) .* "([^"]+)"$)re"));
+    std::vector<DrawnLine> out;
+    for (const QString& op : s.Ops()) {
+        const QRegularExpressionMatch m = line.match(op);
+        if (m.hasMatch())
+            out.push_back(
+                DrawnLine{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Overflow, AWrappedAddressWhoseSecondLinePassesTheBottomOrLeftEdgeStillDoesNotFit) {
+    // Twenty ems of 12 points wrap at the right edge (4638 twips of room from 2 mm in) into a
+    // second line one line height lower; a column of twelve ems wraps at the bottom edge into a
+    // second column one line height to the left.
+    TextMeter meter;
+    const QString gothic = u"ＭＳ ゴシック"_qs;
+    const double h = meter.LineHeight(gothic, 12, 0);
+    const double labelHeight = kLabelHeight;
+    struct Case {
+        const char* what;
+        bool vertical;
+        float leftMm, topMm;
+        double across;  // twips the second line passes the edge; 0: it fits
+    };
+    const float lowMm = float((labelHeight - 1.5 * h) / kTwipsPerMm);
+    const Case cases[] = {
+        {"the second line within the label", false, 2, 2, 0},
+        {"the second line past the bottom", false, 2, lowMm,
+         double(lowMm) * kTwipsPerMm + 2 * h - labelHeight},
+        {"the second column within the label", true, 40, 2, 0},
+        {"the second column past the left edge", true, 2, 2, h - 2 * kTwipsPerMm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QString(c.vertical ? 12 : 20, u'住');
+        const QByteArray csv = (u"住所\n"_qs + text + u"\n"_qs).toUtf8();
+        ListReadResult r = ReadAddressList(csv, {});
+        ASSERT_TRUE(r.ok());
+        LabelSettingArray settings;
+        settings.fill(BuiltInLabelSetting());
+        for (LabelSetting& s : settings) {
+            s.FontName.fill(gothic);
+            s.FontSize[0] = 12;
+            s.FitMode[0] = kFitWrap;
+            s.LeftLineStartPoi[0] = c.leftMm;
+            s.UpperLineStartPoi[0] = c.topMm;
+            s.WritingDirection[0] = c.vertical ? kVertical : 0;
+        }
+        ItemRoles roles{};
+        roles[0] = ItemRole::Address1;
+        const ItemMapping m = DefaultMapping(1);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+        const std::vector<TextOverflow> found =
+            FindOverflows(r.list, plan, m, Rules(roles), settings, meter);
+        if (c.across == 0) {
+            EXPECT_TRUE(found.empty());
+        } else {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].item, 0);
+            EXPECT_EQ(found[0].vertical, c.vertical);
+            EXPECT_NEAR(found[0].across, c.across, 1e-3);
+            EXPECT_LE(found[0].textWidth, found[0].room);  // each line fits along
+        }
+        // Drawn as before either way: two lines, the second one line height on.
+        const std::vector<DrawnLine> drawn = DrawnLines(settings, roles, text);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].text + drawn[1].text, text);
+        const double x = 100 + double(c.leftMm) * kTwipsPerMm;
+        const double y = 100 + double(c.topMm) * kTwipsPerMm;
+        EXPECT_NEAR(drawn[0].x, x, 0.01);
+        EXPECT_NEAR(drawn[0].y, y, 0.01);
+        EXPECT_NEAR(drawn[1].x, c.vertical ? x - h : x, 0.01);
+        EXPECT_NEAR(drawn[1].y, c.vertical ? y : y + h, 0.01);
+    }
+}
+
+TEST(TextMeter, AWidthWithinARoomTellsWhetherTheTextFitsAsItsShapedWidthDoes) {
+    // In a font this system does not have (a design made where HG丸ｺﾞｼｯｸM-PRO is), the text
+    // engine takes a font for each script: a digit or a blank is shaped in the font of the
+    // script around it (half-width among katakana), alone in a Latin font, so that a sum of each
+    // character alone would be off.
+    const QStringList texts = {
+        u"グリーンヒル 230号室"_qs,
+        u"サンライズ 509号室"_qs,
+        u"東京都西原村星野7丁目6番14号"_qs,
+        u"469-4689 〒"_qs,
+        u"\"コーポ若葉\"\"新館\"\"\""_qs,
+        u"Marunouchi 1-1-1, Chiyoda-ku"_qs,
+        u"AVATAR Wave To"_qs,
+        u"山田 浩　様"_qs,
+        u"ｱｲｳｴｵ ABC 123"_qs,
+        u"é́ combining"_qs,
+        u"tab\there"_qs,
+        u"𠮷野家 1-2"_qs,
+    };
+    for (const QString& font : {u"ＭＳ Ｐゴシック"_qs, u"HG丸ｺﾞｼｯｸM-PRO"_qs})
+        for (int style : {0, 1}) {
+            SCOPED_TRACE(font.toStdString() + (style ? " italic" : ""));
+            TextMeter meter;
+            TextMeter shaped;
+            for (int pass = 0; pass < 3; ++pass)  // the first texts of a font are checked
+                for (const QString& t : texts) {
+                    SCOPED_TRACE(t.toStdString());
+                    const double w = shaped.Width(t, font, 12, style);
+                    for (double room : {w - 0.5, w, w + 0.5, w + 60, w + 200, w + 2000}) {
+                        const double within = meter.WidthWithin(t, font, 12, style, room);
+                        EXPECT_EQ(within <= room, w <= room) << room;
+                        if (within > room || room < w + 120) {
+                            EXPECT_EQ(within, w) << room;
+                        }
+                    }
+                }
+            // Among Japanese letters (neither font kerns them) the sum is the shaped width: a
+            // meter past its first texts sums a text it has not measured.
+            TextMeter summed;
+            for (int n = 1; n <= 16; ++n)
+                summed.WidthWithin(QString(n, u'住'), font, 12, style, 1e6);
+            for (const QString& t : texts.mid(0, 5))
+                EXPECT_EQ(summed.WidthWithin(t, font, 12, style, 1e6),
+                          shaped.Width(t, font, 12, style))
+                    << t.toStdString();
+        }
 }

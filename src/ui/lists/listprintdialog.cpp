@@ -909,13 +909,19 @@ void ListPrintDialog::FillOverflows() {
         lblOverflow->setText(QStringLiteral("ラベルからはみ出す文字はありません."));
         return;
     }
-    const bool vertical =
-        std::any_of(found.begin(), found.end(), [](const TextOverflow& o) { return o.vertical; });
-    const bool across =
-        std::any_of(found.begin(), found.end(), [](const TextOverflow& o) { return !o.vertical; });
-    const QString edge = !vertical ? QStringLiteral("右端")
-                         : across  ? QStringLiteral("右端か下端")
-                                   : QStringLiteral("下端");
+    // The edges passed: along a line its right edge (a column's bottom edge), across the lines
+    // of a wrapped item its bottom edge (a column's left edge).
+    bool right = false, bottom = false, left = false;
+    for (const TextOverflow& o : found) {
+        const bool along = o.cut || o.textWidth > o.room || o.across <= 0;
+        (o.vertical ? bottom : right) |= along;
+        if (o.across > 0) (o.vertical ? left : bottom) = true;
+    }
+    QStringList edges;
+    if (right) edges << QStringLiteral("右端");
+    if (bottom) edges << QStringLiteral("下端");
+    if (left) edges << QStringLiteral("左端");
+    const QString edge = edges.join(u'か');
     lblOverflow->setText(
         QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります.\n"
                        "短くするか、項目の設定で文字の大きさを小さくしてください.\n"
@@ -932,7 +938,8 @@ void ListPrintDialog::FillOverflows() {
                 .arg(o.record + 1)
                 .arg(records[size_t(o.record)].line)
                 .arg(ItemCaption(o.item))
-                .arg(std::ceil((o.textWidth - o.room) / kTwipsPerMm * 10) / 10, 0, 'f', 1)
+                .arg(std::ceil(std::max(o.textWidth - o.room, o.across) / kTwipsPerMm * 10) / 10, 0,
+                     'f', 1)
                 .arg(text),
             lstOverflow);
         // The run's records are in the list's order: where this one is in the run.
