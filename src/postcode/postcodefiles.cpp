@@ -560,4 +560,30 @@ PostcodeImport ImportJapanPostFiles(const QStringList& files, const PostcodeLoca
     return result;
 }
 
+SharedPostcodeTable::SharedPostcodeTable(std::function<PostcodeData()> open)
+    : open_(std::move(open)) {}
+
+std::shared_ptr<const PostcodeTable> SharedPostcodeTable::Table() {
+    if (!table_) {
+        PostcodeData data = open_ ? open_() : PostcodeData();
+        table_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+        message_ = std::move(data.message);
+    }
+    return table_;
+}
+
+QString SharedPostcodeTable::TakeNotice(const QString& otherwise) {
+    const bool empty = Table()->Empty();
+    if (told_) return {};
+    const QString notice = !message_.isEmpty() ? message_ : empty ? otherwise : QString();
+    if (!notice.isEmpty()) told_ = true;
+    return notice;
+}
+
+void SharedPostcodeTable::Replace(PostcodeData data) {
+    table_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+    message_ = std::move(data.message);
+    told_ = false;
+}
+
 }  // namespace yorimaru
