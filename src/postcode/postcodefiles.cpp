@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -618,7 +620,45 @@ PostcodeLocations DefaultPostcodeLocations() {
 QString SkkCacheName() { return QStringLiteral("postcodes-skk.cache"); }
 QString ImportedCacheName() { return QStringLiteral("postcodes-japanpost.cache"); }
 
-PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
+namespace {
+
+// The copies being written after their table was handed out. The object lives until the
+// program's end, which waits for them.
+class CopyWriters {
+public:
+    CopyWriters() = default;
+    CopyWriters(const CopyWriters&) = delete;
+    CopyWriters& operator=(const CopyWriters&) = delete;
+    ~CopyWriters() { Wait(); }
+    void Start(std::function<void()> write) {
+        const std::lock_guard lock(mutex_);
+        threads_.emplace_back(std::move(write));
+    }
+    void Wait() {
+        std::vector<std::thread> running;
+        {
+            const std::lock_guard lock(mutex_);
+            running.swap(threads_);
+        }
+        for (std::thread& t : running) t.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+
+CopyWriters& Writers() {
+    static CopyWriters writers;
+    return writers;
+}
+
+}  // namespace
+
+void WaitForPostcodeCopies() { Writers().Wait(); }
+
+PostcodeData OpenPostcodeTable(const PostcodeLocations& where, CopyWriting writing) {
+    WaitForPostcodeCopies();
     PostcodeData data;
     const QDir folder(where.dataFolder);
     QString trouble;
@@ -661,7 +701,14 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
         if (!where.dataFolder.isEmpty()) table = ReadCache(cache, &stamp);
         if (!table) {
             table = BuildFromSkk(where);
-            if (table && !where.dataFolder.isEmpty()) WriteCache(cache, stamp, *table);
+            if (table && !where.dataFolder.isEmpty()) {
+                if (writing == CopyWriting::InBackground) {
+                    std::shared_ptr<const PostcodeTable> kept = table;
+                    Writers().Start([cache, stamp, kept] { WriteCache(cache, stamp, *kept); });
+                } else {
+                    WriteCache(cache, stamp, *table);
+                }
+            }
 #if defined(__GLIBC__)
             // Reading the dictionaries takes several times the table's memory for a moment;
             // it goes back to the system rather than staying with the process.
@@ -680,6 +727,7 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
 }
 
 PostcodeImport ImportJapanPostFiles(const QStringList& files, const PostcodeLocations& where) {
+    WaitForPostcodeCopies();
     PostcodeImport result;
     if (files.isEmpty()) {
         result.message = QStringLiteral("読み込むファイルがありません。");

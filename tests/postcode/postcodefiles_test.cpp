@@ -274,6 +274,38 @@ struct PostcodeFolder : ::testing::Test {
     QString Cache(const QString& name) const { return QDir(where.dataFolder).filePath(name); }
 };
 
+// The window's way: the copy is written after the table is handed out, whole, the same bytes
+// as before returning; the next open waits for it and answers from it.
+TEST_F(PostcodeFolder, ACopyWrittenAfterTheAnswerIsWholeAndUsedNextTime) {
+    const PostcodeData first = OpenPostcodeTable(where, CopyWriting::InBackground);
+    ASSERT_EQ(Lines(first.table->Find(u"9218046")).size(), 3);
+    // The same size and time but another postcode, while the copy may still be being written:
+    // the next open takes the copy, so it answers as before.
+    QByteArray changed = Bytes(where.skkTowns);
+    changed[changed.indexOf("1000001") + 6] = '9';
+    const QDateTime time = QFileInfo(where.skkTowns).lastModified();
+    Write(where.skkTowns, changed);
+    {
+        QFile f(where.skkTowns);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(OpenPostcodeTable(where).table->Find(u"1000001").size(), size_t(1));
+    const QByteArray copy = Bytes(Cache(SkkCacheName()));
+    // Nothing but the copy is left in the folder (no half-written file).
+    EXPECT_EQ(QDir(where.dataFolder).entryList(QDir::Files), QStringList{SkkCacheName()});
+    // A copy written before returning, from the same files, is the same.
+    Write(where.skkTowns, Bytes(Fixture("SKK-JISYO.zipcode")));
+    {
+        QFile f(where.skkTowns);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QFile::remove(Cache(SkkCacheName()));
+    OpenPostcodeTable(where);
+    EXPECT_EQ(Bytes(Cache(SkkCacheName())), copy);
+}
+
 TEST_F(PostcodeFolder, WithoutAnyDataTheTableIsEmptyAndSaysSo) {
     QFile::remove(where.skkTowns);
     QFile::remove(where.skkOffices);

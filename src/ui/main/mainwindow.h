@@ -76,8 +76,9 @@ public:
     // How the postcode table is opened (for the barcode items, the item input's lookups, the item
     // settings' barcode note, the list dialog's check): the program's data unless a test gives
     // another. Asked once, the first time one of them needs the table; see Postcodes().
+    // A copy it has to make is written after the table is handed out.
     std::function<PostcodeData()> OpenPostcodes = [] {
-        return OpenPostcodeTable(DefaultPostcodeLocations());
+        return OpenPostcodeTable(DefaultPostcodeLocations(), CopyWriting::InBackground);
     };
     // The window's one postcode table, which it hands to every dialog it opens; replaced by
     // 郵便番号データの読み込み.
