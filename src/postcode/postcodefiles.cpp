@@ -21,6 +21,7 @@
 #include <functional>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -343,8 +344,14 @@ SkkReading ReadSkk(const QByteArray& bytes, bool offices) {
     std::vector<SkkReading> read(stretches.size());
     {
         std::vector<std::thread> others;
-        for (size_t k = 1; k < stretches.size(); ++k)
-            others.emplace_back([&, k] { read[k] = ReadSkkStretch(stretches[k], offices); });
+        others.reserve(stretches.size());
+        for (size_t k = 1; k < stretches.size(); ++k) {
+            try {
+                others.emplace_back([&, k] { read[k] = ReadSkkStretch(stretches[k], offices); });
+            } catch (const std::system_error&) {  // no thread to be had: read it here
+                read[k] = ReadSkkStretch(stretches[k], offices);
+            }
+        }
         read[0] = ReadSkkStretch(stretches[0], offices);
         for (std::thread& t : others) t.join();
     }
@@ -493,9 +500,14 @@ std::shared_ptr<PostcodeTable> BuildFromSkk(const PostcodeLocations& where) {
     };
     // The businesses are read beside the towns.
     SkkReading offices;
-    std::thread reading([&] { offices = read(where.skkOffices, true); });
+    std::thread reading;
+    try {
+        reading = std::thread([&] { offices = read(where.skkOffices, true); });
+    } catch (const std::system_error&) {  // no thread to be had: read them here
+        offices = read(where.skkOffices, true);
+    }
     SkkReading towns = read(where.skkTowns, false);
-    reading.join();
+    if (reading.joinable()) reading.join();
     QDate date;
     for (const SkkReading* r : {&towns, &offices})
         if (r->date.isValid() && (!date.isValid() || r->date > date)) date = r->date;
@@ -630,9 +642,13 @@ public:
     CopyWriters(const CopyWriters&) = delete;
     CopyWriters& operator=(const CopyWriters&) = delete;
     ~CopyWriters() { Wait(); }
-    void Start(std::function<void()> write) {
+    void Start(const std::function<void()>& write) {
         const std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(write));
+        try {
+            threads_.emplace_back(write);
+        } catch (const std::system_error&) {  // no thread to be had: written now
+            write();
+        }
     }
     void Wait() {
         std::vector<std::thread> running;
