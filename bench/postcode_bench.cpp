@@ -34,7 +34,7 @@ void BM_PostcodeFirstLookupFromCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PostcodeFirstLookupFromCopy)->Unit(benchmark::kMillisecond);
 
-// The very first start: the dictionaries read and the copy written.
+// The very first start: the dictionaries read and the copy written before the answer.
 void BM_PostcodeFirstLookupWithoutCopy(benchmark::State& state) {
     if (!HaveSkk()) return state.SkipWithError("skkdic-extra is not installed");
     QTemporaryDir dir;
@@ -46,6 +46,24 @@ void BM_PostcodeFirstLookupWithoutCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PostcodeFirstLookupWithoutCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same as the program's window makes it: the copy written after the answer (not timed).
+void BM_PostcodeFirstLookupWithoutCopyWrittenAfter(benchmark::State& state) {
+    if (!HaveSkk()) return state.SkipWithError("skkdic-extra is not installed");
+    QTemporaryDir dir;
+    const PostcodeLocations where = In(dir);
+    for (auto _ : state) {
+        const PostcodeData data = OpenPostcodeTable(where, CopyWriting::InBackground);
+        benchmark::DoNotOptimize(data.table->Find(u"1000001"));
+        state.PauseTiming();
+        WaitForPostcodeCopies();
+        QFile::remove(QDir(where.dataFolder).filePath(SkkCacheName()));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PostcodeFirstLookupWithoutCopyWrittenAfter)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 struct Loaded {
     QTemporaryDir dir;

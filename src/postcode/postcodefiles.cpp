@@ -10,13 +10,20 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringTokenizer>
+#include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -32,12 +39,17 @@ namespace {
 
 constexpr qint64 kLargestDataFile = 256ll << 20;  // Japan Post's files are about 20 MB
 
-// --- EUC-JIS-2004, line by line (Qt has no codec for it; the C library has).
+// --- EUC-JIS-2004 (Qt has no codec for it; the C library has), a whole file in one go.
+// A line holding a byte sequence that is no EUC-JIS-2004 character comes out as
+// kUnreadableLine alone (a comment line as ";;"), so every line keeps its number.
+constexpr char16_t kUnreadableLine = u'\uffff';
+
 class EucJis2004Decoder {
 public:
     EucJis2004Decoder() {
 #ifdef YORIMARU_HAVE_ICONV
-        cd_ = iconv_open("UTF-8", "EUC-JISX0213");
+        cd_ = iconv_open(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE",
+                         "EUC-JISX0213");
 #endif
     }
     ~EucJis2004Decoder() {
@@ -55,21 +67,52 @@ public:
         return false;
 #endif
     }
-    // False when the line holds a byte sequence that is no EUC-JIS-2004 character.
-    bool Decode(QByteArrayView line, QString& out) {
+    // The text of `bytes`; false only when the converter fails for another reason than a bad
+    // sequence.
+    bool DecodeLines(QByteArrayView bytes, QString& out) {
 #ifdef YORIMARU_HAVE_ICONV
+        // No character takes fewer bytes than UTF-16 units (a pair of units, a character
+        // outside the BMP or a kana with its combining mark, comes from two or three bytes).
+        out.resize(bytes.size() + 8);
+        char16_t* const outBegin = reinterpret_cast<char16_t*>(out.data());
+        const size_t outBytes = size_t(out.size()) * sizeof(char16_t);
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        char* in = const_cast<char*>(begin);
+        size_t inLeft = size_t(bytes.size());
+        char* o = reinterpret_cast<char*>(outBegin);
+        size_t outLeft = outBytes;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        buffer_.resize(size_t(line.size()) * 3 + 8);
-        char* in = const_cast<char*>(line.data());
-        size_t inLeft = size_t(line.size());
-        char* o = buffer_.data();
-        size_t outLeft = buffer_.size();
-        if (iconv(cd_, &in, &inLeft, &o, &outLeft) == size_t(-1)) return false;
-        if (iconv(cd_, nullptr, nullptr, &o, &outLeft) == size_t(-1)) return false;
-        out = QString::fromUtf8(buffer_.data(), qsizetype(o - buffer_.data()));
+        for (;;) {
+            size_t done = iconv(cd_, &in, &inLeft, &o, &outLeft);
+            if (done != size_t(-1)) done = iconv(cd_, nullptr, nullptr, &o, &outLeft);
+            if (done != size_t(-1)) break;
+            if (errno != EILSEQ && errno != EINVAL) return false;
+            // The bad sequence's line: what it gave so far goes, the marker stands for it and
+            // the reading goes on at its end. Every line before it has given its text and its
+            // LF (the converter holds back at most a character that may take a combining mark).
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            char16_t* lineOut = reinterpret_cast<char16_t*>(o);
+            while (lineOut > outBegin && lineOut[-1] != u'\n') --lineOut;
+            const char* lineIn = in;
+            while (lineIn > begin && lineIn[-1] != '\n') --lineIn;
+            const char* lineEnd = static_cast<const char*>(std::memchr(in, '\n', size_t(end - in)));
+            if (!lineEnd) lineEnd = end;
+            if (end - lineIn >= 2 && lineIn[0] == ';' && lineIn[1] == ';') {
+                *lineOut++ = u';';
+                *lineOut++ = u';';
+            } else {
+                *lineOut++ = kUnreadableLine;
+            }
+            o = reinterpret_cast<char*>(lineOut);
+            outLeft = outBytes - size_t(o - reinterpret_cast<char*>(outBegin));
+            in = const_cast<char*>(lineEnd);
+            inLeft = size_t(end - lineEnd);
+        }
+        out.truncate(qsizetype((o - reinterpret_cast<char*>(outBegin)) / 2));
         return true;
 #else
-        (void)line;
+        (void)bytes;
         (void)out;
         return false;
 #endif
@@ -79,7 +122,6 @@ private:
 #ifdef YORIMARU_HAVE_ICONV
     iconv_t cd_ = iconv_t(-1);
 #endif
-    std::vector<char> buffer_;
 };
 
 void Skip(PostcodeReading& r, qsizetype line) {
@@ -89,20 +131,6 @@ void Skip(PostcodeReading& r, qsizetype line) {
 bool SevenDigits(QStringView s) {
     return s.size() == 7 &&
            std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Splits a line of bytes at LF (a CR before it dropped), calling fn(lineNumber, line).
-template <typename Fn>
-void ForEachLine(QByteArrayView bytes, Fn fn) {
-    qsizetype start = 0, number = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) end = bytes.size();
-        QByteArrayView line = bytes.sliced(start, end - start);
-        if (line.endsWith('\r')) line.chop(1);
-        fn(++number, line);
-        start = end + 1;
-    }
 }
 
 // "（１階）" stays (skyscrapers have a postcode per floor); other notes in brackets
@@ -163,22 +191,37 @@ QStringList CsvFields(QStringView line) {
 bool ValidPrefecture(const QString& p) { return !p.isEmpty() && PrefectureLength(p) == p.size(); }
 
 // SKK's town data leaves out the catch-all town; its entry is then a whole city, which other
-// entries begin with, and Japan Post gives it a code ending in 00.
-void MarkSkkCatchAlls(std::vector<PostcodeRecordIn>& records) {
+// entries begin with, and Japan Post gives it a code ending in 00. `prefectures` holds each
+// record's index in Prefectures().
+void MarkSkkCatchAlls(PostcodeRecordsPacked& records, const std::vector<uint8_t>& prefectures) {
     auto cityLike = [](QChar c) { return c == u'市' || c == u'区' || c == u'町' || c == u'村'; };
-    QSet<QString> candidates;  // the prefecture and rest of each possible catch-all
-    for (const PostcodeRecordIn& r : records)
-        if (r.postcode.endsWith(u"00") && !r.rest.isEmpty() && cityLike(r.rest.back()))
-            candidates.insert(r.prefecture + r.rest);
-    QSet<QString> begun;  // those that a longer address begins with
-    for (const PostcodeRecordIn& r : records) {
-        const QString address = r.prefecture + r.rest;
-        for (qsizetype i = r.prefecture.size(); i + 1 < address.size(); ++i)
-            if (cityLike(address[i]) && candidates.contains(address.left(i + 1)))
-                begun.insert(address.left(i + 1));
+    auto view = [](QStringView s) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    };
+    auto bit = [&](size_t i) { return uint64_t(1) << prefectures[i]; };
+    std::vector<PostcodeRecordsPacked::Entry>& entries = records.entries;
+    // The city and town of each possible catch-all, with the prefectures it is one in.
+    std::unordered_map<std::u16string_view, uint64_t> candidates;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QStringView rest = records.Rest(entries[i]);
+        if (entries[i].code % 100 == 0 && !rest.isEmpty() && cityLike(rest.back()))
+            candidates[view(rest)] |= bit(i);
     }
-    for (PostcodeRecordIn& r : records)
-        if (r.postcode.endsWith(u"00") && begun.contains(r.prefecture + r.rest)) r.catchAll = true;
+    // Those that a longer address begins with.
+    std::unordered_map<std::u16string_view, uint64_t> begun;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QStringView rest = records.Rest(entries[i]);
+        for (qsizetype length = 1; length < rest.size(); ++length) {
+            if (!cityLike(rest[length - 1])) continue;
+            const auto it = candidates.find(view(rest.left(length)));
+            if (it != candidates.end() && (it->second & bit(i))) begun[it->first] |= bit(i);
+        }
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].code % 100 != 0) continue;
+        const auto it = begun.find(view(records.Rest(entries[i])));
+        if (it != begun.end() && (it->second & bit(i))) entries[i].catchAll = true;
+    }
 }
 
 QDate SkkDate(const QString& line) {
@@ -187,6 +230,151 @@ QDate SkkDate(const QString& line) {
     if (open < 0 || close <= open) return {};
     return QLocale::c().toDate(line.mid(open + 1, close - open - 1).simplified(),
                                QStringLiteral("dd MMM yyyy"));
+}
+
+// What an SKK dictionary, or one stretch of its whole lines, gave (lines counted from the
+// stretch's first).
+struct SkkReading {
+    PostcodeRecordsPacked records;
+    std::vector<uint8_t> prefectures;  // each record's index in Prefectures()
+    QDate date;
+    bool dated = false;  // a Time-stamp line was seen (its date may still be invalid)
+    int skippedLines = 0;
+    qsizetype firstSkippedLine = 0;
+    qsizetype lines = 0;
+    QString error;
+    void Skip(qsizetype line) {
+        if (skippedLines++ == 0) firstSkippedLine = line;
+    }
+};
+
+SkkReading ReadSkkStretch(QByteArrayView bytes, bool offices) {
+    SkkReading r;
+    EucJis2004Decoder decoder;
+    QString text;
+    if (!decoder.Valid() || !decoder.DecodeLines(bytes, text)) {
+        r.error = QStringLiteral("EUC-JIS-2004 の文字を読む手段がありません");
+        return r;
+    }
+    const std::vector<QString>& prefectureNames = Prefectures();
+    const qsizetype lines = text.count(u'\n') + 1;
+    r.records.entries.reserve(size_t(lines));
+    r.records.text.reserve(size_t(text.size()));
+    r.prefectures.reserve(size_t(lines));
+    qsizetype number = 0;
+    QString joined;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        ++number;
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.isEmpty()) continue;
+        if (line.startsWith(u";;")) {
+            if (line.contains(u"Time-stamp:")) {
+                r.date = SkkDate(line.toString());
+                r.dated = true;
+            }
+            continue;
+        }
+        const qsizetype blank = line.indexOf(u' ');
+        if (blank < 0 || !SevenDigits(line.left(blank)) || !line.endsWith(u'/') ||
+            line.mid(blank + 1, 1) != u"/") {
+            r.Skip(number);
+            continue;
+        }
+        uint32_t code = 0;
+        for (QChar c : line.left(blank)) code = code * 10 + uint32_t(c.unicode() - u'0');
+        const qsizetype inner = line.size() - blank - 3;
+        bool any = false, damaged = false;
+        for (QStringView entry :
+             QStringTokenizer(inner > 0 ? line.sliced(blank + 2, inner) : QStringView(), u'/',
+                              Qt::SkipEmptyParts)) {
+            any = true;
+            QStringView address = entry, office;
+            if (offices) {
+                const qsizetype at = entry.indexOf(u" @ ");
+                if (at <= 0) {
+                    damaged = true;
+                    continue;
+                }
+                office = entry.left(at);
+                address = entry.sliced(at + 3);
+            } else if (const qsizetype join = address.indexOf(u"）（"); join > 0) {
+                // "名駅ミッドランドスクエア高層棟）（１階" is Japan Post's "...高層棟（１階）".
+                joined.clear();
+                joined.append(address.left(join)).append(u'（');
+                joined.append(address.sliced(join + 2)).append(u'）');
+                address = joined;
+            }
+            const int pref = PrefectureIndex(address);
+            if (pref < 0) {
+                damaged = true;
+                continue;
+            }
+            const QString& prefecture = prefectureNames[size_t(pref)];
+            r.records.Add(code, prefecture, address.sliced(prefecture.size()), office);
+            r.prefectures.push_back(uint8_t(pref));
+        }
+        if (!any || damaged) r.Skip(number);
+    }
+    r.lines = text.endsWith(u'\n') ? number - 1 : number;  // no line after the last LF
+    return r;
+}
+
+// The dictionaries are read in stretches of whole lines side by side; below this size a file
+// is one stretch.
+constexpr qsizetype kSkkStretchBytes = 512 << 10;
+
+// An SKK dictionary read in stretches side by side.
+SkkReading ReadSkk(const QByteArray& bytes, bool offices) {
+    // Whole lines each: a stretch ends just after an LF.
+    const qsizetype count = std::clamp<qsizetype>(
+        bytes.size() / kSkkStretchBytes, 1,
+        std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 4));
+    std::vector<QByteArrayView> stretches;
+    qsizetype start = 0;
+    for (qsizetype k = 1; k <= count && start < bytes.size(); ++k) {
+        qsizetype end = bytes.size();
+        if (k < count) {
+            const qsizetype lf = bytes.indexOf('\n', std::max(start, bytes.size() * k / count));
+            if (lf >= 0) end = lf + 1;
+        }
+        stretches.push_back(QByteArrayView(bytes).sliced(start, end - start));
+        start = end;
+    }
+    if (stretches.empty()) stretches.push_back(QByteArrayView(bytes));
+    std::vector<SkkReading> read(stretches.size());
+    {
+        std::vector<std::thread> others;
+        others.reserve(stretches.size());
+        for (size_t k = 1; k < stretches.size(); ++k) {
+            try {
+                others.emplace_back([&, k] { read[k] = ReadSkkStretch(stretches[k], offices); });
+            } catch (const std::system_error&) {  // no thread to be had: read it here
+                read[k] = ReadSkkStretch(stretches[k], offices);
+            }
+        }
+        read[0] = ReadSkkStretch(stretches[0], offices);
+        for (std::thread& t : others) t.join();
+    }
+
+    SkkReading r = std::move(read[0]);
+    if (!r.error.isEmpty()) return r;
+    for (size_t k = 1; k < read.size(); ++k) {
+        SkkReading& part = read[k];
+        if (!part.error.isEmpty()) return std::move(part);
+        if (part.skippedLines > 0 && r.skippedLines == 0)
+            r.firstSkippedLine = r.lines + part.firstSkippedLine;
+        r.skippedLines += part.skippedLines;
+        if (part.dated) {  // the last one counts
+            r.date = part.date;
+            r.dated = true;
+        }
+        r.records.Append(part.records);
+        r.prefectures.insert(r.prefectures.end(), part.prefectures.begin(), part.prefectures.end());
+        r.lines += part.lines;
+    }
+    if (!offices) MarkSkkCatchAlls(r.records, r.prefectures);
+    if (r.records.entries.empty()) r.error = QStringLiteral("郵便番号がありません");
+    return r;
 }
 
 // --- the compact copies
@@ -223,10 +411,9 @@ bool WriteCache(const QString& path, const QByteArray& stamp, const PostcodeTabl
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     const uint32_t length = uint32_t(stamp.size());
-    QByteArray out(reinterpret_cast<const char*>(&length), sizeof length);
-    out += stamp;
-    out += table.ToBytes();
-    if (f.write(out) != out.size()) {
+    const QByteArray bytes = table.ToBytes();
+    if (f.write(reinterpret_cast<const char*>(&length), sizeof length) != sizeof length ||
+        f.write(stamp) != stamp.size() || f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
     }
@@ -307,17 +494,26 @@ Built BuildFromJapanPost(const QStringList& files) {
 }
 
 std::shared_ptr<PostcodeTable> BuildFromSkk(const PostcodeLocations& where) {
-    std::vector<PostcodeRecordIn> all;
-    QDate date;
-    for (const auto& [path, offices] :
-         {std::pair{where.skkTowns, false}, std::pair{where.skkOffices, true}}) {
-        if (path.isEmpty() || !QFileInfo::exists(path)) continue;
-        PostcodeReading r = ReadSkkZipcode(ReadWhole(path), offices);
-        if (r.date.isValid() && (!date.isValid() || r.date > date)) date = r.date;
-        std::move(r.records.begin(), r.records.end(), std::back_inserter(all));
+    auto read = [](const QString& path, bool offices) {
+        if (path.isEmpty() || !QFileInfo::exists(path)) return SkkReading();
+        return ReadSkk(ReadWhole(path), offices);
+    };
+    // The businesses are read beside the towns.
+    SkkReading offices;
+    std::thread reading;
+    try {
+        reading = std::thread([&] { offices = read(where.skkOffices, true); });
+    } catch (const std::system_error&) {  // no thread to be had: read them here
+        offices = read(where.skkOffices, true);
     }
-    if (all.empty()) return nullptr;
-    return std::make_shared<PostcodeTable>(std::move(all), date);
+    SkkReading towns = read(where.skkTowns, false);
+    if (reading.joinable()) reading.join();
+    QDate date;
+    for (const SkkReading* r : {&towns, &offices})
+        if (r->date.isValid() && (!date.isValid() || r->date > date)) date = r->date;
+    towns.records.Append(offices.records);
+    if (towns.records.entries.empty()) return nullptr;
+    return std::make_shared<PostcodeTable>(towns.records, date);
 }
 
 // Which files the user loaded, one path a line, kept beside their copy.
@@ -337,58 +533,26 @@ bool WriteText(const QString& path, const QString& text) {
 }  // namespace
 
 PostcodeReading ReadSkkZipcode(const QByteArray& bytes, bool offices) {
+    SkkReading packed = ReadSkk(bytes, offices);
     PostcodeReading r;
-    EucJis2004Decoder decoder;
-    if (!decoder.Valid()) {
-        r.error = QStringLiteral("EUC-JIS-2004 の文字を読む手段がありません");
-        return r;
+    r.date = packed.date;
+    r.skippedLines = packed.skippedLines;
+    r.firstSkippedLine = packed.firstSkippedLine;
+    r.error = packed.error;
+    r.records.reserve(packed.records.entries.size());
+    const std::u16string& text = packed.records.text;
+    auto part = [&text](uint32_t offset, uint32_t length) {
+        return QString::fromUtf16(text.data() + offset, qsizetype(length));
+    };
+    for (const PostcodeRecordsPacked::Entry& e : packed.records.entries) {
+        PostcodeRecordIn rec;
+        rec.postcode = QStringLiteral("%1").arg(e.code, 7, 10, QLatin1Char('0'));
+        rec.prefecture = part(e.offset, e.prefLength);
+        rec.rest = part(e.offset + e.prefLength, e.restLength);
+        rec.office = part(e.offset + e.prefLength + e.restLength, e.officeLength);
+        rec.catchAll = e.catchAll;
+        r.records.push_back(std::move(rec));
     }
-    QString text;
-    ForEachLine(bytes, [&](qsizetype number, QByteArrayView line) {
-        if (line.isEmpty()) return;
-        if (line.startsWith(";;")) {
-            if (line.contains("Time-stamp:") && decoder.Decode(line, text)) r.date = SkkDate(text);
-            return;
-        }
-        if (!decoder.Decode(line, text)) return Skip(r, number);
-        const qsizetype blank = text.indexOf(u' ');
-        const QStringView code = QStringView(text).left(blank);
-        if (blank < 0 || !SevenDigits(code) || !text.endsWith(u'/') ||
-            text.mid(blank + 1, 1) != u"/")
-            return Skip(r, number);
-        const QStringList entries =
-            text.mid(blank + 2, text.size() - blank - 3).split(u'/', Qt::SkipEmptyParts);
-        if (entries.isEmpty()) return Skip(r, number);
-        bool damaged = false;
-        for (const QString& entry : entries) {
-            PostcodeRecordIn rec;
-            rec.postcode = code.toString();
-            QString address = entry;
-            if (offices) {
-                const qsizetype at = entry.indexOf(u" @ ");
-                if (at <= 0) {
-                    damaged = true;
-                    continue;
-                }
-                rec.office = entry.left(at);
-                address = entry.mid(at + 3);
-            } else if (const qsizetype join = address.indexOf(u"）（"); join > 0) {
-                // "名駅ミッドランドスクエア高層棟）（１階" is Japan Post's "...高層棟（１階）".
-                address = address.left(join) + u'（' + address.mid(join + 2) + u'）';
-            }
-            const qsizetype pref = PrefectureLength(address);
-            if (pref == 0) {
-                damaged = true;
-                continue;
-            }
-            rec.prefecture = address.left(pref);
-            rec.rest = address.mid(pref);
-            r.records.push_back(std::move(rec));
-        }
-        if (damaged) Skip(r, number);
-    });
-    if (!offices) MarkSkkCatchAlls(r.records);
-    if (r.records.empty() && r.error.isEmpty()) r.error = QStringLiteral("郵便番号がありません");
     return r;
 }
 
@@ -468,7 +632,49 @@ PostcodeLocations DefaultPostcodeLocations() {
 QString SkkCacheName() { return QStringLiteral("postcodes-skk.cache"); }
 QString ImportedCacheName() { return QStringLiteral("postcodes-japanpost.cache"); }
 
-PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
+namespace {
+
+// The copies being written after their table was handed out. The object lives until the
+// program's end, which waits for them.
+class CopyWriters {
+public:
+    CopyWriters() = default;
+    CopyWriters(const CopyWriters&) = delete;
+    CopyWriters& operator=(const CopyWriters&) = delete;
+    ~CopyWriters() { Wait(); }
+    void Start(const std::function<void()>& write) {
+        const std::lock_guard lock(mutex_);
+        try {
+            threads_.emplace_back(write);
+        } catch (const std::system_error&) {  // no thread to be had: written now
+            write();
+        }
+    }
+    void Wait() {
+        std::vector<std::thread> running;
+        {
+            const std::lock_guard lock(mutex_);
+            running.swap(threads_);
+        }
+        for (std::thread& t : running) t.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+
+CopyWriters& Writers() {
+    static CopyWriters writers;
+    return writers;
+}
+
+}  // namespace
+
+void WaitForPostcodeCopies() { Writers().Wait(); }
+
+PostcodeData OpenPostcodeTable(const PostcodeLocations& where, CopyWriting writing) {
+    WaitForPostcodeCopies();
     PostcodeData data;
     const QDir folder(where.dataFolder);
     QString trouble;
@@ -511,7 +717,14 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
         if (!where.dataFolder.isEmpty()) table = ReadCache(cache, &stamp);
         if (!table) {
             table = BuildFromSkk(where);
-            if (table && !where.dataFolder.isEmpty()) WriteCache(cache, stamp, *table);
+            if (table && !where.dataFolder.isEmpty()) {
+                if (writing == CopyWriting::InBackground) {
+                    std::shared_ptr<const PostcodeTable> kept = table;
+                    Writers().Start([cache, stamp, kept] { WriteCache(cache, stamp, *kept); });
+                } else {
+                    WriteCache(cache, stamp, *table);
+                }
+            }
 #if defined(__GLIBC__)
             // Reading the dictionaries takes several times the table's memory for a moment;
             // it goes back to the system rather than staying with the process.
@@ -530,6 +743,7 @@ PostcodeData OpenPostcodeTable(const PostcodeLocations& where) {
 }
 
 PostcodeImport ImportJapanPostFiles(const QStringList& files, const PostcodeLocations& where) {
+    WaitForPostcodeCopies();
     PostcodeImport result;
     if (files.isEmpty()) {
         result.message = QStringLiteral("読み込むファイルがありません。");
@@ -558,6 +772,32 @@ PostcodeImport ImportJapanPostFiles(const QStringList& files, const PostcodeLoca
     if (!b.message.isEmpty()) text += u'\n' + b.message;
     result.message = text;
     return result;
+}
+
+SharedPostcodeTable::SharedPostcodeTable(std::function<PostcodeData()> open)
+    : open_(std::move(open)) {}
+
+std::shared_ptr<const PostcodeTable> SharedPostcodeTable::Table() {
+    if (!table_) {
+        PostcodeData data = open_ ? open_() : PostcodeData();
+        table_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+        message_ = std::move(data.message);
+    }
+    return table_;
+}
+
+QString SharedPostcodeTable::TakeNotice(const QString& otherwise) {
+    const bool empty = Table()->Empty();
+    if (told_) return {};
+    const QString notice = !message_.isEmpty() ? message_ : empty ? otherwise : QString();
+    if (!notice.isEmpty()) told_ = true;
+    return notice;
+}
+
+void SharedPostcodeTable::Replace(PostcodeData data) {
+    table_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+    message_ = std::move(data.message);
+    told_ = false;
 }
 
 }  // namespace yorimaru

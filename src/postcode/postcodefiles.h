@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,11 +49,46 @@ struct PostcodeData {
     QString message;  // e.g. that there is no data at all
 };
 
+// How OpenPostcodeTable keeps a copy it had to make: written before it returns, or on a thread
+// of its own after the table is handed out, so that the first lookup need not wait for it.
+// A copy is written whole or not at all (QSaveFile) either way.
+enum class CopyWriting { BeforeReturning, InBackground };
+
 // Opens the table: the user's loaded Japan Post data if there is one, else the skkdic-extra
 // files. Each is read from its compact copy in the data folder when that copy is whole and
 // belongs to the same source files; a missing, damaged or stale copy is made again. Without any
-// data the table is empty and `message` says so.
-PostcodeData OpenPostcodeTable(const PostcodeLocations& where);
+// data the table is empty and `message` says so. It first waits for the copies still being
+// written.
+PostcodeData OpenPostcodeTable(const PostcodeLocations& where,
+                               CopyWriting writing = CopyWriting::BeforeReturning);
+// Returns when the copies that OpenPostcodeTable left to be written are written; the program's
+// end waits for them too.
+void WaitForPostcodeCopies();
+
+// The program's one postcode table, shared by its windows: opened through `open` the first time
+// one of them needs it (so a start without postcode items never reads the data) and kept until
+// Replace puts another in its place. What the opening has to tell the user is told once in the
+// program's run, by whichever window asks first.
+class SharedPostcodeTable {
+public:
+    explicit SharedPostcodeTable(std::function<PostcodeData()> open);
+
+    // The table, opened at the first call; never null (empty without data).
+    std::shared_ptr<const PostcodeTable> Table();
+    bool Opened() const { return bool(table_); }
+    // The opening's message (e.g. that there is no data), or `otherwise` when the table is empty
+    // and the opening said nothing; empty when there is nothing to say or it has been said.
+    // Opens the table if it is not open yet.
+    QString TakeNotice(const QString& otherwise = {});
+    // The data the user loaded: every later Table() gives it, and its opening is told afresh.
+    void Replace(PostcodeData data);
+
+private:
+    std::function<PostcodeData()> open_;
+    std::shared_ptr<const PostcodeTable> table_;
+    QString message_;
+    bool told_ = false;
+};
 
 // Reads Japan Post's files (the towns, and the businesses if given) into one table and keeps its
 // compact copy in the data folder, where OpenPostcodeTable will find it from now on. The date

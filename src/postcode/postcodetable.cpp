@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace yorimaru {
 
@@ -72,12 +73,31 @@ private:
 
 }  // namespace
 
-PostcodeTable::PostcodeTable(std::vector<PostcodeRecordIn> records, QDate date) : date_(date) {
-    // By postcode, the data's order kept among the towns of one postcode.
-    std::vector<std::pair<uint32_t, size_t>> order;
-    order.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        const QString& p = records[i].postcode;
+void PostcodeRecordsPacked::Add(uint32_t code, QStringView prefecture, QStringView rest,
+                                QStringView office, bool catchAll) {
+    entries.push_back(Entry{code, uint32_t(text.size()), uint32_t(prefecture.size()),
+                            uint32_t(rest.size()), uint32_t(office.size()), catchAll});
+    for (QStringView part : {prefecture, rest, office})
+        text.append(reinterpret_cast<const char16_t*>(part.utf16()), size_t(part.size()));
+}
+
+void PostcodeRecordsPacked::Append(const PostcodeRecordsPacked& more) {
+    const uint32_t shift = uint32_t(text.size());
+    entries.reserve(entries.size() + more.entries.size());
+    for (Entry e : more.entries) {
+        e.offset += shift;
+        entries.push_back(e);
+    }
+    text += more.text;
+}
+
+namespace {
+
+PostcodeRecordsPacked Packed(const std::vector<PostcodeRecordIn>& records) {
+    PostcodeRecordsPacked packed;
+    packed.entries.reserve(records.size());
+    for (const PostcodeRecordIn& in : records) {
+        const QString& p = in.postcode;
         if (p.size() != 7) continue;
         uint32_t code = 0;
         bool ok = true;
@@ -85,28 +105,43 @@ PostcodeTable::PostcodeTable(std::vector<PostcodeRecordIn> records, QDate date) 
             ok = ok && c >= u'0' && c <= u'9';
             code = code * 10 + uint32_t(c.unicode() - u'0');
         }
-        if (ok) order.emplace_back(code, i);
+        if (ok) packed.Add(code, in.prefecture, in.rest, in.office, in.catchAll);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return packed;
+}
+
+}  // namespace
+
+PostcodeTable::PostcodeTable(const std::vector<PostcodeRecordIn>& records, QDate date)
+    : PostcodeTable(Packed(records), date) {}
+
+PostcodeTable::PostcodeTable(const PostcodeRecordsPacked& records, QDate date) : date_(date) {
+    // By postcode, the data's order kept among the towns of one postcode.
+    const std::vector<PostcodeRecordsPacked::Entry>& in = records.entries;
+    std::vector<uint32_t> order(in.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    auto byCode = [&in](uint32_t a, uint32_t b) { return in[a].code < in[b].code; };
+    if (!std::is_sorted(order.begin(), order.end(), byCode))
+        std::stable_sort(order.begin(), order.end(), byCode);
+    // Each text is cut to what a record can hold.
+    auto cut = [](uint32_t length) { return std::min<uint32_t>(length, 0xffff); };
+    size_t textSize = 0;
+    for (const auto& e : in)
+        textSize += cut(e.prefLength) + cut(e.restLength) + cut(e.officeLength);
+    text_.reserve(textSize);
     records_.reserve(order.size());
-    for (const auto& [code, index] : order) {
-        const PostcodeRecordIn& in = records[index];
-        const qsizetype pref = std::min<qsizetype>(in.prefecture.size(), 0xffff);
-        const qsizetype rest = std::min<qsizetype>(in.rest.size(), 0xffff);
-        const qsizetype office = std::min<qsizetype>(in.office.size(), 0xffff);
-        Record r{code,
-                 uint32_t(text_.size()),
-                 uint16_t(pref),
-                 uint16_t(rest),
-                 uint16_t(office),
-                 uint16_t(in.catchAll && in.office.isEmpty() ? kCatchAll : 0)};
-        text_.append(reinterpret_cast<const char16_t*>(in.prefecture.utf16()), size_t(pref));
-        text_.append(reinterpret_cast<const char16_t*>(in.rest.utf16()), size_t(rest));
-        text_.append(reinterpret_cast<const char16_t*>(in.office.utf16()), size_t(office));
-        records_.push_back(r);
+    const char16_t* const from = records.text.data();
+    for (const uint32_t index : order) {
+        const PostcodeRecordsPacked::Entry& e = in[index];
+        const uint32_t pref = cut(e.prefLength), rest = cut(e.restLength),
+                       office = cut(e.officeLength);
+        records_.push_back(Record{e.code, uint32_t(text_.size()), uint16_t(pref), uint16_t(rest),
+                                  uint16_t(office),
+                                  uint16_t(e.catchAll && e.officeLength == 0 ? kCatchAll : 0)});
+        text_.append(from + e.offset, pref);
+        text_.append(from + e.offset + e.prefLength, rest);
+        text_.append(from + e.offset + e.prefLength + e.restLength, office);
     }
-    text_.shrink_to_fit();
     BuildKeys();
 }
 
@@ -114,18 +149,55 @@ void PostcodeTable::BuildKeys() {
     keys_.clear();
     keyText_.clear();
     longestKey_ = 0;
+    size_t textSize = 0;
+    for (const Record& r : records_)
+        if (r.officeLength == 0) textSize += r.restLength;
+    keyText_.reserve(textSize);  // MatchForm never lengthens a text
+    std::vector<Key> keys;
+    keys.reserve(records_.size());
     for (size_t i = 0; i < records_.size(); ++i) {
         const Record& r = records_[i];
         if (r.officeLength != 0) continue;
-        const QString key = MatchForm(View(text_, r.textOffset + r.prefLength, r.restLength));
-        if (key.isEmpty()) continue;
-        keys_.push_back(Key{uint32_t(keyText_.size()), uint32_t(key.size()), uint32_t(i)});
-        keyText_.append(reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size()));
-        longestKey_ = std::max(longestKey_, uint32_t(key.size()));
+        const size_t start = keyText_.size();
+        AppendMatchForm(View(text_, r.textOffset + r.prefLength, r.restLength), keyText_);
+        const uint32_t length = uint32_t(keyText_.size() - start);
+        if (length == 0) continue;
+        keys.push_back(Key{uint32_t(start), length, uint32_t(i)});
+        longestKey_ = std::max(longestKey_, length);
     }
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [this](const Key& a, const Key& b) { return KeyText(a) < KeyText(b); });
-    keys_.shrink_to_fit();
+    // In key text order, the records' order kept among equal keys. The first eight
+    // characters, packed into two numbers, decide most comparisons (no key holds U+0000, so a
+    // shorter key packed with zeros comes first, as it should).
+    struct Sorting {
+        uint64_t head[2];
+        uint32_t key;
+    };
+    std::vector<Sorting> sorting;
+    sorting.reserve(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        Sorting s{{0, 0}, uint32_t(k)};
+        for (uint32_t c = 0; c < 8; ++c)
+            s.head[c / 4] =
+                (s.head[c / 4] << 16) | (c < keys[k].length ? keyText_[keys[k].offset + c] : 0u);
+        sorting.push_back(s);
+    }
+    std::sort(sorting.begin(), sorting.end(), [&](const Sorting& a, const Sorting& b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        const Key& x = keys[a.key];
+        const Key& y = keys[b.key];
+        if (x.length > 8 && y.length > 8) {
+            const int c =
+                std::u16string_view(keyText_.data() + x.offset + 8, x.length - 8)
+                    .compare(std::u16string_view(keyText_.data() + y.offset + 8, y.length - 8));
+            if (c != 0) return c < 0;
+        } else if (x.length != y.length) {
+            return x.length < y.length;  // the same first eight: the shorter is a prefix
+        }
+        return a.key < b.key;
+    });
+    keys_.reserve(keys.size());
+    for (const Sorting& s : sorting) keys_.push_back(keys[s.key]);
     keyText_.shrink_to_fit();
 }
 
@@ -241,6 +313,10 @@ qsizetype PostcodeTable::TownEnd(QStringView postcode, QStringView address) cons
 
 QByteArray PostcodeTable::ToBytes() const {
     QByteArray out;
+    out.reserve(qsizetype(sizeof kMagic + sizeof kFormatVersion + sizeof(int64_t) +
+                          4 * sizeof(uint64_t) + sizeof longestKey_ +
+                          records_.size() * sizeof(Record) + text_.size() * 2 +
+                          keys_.size() * sizeof(Key) + keyText_.size() * 2 + sizeof(uint64_t)));
     out.append(kMagic, sizeof kMagic);
     Append(out, kFormatVersion);
     Append(out, int64_t(date_.isValid() ? date_.toJulianDay() : 0));

@@ -40,13 +40,37 @@ struct PostcodeRecordIn {
     bool catchAll = false;
 };
 
+// Many records in one piece, as a reader of large data gathers them: their texts one after
+// another in one buffer. A table made from them is the one that the same records given as
+// PostcodeRecordIn make.
+struct PostcodeRecordsPacked {
+    struct Entry {
+        uint32_t code;    // the seven digits as a number
+        uint32_t offset;  // into text: the prefecture, the rest, the office's name
+        uint32_t prefLength, restLength, officeLength;
+        bool catchAll;
+    };
+    std::vector<Entry> entries;
+    std::u16string text;
+
+    void Add(uint32_t code, QStringView prefecture, QStringView rest, QStringView office = {},
+             bool catchAll = false);
+    // `more`'s records after these.
+    void Append(const PostcodeRecordsPacked& more);
+    QStringView Rest(const Entry& e) const {
+        return QStringView(text.data() + e.offset + e.prefLength, qsizetype(e.restLength));
+    }
+};
+
 // The postcode table: every postcode to its towns or its business, and every town to its
 // postcodes. Made once from the data and then only read; a table without data answers every
 // lookup with nothing and says so through Empty().
 class PostcodeTable {
 public:
     PostcodeTable() = default;
-    explicit PostcodeTable(std::vector<PostcodeRecordIn> records, QDate date = {});
+    // Records whose postcode is not seven digits are left out.
+    explicit PostcodeTable(const std::vector<PostcodeRecordIn>& records, QDate date = {});
+    explicit PostcodeTable(const PostcodeRecordsPacked& records, QDate date = {});
 
     bool Empty() const { return records_.empty(); }
     size_t Size() const { return records_.size(); }

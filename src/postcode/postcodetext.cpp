@@ -31,6 +31,11 @@ char16_t MatchChar(char16_t u) {
 
 }  // namespace
 
+void AppendMatchForm(QStringView text, std::u16string& out) {
+    for (const QChar c : text)
+        if (const char16_t m = MatchChar(c.unicode())) out.push_back(m);
+}
+
 QString MatchForm(QStringView text, std::vector<qsizetype>* ends) {
     QString out;
     out.reserve(text.size());
@@ -64,10 +69,18 @@ const std::vector<QString>& Prefectures() {
     return names;
 }
 
+int PrefectureIndex(QStringView text) {
+    if (text.isEmpty()) return -1;
+    const std::vector<QString>& names = Prefectures();
+    // The first character rules out all but a few (no name begins another).
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].front() == text.front() && text.startsWith(names[i])) return int(i);
+    return -1;
+}
+
 qsizetype PrefectureLength(QStringView text) {
-    for (const QString& p : Prefectures())
-        if (text.startsWith(p)) return p.size();
-    return 0;
+    const int i = PrefectureIndex(text);
+    return i < 0 ? 0 : Prefectures()[size_t(i)].size();
 }
 
 bool IsKanjiNumeral(QChar c) { return QStringView(u"〇一二三四五六七八九十百千").contains(c); }

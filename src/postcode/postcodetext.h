@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 namespace yorimaru {
@@ -14,11 +15,15 @@ namespace yorimaru {
 // With `ends`, ends[i] is the index in `text` just past the character that gave the i-th
 // character of the result, so that a prefix of the result maps back to a prefix of the text.
 QString MatchForm(QStringView text, std::vector<qsizetype>* ends = nullptr);
+// MatchForm(text) added to the end of `out`.
+void AppendMatchForm(QStringView text, std::u16string& out);
 
 // The 47 prefectures in Japan Post's order (北海道 ... 沖縄県).
 const std::vector<QString>& Prefectures();
 // The length of the prefecture that `text` begins with (in MatchForm), 0 when none.
 qsizetype PrefectureLength(QStringView text);
+// Which of Prefectures() `text` begins with, -1 when none.
+int PrefectureIndex(QStringView text);
 
 // The value of a kanji numeral (〇一二三四五六七八九 with 十百千, "二十一" 21, "百二" 102,
 // "二〇一" 201); -1 when `text` is empty or holds another character.

@@ -33,16 +33,18 @@ PostcodeData SmallData() {
 
 // A design whose item 3 holds the postcode and item 5 住所1.
 struct PostcodeLookupTest : TextEditFixture {
-    int opened = 0;  // how often the dialog asked for the table
+    int opened = 0;  // how often the table was opened
     std::function<PostcodeData()> source = [] { return SmallData(); };
+    // The program's table, as the main window hands it to the dialog.
+    SharedPostcodeTable postcodes{[this] {
+        ++opened;
+        return source();
+    }};
     TextEditDialog& OpenWithRoles() {
         app.Design.Roles[3] = ItemRole::Postcode;
         app.Design.Roles[5] = ItemRole::Address1;
         TextEditDialog& d = Open();
-        d.OpenPostcodes = [this] {
-            ++opened;
-            return source();
-        };
+        d.Postcodes = &postcodes;
         return d;
     }
     // The next choice picks entry `row` with OK and notes what it offered.
@@ -143,6 +145,39 @@ TEST_F(PostcodeLookupTest, WithoutDataItIsSaidOnceAndNothingChanges) {
     EXPECT_EQ(modals.beeps, 1);
     EXPECT_EQ(Box(5)->text(), QStringLiteral("霞が関"));
     EXPECT_EQ(Box(3)->text(), QStringLiteral("1000013"));
+}
+
+// The notice belongs to the program's run: a second dialog over the same table only beeps.
+TEST_F(PostcodeLookupTest, WithoutDataASecondDialogDoesNotSayItAgain) {
+    source = [] { return PostcodeData(); };  // no data, and the opening says nothing
+    OpenWithRoles();
+    Type(3, QStringLiteral("1000013"));
+    Click(Button("cmdAddressFromPostcode"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("郵便番号データがありません"));
+    EXPECT_EQ(modals.beeps, 0);
+    dialog.reset();
+    OpenWithRoles();
+    Type(5, QStringLiteral("霞が関"));
+    Click(Button("cmdPostcodeFromAddress"));
+    Type(3, QStringLiteral("1000013"));
+    Click(Button("cmdAddressFromPostcode"));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(modals.beeps, 2);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Box(5)->text(), QStringLiteral("霞が関"));
+}
+
+// A dialog that is given no table finds nothing and says nothing of a table it cannot have.
+TEST_F(PostcodeLookupTest, ADialogWithoutTheProgramsTableOnlyBeeps) {
+    app.Design.Roles[3] = ItemRole::Postcode;
+    app.Design.Roles[5] = ItemRole::Address1;
+    Open();
+    Type(3, QStringLiteral("1000013"));
+    Click(Button("cmdAddressFromPostcode"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(modals.beeps, 1);
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(PostcodeLookupTest, NoButtonsWithoutThePostcodeAndAddressRoles) {

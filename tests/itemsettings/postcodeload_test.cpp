@@ -1,15 +1,19 @@
 // その他 > 郵便番号データの読み込み: Japan Post's files chosen in the open dialog become the table
-// of the main window's barcodes, and the user is told what was read or why nothing was.
+// of the main window's barcodes, and the user is told what was read or why nothing was. And the
+// window's one table: opened when a postcode feature first needs it, shared by the dialogs.
 
 #include "fixture.h"
 
 #include "document/itemdraw.h"
 #include "platform/commondialog.h"
 #include "postcode/postcodefiles.h"
+#include "postcode/postcodetable.h"
+#include "ui/input/texteditdialog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -90,10 +94,38 @@ TEST_F(PostcodeLoadTest, TheChosenFilesAreReadAndTheNextDrawingUsesThem) {
                                    "utf_ken_all.csv の 1 行を読み飛ばしました (最初は 4 行目).\n"
                                    "JIGYOSYO.CSV の 1 行を読み飛ばしました (最初は 2 行目)."),
                     MsgButtons::Ok, MsgIcon::Information, 0, kAppName}));
-    // The cached table was dropped: the drawing after the load opened the new one.
-    EXPECT_EQ(opened, before + 1);
+    // The window's table is the loaded one, not read again; later opens find it too.
+    EXPECT_EQ(opened, before);
+    EXPECT_EQ(main->Postcodes().Table()->DataDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(main->Postcodes().Table()->Find(u"1000001").size(), 1u);
     EXPECT_EQ(OpenPostcodeTable(where).table->DataDate(), QDate(2026, 11, 30));
     EXPECT_EQ(busy.depth, 0);
+}
+
+// After the load the item input's lookup finds the loaded towns, and the window does not open
+// the table again for it.
+TEST_F(PostcodeLoadTest, TheItemInputLooksUpInTheLoadedData) {
+    app.Design.Roles[3] = ItemRole::Postcode;
+    app.Design.Roles[5] = ItemRole::Address1;
+    Load(ScriptedCommonDialog::ChooseFiles({Copy("utf_ken_all.csv")}));
+    messages.shown.clear();
+    QString filled;
+    drivers.push_back([&filled](QDialog& d) {
+        auto* input = dynamic_cast<TextEditDialog*>(&d);
+        ASSERT_TRUE(input);
+        auto box = [input](int i) {
+            return input->findChild<QLineEdit*>(QStringLiteral("txtItemEdit_%1").arg(i));
+        };
+        box(3)->setText(QStringLiteral("100-0001"));
+        input->findChild<QPushButton*>(QStringLiteral("cmdAddressFromPostcode"))->click();
+        filled = box(5)->text();
+        input->reject();
+    });
+    const int before = opened;
+    main->OpenItemInput();
+    EXPECT_EQ(filled, QStringLiteral("東京都千代田区千代田"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(opened, before);
 }
 
 TEST_F(PostcodeLoadTest, WhatCannotBeReadIsToldAndTheTableKept) {
@@ -135,4 +167,124 @@ TEST_F(PostcodeLoadTest, CancellingTheDialogDoesNothing) {
     Load(ScriptedCommonDialog::Cancel());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(opened, before);
+}
+
+namespace {
+
+// The main window over the fixtures' skkdic-extra files, its table's opens counted.
+struct SharedPostcodeTest : SettingsFixture {
+    QTemporaryDir dir;
+    PostcodeLocations where;
+    int opened = 0;
+
+    void SetUp() override {
+        where.dataFolder = dir.filePath(QStringLiteral("data"));
+        where.skkTowns = QStringLiteral(YORIMARU_FIXTURES "/postcode/SKK-JISYO.zipcode");
+        where.skkOffices = QStringLiteral(YORIMARU_FIXTURES "/postcode/SKK-JISYO.office.zipcode");
+    }
+    std::function<PostcodeData()> Counting() {
+        return [this] {
+            ++opened;
+            return OpenPostcodeTable(where);
+        };
+    }
+    void WithoutData() {
+        where.skkTowns = dir.filePath(QStringLiteral("none.zipcode"));
+        where.skkOffices = dir.filePath(QStringLiteral("none.office.zipcode"));
+    }
+    void UsePostcodeRoles() {
+        app.Design.Roles[3] = ItemRole::Postcode;
+        app.Design.Roles[5] = ItemRole::Address1;
+    }
+    void DrawBarcode(int item) {
+        app.LabelSettings[0].Item[item] = 1;
+        app.LabelSettings[0].ItemDraw[item] = kDrawCustomerBarcode;
+    }
+    // 項目の入力 with postcode `typed` in item 3 and a click on `button`; what item 5 then holds.
+    QString LookUp(const char* button, const QString& typed) {
+        QString filled;
+        drivers.push_back([&filled, button, typed](QDialog& d) {
+            auto* input = dynamic_cast<TextEditDialog*>(&d);
+            ASSERT_TRUE(input);
+            auto box = [input](int i) {
+                return input->findChild<QLineEdit*>(QStringLiteral("txtItemEdit_%1").arg(i));
+            };
+            box(3)->setText(typed);
+            box(5)->setText(QStringLiteral("東京都千代田区霞が関1-3-2"));
+            input->findChild<QPushButton*>(QLatin1String(button))->click();
+            filled = box(5)->text();
+            input->reject();
+        });
+        main->OpenItemInput();
+        return filled;
+    }
+};
+
+}  // namespace
+
+// A start and its preview without any postcode item never read the data.
+TEST_F(SharedPostcodeTest, AStartWithoutPostcodeItemsDoesNotOpenTheTable) {
+    main = std::make_unique<MainWindow>(app, services);
+    main->OpenPostcodes = Counting();
+    ASSERT_TRUE(main->Load());
+    main->RefreshPreview();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(main->Postcodes().Opened());
+}
+
+// The preview's barcode opens the table; the item input, the item settings and the list dialog
+// then take the same one.
+TEST_F(SharedPostcodeTest, TheDialogsTakeTheTableThePreviewOpened) {
+    Start();
+    main->OpenPostcodes = Counting();
+    UsePostcodeRoles();
+    app.LabelTexts[0].ItemText[1] =
+        PadItemText(QStringLiteral("1000013 東京都千代田区霞が関1-3-2"));
+    DrawBarcode(1);
+    main->RefreshPreview();
+    ASSERT_EQ(opened, 1);
+    const std::shared_ptr<const PostcodeTable> table = main->Postcodes().Table();
+
+    EXPECT_EQ(LookUp("cmdAddressFromPostcode", QStringLiteral("1000001")),
+              QStringLiteral("東京都千代田区千代田1-3-2"));
+    QString note;
+    ItemSetting([&note](ItemSettingDialog& d) {
+        note = d.lblBarcodeNote->text();
+        d.reject();
+    });
+    // No note: the barcode was made from the table (without it the note says there is no data).
+    EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+    drivers.push_back([](QDialog& d) { d.reject(); });
+    main->PrintListCommand();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(main->Postcodes().Table(), table);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Without data the first postcode feature says so; the next dialogs do not say it again.
+TEST_F(SharedPostcodeTest, WithoutDataTheNoticeIsToldOnceAcrossDialogs) {
+    WithoutData();
+    Start();
+    main->OpenPostcodes = Counting();
+    UsePostcodeRoles();
+    EXPECT_EQ(LookUp("cmdAddressFromPostcode", QStringLiteral("1000001")),
+              QStringLiteral("東京都千代田区霞が関1-3-2"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("郵便番号データがありません")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(modals.beeps, 0);
+
+    EXPECT_EQ(LookUp("cmdPostcodeFromAddress", QString()),
+              QStringLiteral("東京都千代田区霞が関1-3-2"));
+    DrawBarcode(1);
+    main->RefreshPreview();
+    QString note;
+    ItemSetting([&note](ItemSettingDialog& d) {
+        note = d.lblBarcodeNote->text();
+        d.reject();
+    });
+    EXPECT_EQ(note, QStringLiteral("項目２: 郵便番号データがありません"));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(modals.beeps, 1);
+    EXPECT_EQ(opened, 1);
 }

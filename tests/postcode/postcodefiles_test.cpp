@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <map>
 
 namespace yorimaru {
 namespace {
@@ -70,6 +71,53 @@ TEST(SkkZipcode, ReadsTownsSeveralToACodeAndSkipsDamagedLines) {
     EXPECT_EQ(Lines(table.Find(u"1000000")),
               QStringList(QStringLiteral("1000000 東京都千代田区 (catch-all)")));
     EXPECT_TRUE(table.Find(u"1000099").empty());
+}
+
+// A dictionary of a few megabytes is read in stretches side by side: every line is read once,
+// in order, damaged lines are counted with their numbers in the whole file, and a catch-all
+// city is told by towns far from it.
+TEST(SkkZipcode, ALargeDictionaryReadsAsItsLinesDo) {
+    // The fixture's line "1000001 /東京都千代田区千代田/": its EUC-JIS-2004 address.
+    const QByteArray fixture = Bytes(Fixture("SKK-JISYO.zipcode"));
+    const qsizetype at = fixture.indexOf("\n1000001 ");
+    ASSERT_GE(at, 0);
+    const QByteArray town = fixture.mid(at + 9, fixture.indexOf('\n', at + 1) - at - 9);
+    const QByteArray city = town.left(town.size() - 7) + '/';  // "/東京都千代田区/"
+    ASSERT_TRUE(town.startsWith('/') && town.endsWith('/'));
+
+    QByteArray bytes = ";; Time-stamp: <04 May 2022>\n;; okuri-nasi entries.\n";
+    constexpr int kLines = 120000;  // about 3.5 MB
+    const std::map<int, QByteArray> damaged = {
+        {70001, "7070001 " + town.left(4) + "\xff\xfe/"},  // bytes of no character
+        {70002, "7070002 /\r"},                            // no address
+        {110000, "11100000 " + town},                      // eight digits
+    };
+    std::vector<QString> codes;
+    for (int i = 0; i < kLines; ++i) {
+        const QByteArray code = QByteArray::number(1000001 + i * 10);
+        if (const auto d = damaged.find(i); d != damaged.end()) {
+            bytes += d->second + '\n';
+            continue;
+        }
+        bytes += code + ' ' + town + (i % 3 == 0 ? "\r\n" : "\n");
+        codes.push_back(QString::fromLatin1(code));
+    }
+    bytes += "2999900 " + city + '\n';  // the city, whose towns are all above
+    codes.push_back(QStringLiteral("2999900"));
+
+    const PostcodeReading r = ReadSkkZipcode(bytes, false);
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(r.date, QDate(2022, 5, 4));
+    EXPECT_EQ(r.skippedLines, 3);
+    EXPECT_EQ(r.firstSkippedLine, 70001 + 3);  // two comment lines before the first entry
+    ASSERT_EQ(r.records.size(), codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) {
+        ASSERT_EQ(r.records[i].postcode, codes[i]) << i;
+        ASSERT_EQ(r.records[i].prefecture, QStringLiteral("東京都")) << i;
+        ASSERT_EQ(r.records[i].catchAll, i + 1 == codes.size()) << i;
+    }
+    EXPECT_EQ(r.records[0].rest, QStringLiteral("千代田区千代田"));
+    EXPECT_EQ(r.records.back().rest, QStringLiteral("千代田区"));
 }
 
 TEST(SkkZipcode, ReadsBusinessesWithTheirNames) {
@@ -225,6 +273,38 @@ struct PostcodeFolder : ::testing::Test {
     }
     QString Cache(const QString& name) const { return QDir(where.dataFolder).filePath(name); }
 };
+
+// The window's way: the copy is written after the table is handed out, whole, the same bytes
+// as before returning; the next open waits for it and answers from it.
+TEST_F(PostcodeFolder, ACopyWrittenAfterTheAnswerIsWholeAndUsedNextTime) {
+    const PostcodeData first = OpenPostcodeTable(where, CopyWriting::InBackground);
+    ASSERT_EQ(Lines(first.table->Find(u"9218046")).size(), 3);
+    // The same size and time but another postcode, while the copy may still be being written:
+    // the next open takes the copy, so it answers as before.
+    QByteArray changed = Bytes(where.skkTowns);
+    changed[changed.indexOf("1000001") + 6] = '9';
+    const QDateTime time = QFileInfo(where.skkTowns).lastModified();
+    Write(where.skkTowns, changed);
+    {
+        QFile f(where.skkTowns);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(OpenPostcodeTable(where).table->Find(u"1000001").size(), size_t(1));
+    const QByteArray copy = Bytes(Cache(SkkCacheName()));
+    // Nothing but the copy is left in the folder (no half-written file).
+    EXPECT_EQ(QDir(where.dataFolder).entryList(QDir::Files), QStringList{SkkCacheName()});
+    // A copy written before returning, from the same files, is the same.
+    Write(where.skkTowns, Bytes(Fixture("SKK-JISYO.zipcode")));
+    {
+        QFile f(where.skkTowns);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QFile::remove(Cache(SkkCacheName()));
+    OpenPostcodeTable(where);
+    EXPECT_EQ(Bytes(Cache(SkkCacheName())), copy);
+}
 
 TEST_F(PostcodeFolder, WithoutAnyDataTheTableIsEmptyAndSaysSo) {
     QFile::remove(where.skkTowns);

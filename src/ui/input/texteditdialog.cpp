@@ -218,25 +218,20 @@ void TextEditDialog::BuildPostcodeButtons() {
             &TextEditDialog::PostcodeFromAddress);
 }
 
-const PostcodeTable* TextEditDialog::Postcodes() {
-    if (!postcodes_) {
+std::shared_ptr<const PostcodeTable> TextEditDialog::LookupTable() {
+    std::shared_ptr<const PostcodeTable> table;
+    QString notice;
+    if (Postcodes) {
         BusyScope busy(Busy());
-        PostcodeData data =
-            OpenPostcodes ? OpenPostcodes() : OpenPostcodeTable(DefaultPostcodeLocations());
-        postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
-        if (postcodes_->Empty() && !data.message.isEmpty() && services_.messages) {
-            ShowMessage(*services_.messages, data.message);
-            postcodesTold_ = true;
-            return nullptr;
-        }
+        table = Postcodes->Table();
+        notice = Postcodes->TakeNotice(QStringLiteral("郵便番号データがありません"));
     }
-    if (!postcodes_->Empty()) return postcodes_.get();
-    if (!postcodesTold_ && services_.messages)
-        ShowMessage(*services_.messages, QStringLiteral("郵便番号データがありません"));
-    else if (services_.modals)
+    if (!notice.isEmpty() && services_.messages)
+        ShowMessage(*services_.messages, notice);
+    else if ((!table || table->Empty()) && services_.modals)
         services_.modals->Beep();
-    postcodesTold_ = true;
-    return nullptr;
+    if (!table || table->Empty()) return nullptr;
+    return table;
 }
 
 int TextEditDialog::Choose(const QString& prompt, const QStringList& entries) {
@@ -256,7 +251,7 @@ void TextEditDialog::AddressFromPostcode() {
         txtItemEdit[size_t(postcodeItem_)]->setFocus();
         return;
     }
-    const PostcodeTable* table = Postcodes();
+    const std::shared_ptr<const PostcodeTable> table = LookupTable();
     if (!table) return;
     const std::vector<PostcodeCandidate> found = table->Find(digits);
     if (found.empty()) {
@@ -291,7 +286,7 @@ void TextEditDialog::PostcodeFromAddress() {
         txtItemEdit[size_t(addressItem_)]->setFocus();
         return;
     }
-    const PostcodeTable* table = Postcodes();
+    const std::shared_ptr<const PostcodeTable> table = LookupTable();
     if (!table) return;
     const AddressMatch match = table->FindByAddress(address);
     if (match.candidates.empty()) {

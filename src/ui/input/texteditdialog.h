@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -54,9 +55,10 @@ public:
 
     void done(int result) override;
 
-    // Where the postcode lookups take their table from, asked the first time a lookup needs it
-    // (by default the program's data, OpenPostcodeTable). A table without data is told once.
-    std::function<PostcodeData()> OpenPostcodes;
+    // The program's postcode table (the main window's), which the lookups open the first time
+    // one needs it; its notice (that there is no data) is told once in the program's run.
+    // Without it the lookups find nothing.
+    SharedPostcodeTable* Postcodes = nullptr;
     // The lookups of the buttons in the 郵便番号 item's row (the design's roles say which items
     // hold the postcode and 住所1; without both there are no buttons): the 住所1 box gets the
     // town of the typed postcode in place of the town it began with (the rest, the number,
@@ -76,7 +78,8 @@ private:
     void TabChanged(int index);
     void ScrollIntoView(const QWidget* w);
     void BuildPostcodeButtons();
-    const PostcodeTable* Postcodes();
+    // The table of a lookup; null, after telling why, when there is no data.
+    std::shared_ptr<const PostcodeTable> LookupTable();
     int Choose(const QString& prompt, const QStringList& entries);
 
     App& app_;
@@ -103,8 +106,6 @@ private:
 
 private:
     int postcodeItem_ = -1, addressItem_ = -1;
-    std::shared_ptr<const PostcodeTable> postcodes_;
-    bool postcodesTold_ = false;
 };
 
 }  // namespace yorimaru

@@ -282,12 +282,9 @@ void MainWindow::RefreshPreview() {
 SheetView MainWindow::DocumentView() {
     SheetView view = SheetViewOf(app_);
     if (!HasBarcodeItem(app_)) return view;
-    if (!postcodes_) {
-        PostcodeData data = OpenPostcodes ? OpenPostcodes() : PostcodeData();
-        if (!data.message.isEmpty()) ShowMessage(*services_.messages, data.message);
-        postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
-    }
-    view.drawBarcode = BarcodeDrawer(postcodes_);
+    view.drawBarcode = BarcodeDrawer(postcodes_.Table());
+    if (const QString notice = postcodes_.TakeNotice(); !notice.isEmpty())
+        ShowMessage(*services_.messages, notice);
     return view;
 }
 

@@ -73,11 +73,16 @@ public:
     // has it), as an untitled document.
     void FileSampleClicked();
     QStringList SampleFolders = DefaultSampleFolders();
-    // Where the postcode table comes from (the barcode items, the item input's lookups, the item
-    // settings' barcode note): the program's data unless a test gives another.
+    // How the postcode table is opened (for the barcode items, the item input's lookups, the item
+    // settings' barcode note, the list dialog's check): the program's data unless a test gives
+    // another. Asked once, the first time one of them needs the table; see Postcodes().
+    // A copy it has to make is written after the table is handed out.
     std::function<PostcodeData()> OpenPostcodes = [] {
-        return OpenPostcodeTable(DefaultPostcodeLocations());
+        return OpenPostcodeTable(DefaultPostcodeLocations(), CopyWriting::InBackground);
     };
+    // The window's one postcode table, which it hands to every dialog it opens; replaced by
+    // 郵便番号データの読み込み.
+    SharedPostcodeTable& Postcodes() { return postcodes_; }
     // How "郵便番号データの読み込み" reads Japan Post's files and keeps their compact copy: into
     // the program's data folder unless a test gives another.
     std::function<PostcodeImport(const QStringList&)> ImportPostcodes = [](const QStringList& f) {
@@ -176,7 +181,8 @@ private:
     // barcode from the postcode table, opened the first time one is needed (without data the
     // user is told once and the item draws nothing).
     SheetView DocumentView();
-    std::shared_ptr<const PostcodeTable> postcodes_;
+    SharedPostcodeTable postcodes_{
+        [this] { return OpenPostcodes ? OpenPostcodes() : PostcodeData(); }};
 
     // --- members of the file commands
     void BuildFileMenu();

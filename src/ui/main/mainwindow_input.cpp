@@ -24,7 +24,7 @@ void MainWindow::InputGrid() {
 void MainWindow::OpenItemInput() {
     TextEditDialog dialog(
         app_, services_, [this] { RefreshPreview(); }, this);
-    dialog.OpenPostcodes = OpenPostcodes;
+    dialog.Postcodes = &postcodes_;
     dialog.Fill();
     services_.modals->Run(dialog);
 }

@@ -70,8 +70,7 @@ void MainWindow::PrintListCommand() {
     });
     dialog.SetBarcodeDrawer(DocumentView().drawBarcode);
     // The check of the records' postcodes needs the table even when no item is a barcode.
-    if (!postcodes_ && app_.Design.HasRoles() && OpenPostcodes) postcodes_ = OpenPostcodes().table;
-    dialog.SetPostcodeTable(postcodes_);
+    if (app_.Design.HasRoles() || postcodes_.Opened()) dialog.SetPostcodeTable(postcodes_.Table());
     dialog.Open();
     services_.modals->Run(dialog);
     picPaper->setFocus();

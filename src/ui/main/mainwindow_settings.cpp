@@ -53,7 +53,7 @@ void MainWindow::BuildSettingsMenu() {
 
 void MainWindow::OtherItem() {
     ItemSettingDialog dialog(app_, services_, this, [this] { RefreshPreview(); });
-    dialog.OpenPostcodes = OpenPostcodes;
+    dialog.Postcodes = &postcodes_;
     dialog.PrintCalibration = [this](int16_t x, int16_t y) { CalibrationPrintCommand(x, y); };
     dialog.Open();
     services_.modals->Run(dialog);
@@ -117,8 +117,8 @@ void MainWindow::OtherLoadPostcodes() {
         result = ImportPostcodes ? ImportPostcodes(files) : PostcodeImport{};
     }
     if (result.ok) {
-        // The next barcode or lookup opens the table anew, now the loaded one.
-        postcodes_.reset();
+        // Every later barcode, lookup and check uses the loaded table.
+        postcodes_.Replace(result.data);
         RefreshPreview();
     }
     if (services_.messages) {

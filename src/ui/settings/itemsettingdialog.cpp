@@ -592,20 +592,19 @@ void ItemSettingDialog::BuildDrawList(int i) {
 
 QString ItemSettingDialog::BarcodeNote() {
     const LabelText& texts = app_.LabelTexts[labelIndex_];
+    std::shared_ptr<const PostcodeTable> postcodes;
     QStringList notes;
     for (int i = 0; i < kItemMax; ++i) {
         if (rows[i].cmbItemDraw->currentIndex() != kDrawCustomerBarcode) continue;
-        if (!postcodes_) {
+        if (!postcodes && Postcodes) {
             BusyScope busy(*services_.busy);
-            PostcodeData data =
-                OpenPostcodes ? OpenPostcodes() : OpenPostcodeTable(DefaultPostcodeLocations());
-            postcodes_ = data.table ? std::move(data.table) : std::make_shared<PostcodeTable>();
+            postcodes = Postcodes->Table();
         }
         QString why;
-        if (postcodes_->Empty())
+        if (!postcodes || postcodes->Empty())
             why = QStringLiteral("郵便番号データがありません");
         else
-            why = BarcodeOfItemText(*postcodes_, TrimBlanks(texts.ItemText[i])).why;
+            why = BarcodeOfItemText(*postcodes, TrimBlanks(texts.ItemText[i])).why;
         if (!why.isEmpty()) notes << ItemCaption(i) + QStringLiteral(": ") + why;
     }
     return notes.join(u'\n');

@@ -55,9 +55,9 @@ public:
     // Showing it modally is the caller's next step.
     void Open();
 
-    // Where the barcode note takes the postcode table from, asked the first time a row is drawn
-    // as the barcode (by default the program's data, OpenPostcodeTable).
-    std::function<PostcodeData()> OpenPostcodes;
+    // The program's postcode table (the main window's), which the barcode note opens the first
+    // time a row is drawn as the barcode; without it the note says there is no data.
+    SharedPostcodeTable* Postcodes = nullptr;
     // The red note under the rows: why a barcode item of the shown label gives no barcode
     // ("項目３: ..."), empty when every one does.
     QString BarcodeNote();
@@ -194,7 +194,6 @@ private:
     std::array<ItemRole, kItemMax> roles_{};
     // Shows row i's scale box while its drawing list says postcode boxes.
     void ShowBoxScale(int i);
-    std::shared_ptr<const PostcodeTable> postcodes_;
     // The line options as they came; a value no option or list entry stands for is committed
     // as it came until the user picks one.
     int16_t cuttingLine_ = 0, cuttingLineType_ = 0, ruledLine_ = 0, ruledLineLen_ = 0;
