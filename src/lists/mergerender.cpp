@@ -1,5 +1,6 @@
 #include "lists/mergerender.h"
 
+#include "document/itemdraw.h"
 #include "lists/addresslist.h"
 #include "render/itemfit.h"
 #include "render/printer.h"
@@ -37,8 +38,14 @@ LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
     const std::vector<ItemTexts> texts = MergedSheetTexts(*run.list, run.plan, run.mapping,
                                                           run.rules, run.design->LabelTexts, sheet);
     for (size_t p = 0; p < size_t(kLabelMax); ++p)
-        for (size_t i = 0; i < size_t(kItemMax); ++i)
-            labels[p].ItemText[i] = p < texts.size() ? texts[p][i] : QString();
+        for (size_t i = 0; i < size_t(kItemMax); ++i) {
+            // A barcode item without a column is the record's address (BarcodeItemText), not
+            // the design's typed text, which belongs to another address.
+            const bool ownBarcode =
+                run.design->LabelSettings[p].ItemDraw[i] == kDrawCustomerBarcode &&
+                !run.mapping.Mapped(int(i));
+            labels[p].ItemText[i] = p < texts.size() && !ownBarcode ? texts[p][i] : QString();
+        }
     return labels;
 }
 

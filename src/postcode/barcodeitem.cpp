@@ -34,6 +34,9 @@ PostcodeAndAddress SplitPostcodeAndAddress(const QString& text) {
 }
 
 CustomerBarcodeResult BarcodeOfItemText(const PostcodeTable& table, const QString& text) {
+    if (TrimBlanks(text).isEmpty())
+        return {std::nullopt,
+                QStringLiteral("項目に文字がなく、役割が郵便番号の項目にも文字がありません")};
     const PostcodeAndAddress parts = SplitPostcodeAndAddress(text);
     if (parts.postcode.isEmpty())
         return {std::nullopt, QStringLiteral("項目の初めに7桁の郵便番号がありません")};

@@ -11,6 +11,7 @@
 #include "platform/modalrunner.h"
 #include "postcode/barcodeitem.h"
 #include "postcode/postcodetable.h"
+#include "render/itemdrawing.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/settingcopydialog.h"
@@ -585,7 +586,7 @@ QString ItemSettingDialog::BarcodeNote() {
         if (postcodes_->Empty())
             why = QStringLiteral("郵便番号データがありません");
         else
-            why = BarcodeOfItemText(*postcodes_, TrimBlanks(texts.ItemText[i])).why;
+            why = BarcodeOfItemText(*postcodes_, BarcodeItemText(app_.Design.Roles, texts, i)).why;
         if (!why.isEmpty()) notes << ItemCaption(i) + QStringLiteral(": ") + why;
     }
     return notes.join(u'\n');
