@@ -19,9 +19,9 @@ struct ItemMapping;
 
 // A record the check lists.
 struct PostcodeProblem {
-    int r = 0;          // the record's place in the run (index into MergePlan::Records())
-    int record = 0;     // index into AddressList::Records()
-    QString postcode;   // the record's postcode as the list gives it
+    int r = 0;            // the record's place in the run (index into MergePlan::Records())
+    int record = 0;       // index into AddressList::Records()
+    QString postcode;     // the record's postcode as the list gives it
     PostcodeCheck check;  // the verdict and why
 };
 

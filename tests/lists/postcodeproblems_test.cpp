@@ -1,7 +1,7 @@
 // The postcode check of a mailing's records, over the skkdic-extra fixture's towns.
+#include "lists/postcodeproblems.h"
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
-#include "lists/postcodeproblems.h"
 #include "postcode/postcodefiles.h"
 #include "postcode/postcodetable.h"
 
@@ -27,14 +27,14 @@ PostcodeTable FixtureTable() {
 // 郵便番号, 住所1, 住所2, 氏名 with CR LF; record 4 spans two lines (a quoted line break).
 const char16_t kList[] =
     u"郵便番号,住所1,住所2,氏名\r\n"
-    u"100-0013,東京都千代田区,霞が関1-3-2,山田\r\n"   // 1 fits: 住所1 + 住所2
-    u"100-001,東京都千代田区霞が関1,,佐藤\r\n"        // 2 malformed
-    u"999-9999,東京都千代田区霞が関1,,鈴木\r\n"       // 3 unknown
+    u"100-0013,東京都千代田区,霞が関1-3-2,山田\r\n"           // 1 fits: 住所1 + 住所2
+    u"100-001,東京都千代田区霞が関1,,佐藤\r\n"                // 2 malformed
+    u"999-9999,東京都千代田区霞が関1,,鈴木\r\n"               // 3 unknown
     u"183-0022,広島県府中市府中町1,\"南棟\r\n2階\",高橋\r\n"  // 4 mismatch
-    u",東京都千代田区霞が関1,,田中\r\n"               // 5 no postcode: not checked
-    u"７２６－０００５,府中市府中町2,,伊藤\r\n"       // 6 fits, full width, no prefecture
-    u"1008792,東京都千代田区大手町2-3-1,,渡辺\r\n"    // 7 fits: a business
-    u"1000013,東京都港区芝公園4,,中村\r\n";           // 8 mismatch
+    u",東京都千代田区霞が関1,,田中\r\n"                       // 5 no postcode: not checked
+    u"７２６－０００５,府中市府中町2,,伊藤\r\n"               // 6 fits, full width, no prefecture
+    u"1008792,東京都千代田区大手町2-3-1,,渡辺\r\n"            // 7 fits: a business
+    u"1000013,東京都港区芝公園4,,中村\r\n";                   // 8 mismatch
 
 struct Checked {
     AddressList list;
