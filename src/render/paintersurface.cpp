@@ -211,13 +211,16 @@ void PainterSurface::DrawFilledBoxes(std::span<const Corners> boxes) {
         if (const std::optional<QRect> r = FilledPixels(b.x1, b.y1, b.x2, b.y2))
             rects.push_back(*r);
     if (rects.empty()) return;
-    const QPen pen = painter_.pen();
-    const QBrush brush = painter_.brush();
+    // From the first box's corner, whole pixels away: the same pixels, and shorter numbers in a
+    // PDF.
+    const QPoint origin = rects.front().topLeft();
+    for (QRect& r : rects) r.translate(-origin);
+    painter_.save();
+    painter_.translate(origin);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(ColorFromRgb(ForeColor()));
     painter_.drawRects(rects.data(), int(rects.size()));
-    painter_.setPen(pen);
-    painter_.setBrush(brush);
+    painter_.restore();
 }
 
 void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {
