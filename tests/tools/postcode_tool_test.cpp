@@ -210,6 +210,19 @@ TEST_F(PostcodeTool, MergeDrawsEachRecordsBarcodeAndChecksThePostcodes) {
                   .toStdString());
     EXPECT_EQ(QFileInfo(pdf).size(), size);
 
+    // A file name with %2 in it and a postcode with a control character are told as they are.
+    const QString odd = Write("a%2.csv", QStringLiteral("郵便番号,住所1,住所2,氏名\r\n"
+                                                        "\x1b[31m,東京都千代田区霞が関1,,佐藤\r\n")
+                                             .toUtf8());
+    r = Tool({QStringLiteral("merge"), design, odd, pdf, QStringLiteral("--check-postcodes")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err.toStdString(),
+              QStringLiteral("yorimaru-render: %1:2: record 1 \"\\x1b[31m\": "
+                             "郵便番号が7桁の数字ではありません\n"
+                             "yorimaru-render: %1: 1 record whose postcode does not fit\n")
+                  .arg(QDir::toNativeSeparators(odd))
+                  .toStdString());
+
     // Without a 郵便番号 column nothing is checked, and stderr says so.
     r = Tool({QStringLiteral("merge"), design, list, pdf, QStringLiteral("--check-postcodes"),
               QStringLiteral("--columns"), QStringLiteral("0,2,3,4")});

@@ -83,17 +83,15 @@ void ReportPostcodeProblems(const AddressList& list, const MergeRun& run, const 
             break;
     }
     const std::span<const ListRow> rows = list.Records();
+    // One arg() for all the parts: a file name or a value with "%2" in it stays as it is.
     for (const PostcodeProblem& p : found.listed)
         Err(QStringLiteral("%1:%2: record %3 \"%4\": %5")
-                .arg(where)
-                .arg(rows[size_t(p.record)].line)
-                .arg(p.record + 1)
-                .arg(p.postcode, p.check.why));
+                .arg(where, QString::number(rows[size_t(p.record)].line),
+                     QString::number(p.record + 1), p.postcode, p.check.why));
     if (found.found > 0)
         Err(QStringLiteral("%1: %2 record%3 whose postcode does not fit")
-                .arg(where)
-                .arg(found.found)
-                .arg(found.found == 1 ? QString() : QStringLiteral("s")));
+                .arg(where, QString::number(found.found),
+                     found.found == 1 ? QString() : QStringLiteral("s")));
 }
 
 // A new document with the built-in defaults, as on a first start, then the label file.
