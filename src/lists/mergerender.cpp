@@ -37,12 +37,15 @@ LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
     LabelTextArray labels;
     const std::vector<ItemTexts> texts = MergedSheetTexts(*run.list, run.plan, run.mapping,
                                                           run.rules, run.design->LabelTexts, sheet);
+    // In a run over a list's columns a barcode item without a column is the record's address
+    // (BarcodeItemText), not the design's typed text, which belongs to another address; copies
+    // of the design's own labels (no item takes a column) keep it.
+    bool overColumns = false;
+    for (int i = 0; i < kItemMax; ++i) overColumns = overColumns || run.mapping.Mapped(i);
     for (size_t p = 0; p < size_t(kLabelMax); ++p)
         for (size_t i = 0; i < size_t(kItemMax); ++i) {
-            // A barcode item without a column is the record's address (BarcodeItemText), not
-            // the design's typed text, which belongs to another address.
             const bool ownBarcode =
-                run.design->LabelSettings[p].ItemDraw[i] == kDrawCustomerBarcode &&
+                overColumns && run.design->LabelSettings[p].ItemDraw[i] == kDrawCustomerBarcode &&
                 !run.mapping.Mapped(int(i));
             labels[p].ItemText[i] = p < texts.size() && !ownBarcode ? texts[p][i] : QString();
         }

@@ -271,6 +271,27 @@ TEST(BarcodeItem, AnUnmappedItemOfAListRunIsEachRecordsAddress) {
                                     second.top + 10 * 56.7));
 }
 
+// Copies of the design's own labels (no item takes a column) keep the typed barcode text.
+TEST(BarcodeItem, CopiesOfTheDesignsLabelsKeepTheTypedText) {
+    BarcodeSheet sheet{QStringLiteral("100-0013 東京都千代田区霞が関1丁目3番2号 郵便プラザ503室")};
+    sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1};
+    sheet.app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("1000013"));
+    sheet.app.LabelTexts[0].ItemText[1] = PadItemText(QStringLiteral("東京都千代田区霞が関2-2-2"));
+    const AddressList none;
+    MergeRun run;
+    run.design = &sheet.app;
+    run.list = &none;
+    run.rules.roles = sheet.app.Design.Roles;
+    run.plan = MergePlan({0}, 12, 1);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    RecordingSurface typed;
+    DrawSheet(sheet.view, typed);
+    ASSERT_EQ(Fills(typed.Ops()).size(), 67);
+    EXPECT_EQ(Fills(paper.Ops()), Fills(typed.Ops()));
+}
+
 TEST(BarcodeItem, PostcodeAndAddressOfTheText) {
     const PostcodeAndAddress p =
         SplitPostcodeAndAddress(QStringLiteral("  〒１００－０００１ 　千代田 1 "));
