@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace yorimaru::bench {
 
@@ -57,6 +58,42 @@ inline QByteArray MakeAddressList(int records, uint32_t seed = 1) {
                              given[int(next(uint32_t(given.size())))];
         out += (zip + u',' + address1 + u',' + address2 + u',' + name + QStringLiteral(",様\r\n"))
                    .toUtf8();
+    }
+    return out;
+}
+
+// A postcode (seven digits) and the prefecture, city and town it belongs to.
+struct RealTown {
+    QString postcode;
+    QString address;
+};
+
+// The made-up list of MakeAddressList, but each record's postcode and the beginning of its 住所1
+// are a real town's (drawn from `towns`, which must not be empty), followed by an invented
+// block number ("2丁目14番3号"): a list whose postcodes fit their addresses, as a real mailing's
+// do. The names, buildings and quoting are as in MakeAddressList.
+inline QByteArray MakeAddressListOfTowns(int records, const std::vector<RealTown>& towns,
+                                         uint32_t seed = 1) {
+    const QList<QByteArray> lines = MakeAddressList(records, seed).split('\n');
+    uint32_t state = seed ? seed : 1;
+    auto next = [&state](uint32_t n) {  // xorshift32
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state % n;
+    };
+    QByteArray out = lines.front() + '\n';
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        if (lines[n].isEmpty()) continue;
+        // The made-up postcode and 住所1 are the first two fields, never quoted.
+        const qsizetype afterZip = lines[n].indexOf(',');
+        const qsizetype afterAddress = lines[n].indexOf(',', afterZip + 1);
+        const RealTown& town = towns[size_t(next(uint32_t(towns.size())))];
+        const QString zip = town.postcode.left(3) + u'-' + town.postcode.mid(3);
+        const QString address1 =
+            town.address +
+            QStringLiteral("%1丁目%2番%3号").arg(1 + next(9)).arg(1 + next(30)).arg(1 + next(20));
+        out += (zip + u',' + address1).toUtf8() + lines[n].mid(afterAddress) + '\n';
     }
     return out;
 }

@@ -23,11 +23,14 @@
 //   BM_ListPreviewRedraw  the list dialog's preview of one sheet of a 10,000-record run at 100 %.
 #include "addresslistgen.h"
 #include "document/fitmode.h"
+#include "document/itemdraw.h"
 #include "files/labelfile.h"
 #include "lists/addresslist.h"
 #include "lists/listsettings.h"
 #include "lists/mergerender.h"
 #include "lists/overflow.h"
+#include "postcode/postcodefiles.h"
+#include "postcode/postcodetable.h"
 #include "services.h"
 #include "settings/settingsops.h"
 #include "ui/lists/listprintdialog.h"
@@ -322,5 +325,86 @@ void BM_ListPreviewRedraw(benchmark::State& state) {
                        .toStdString());
 }
 BENCHMARK(BM_ListPreviewRedraw)->Unit(benchmark::kMillisecond);
+
+// The customer barcode and the postcode check in a mailing.
+//   BM_MergeBarcodeProcess/0|1  the whole merge process for 10,000 records whose postcodes and
+//                         towns are real ones of the skkdic-extra table (a block number made up
+//                         after the town): 0 the design with roles (郵便番号, 住所1, 住所2, 氏名),
+//                         1 the same with a customer barcode item on every label, read from the
+//                         postcode and address items, and --check-postcodes. The table's compact
+//                         copy is made before the timing, as by the program's first start.
+
+// Up to `count` towns of the table, each of another postcode (no catch-all code, no business),
+// found by trying postcodes of a fixed sequence: the same towns on every run.
+std::vector<bench::RealTown> RealTowns(const PostcodeTable& table, size_t count) {
+    std::vector<bench::RealTown> towns;
+    uint32_t state = 7;
+    for (int tries = 0; tries < 5000000 && towns.size() < count; ++tries) {
+        state ^= state << 13;  // xorshift32
+        state ^= state >> 17;
+        state ^= state << 5;
+        const QString code = QStringLiteral("%1").arg(state % 10000000, 7, 10, QLatin1Char('0'));
+        const std::vector<PostcodeCandidate> found = table.Find(code);
+        if (found.empty() || found.front().catchAll || found.front().IsOffice()) continue;
+        towns.push_back({code, found.front().address});
+    }
+    return towns;
+}
+
+// The generic design with roles; with `barcode`, item 6 of every label drawn as the customer
+// barcode (8 pt, 24 mm from the label's top), its text left empty.
+QByteArray DesignWithRoles(bool barcode) {
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::Address2, ItemRole::Name};
+    if (barcode)
+        for (LabelSetting& s : app.LabelSettings) {
+            s.ItemDraw[5] = kDrawCustomerBarcode;
+            s.FontSize[5] = 8;
+            s.UpperLineStartPoi[5] = 24;
+        }
+    return WriteLabelFile(app).bytes;
+}
+
+void BM_MergeBarcodeProcess(benchmark::State& state) {
+    constexpr int kRecords = 10000;
+    PostcodeLocations where = DefaultPostcodeLocations();
+    if (!QFile::exists(where.skkTowns)) return state.SkipWithError("skkdic-extra is not installed");
+    // The tool's data folder is the benchmark's own; its copy of the table is made here.
+    QTemporaryDir data;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    if (RunChild({QByteArrayLiteral(YORIMARU_RENDER_TOOL), QByteArrayLiteral("postcode"),
+                  QByteArrayLiteral("1000001")}) < 0) {
+        state.SkipWithError("yorimaru-render postcode failed");
+    } else {
+        where.dataFolder = data.filePath(QStringLiteral("bench"));
+        const PostcodeData table = OpenPostcodeTable(where);
+        const std::vector<bench::RealTown> towns = RealTowns(*table.table, 2000);
+        if (towns.empty()) {
+            state.SkipWithError("no town in the postcode table");
+        } else {
+            const QByteArray list = bench::MakeAddressListOfTowns(kRecords, towns);
+            const bool barcode = state.range(0) == 1;
+            MergeOnce(state, list, (kRecords + 11) / 12,
+                      barcode ? std::vector<QByteArray>{QByteArrayLiteral("--check-postcodes")}
+                              : std::vector<QByteArray>{},
+                      DesignWithRoles(barcode));
+            state.counters["towns"] = double(towns.size());
+        }
+    }
+    if (hadData)
+        qputenv("XDG_DATA_HOME", oldData);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+BENCHMARK(BM_MergeBarcodeProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

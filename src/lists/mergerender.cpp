@@ -1,5 +1,6 @@
 #include "lists/mergerender.h"
 
+#include "document/itemdraw.h"
 #include "lists/addresslist.h"
 #include "render/itemfit.h"
 #include "render/printer.h"
@@ -36,9 +37,18 @@ LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet) {
     LabelTextArray labels;
     const std::vector<ItemTexts> texts = MergedSheetTexts(*run.list, run.plan, run.mapping,
                                                           run.rules, run.design->LabelTexts, sheet);
+    // In a run over a list's columns a barcode item without a column is the record's address
+    // (BarcodeItemText), not the design's typed text, which belongs to another address; copies
+    // of the design's own labels (no item takes a column) keep it.
+    bool overColumns = false;
+    for (int i = 0; i < kItemMax; ++i) overColumns = overColumns || run.mapping.Mapped(i);
     for (size_t p = 0; p < size_t(kLabelMax); ++p)
-        for (size_t i = 0; i < size_t(kItemMax); ++i)
-            labels[p].ItemText[i] = p < texts.size() ? texts[p][i] : QString();
+        for (size_t i = 0; i < size_t(kItemMax); ++i) {
+            const bool ownBarcode =
+                overColumns && run.design->LabelSettings[p].ItemDraw[i] == kDrawCustomerBarcode &&
+                !run.mapping.Mapped(int(i));
+            labels[p].ItemText[i] = p < texts.size() && !ownBarcode ? texts[p][i] : QString();
+        }
     return labels;
 }
 

@@ -36,7 +36,9 @@ struct MergeRun {
 MergeRun MakeMergeRun(const App& design, const AddressList& list, const MergeOptions& options);
 
 // The texts of the labels of one sheet of the run (MergedSheetTexts), whole, in the label array
-// a sheet view draws; the labels beyond the sheet are empty.
+// a sheet view draws; the labels beyond the sheet are empty, and so is, when some item takes a
+// column, a barcode item that takes none (it is drawn from the record's postcode and address
+// items).
 LabelTextArray MergedSheetLabels(const MergeRun& run, int sheet);
 // The view of one sheet: the design's view (its style, settings, line options, correction, zoom
 // and LabelCount) with `texts` in place of the document's texts. It points into both.

@@ -34,6 +34,9 @@ PostcodeAndAddress SplitPostcodeAndAddress(const QString& text) {
 }
 
 CustomerBarcodeResult BarcodeOfItemText(const PostcodeTable& table, const QString& text) {
+    if (TrimBlanks(text).isEmpty())
+        return {std::nullopt,
+                QStringLiteral("項目に文字がなく、役割が郵便番号の項目にも文字がありません")};
     const PostcodeAndAddress parts = SplitPostcodeAndAddress(text);
     if (parts.postcode.isEmpty())
         return {std::nullopt, QStringLiteral("項目の初めに7桁の郵便番号がありません")};
@@ -51,14 +54,17 @@ void DrawBarcodeItem(const PostcodeTable& table, Surface& surface, const QString
     const double x = surface.CurrentX(), y = surface.CurrentY();
     surface.SetForeColor(0);
     const double top = y + g.clear * scale;
+    std::array<Surface::Corners, std::tuple_size_v<BarcodeBars>> boxes;
     for (size_t i = 0; i < bars.size(); ++i) {
         const double left = x + (g.clear + double(i) * g.pitch) * scale;
         const bool reachesTop = bars[i] == Bar::Long || bars[i] == Bar::Upper;
         const bool reachesBottom = bars[i] == Bar::Long || bars[i] == Bar::Lower;
         const double y1 = top + (reachesTop ? 0 : g.pitch) * scale;
         const double y2 = top + (reachesBottom ? g.height : 2 * g.pitch) * scale;
-        surface.FilledBox(left, y1, left + g.barWidth * scale, y2);
+        boxes[i] = {left, y1, left + g.barWidth * scale, y2};
     }
+    // One fill for the whole barcode: a PDF gets its 67 bars as one path, not 67 fills.
+    surface.FilledBoxes(boxes);
 }
 
 std::function<void(Surface&, const QString&, double, double)> BarcodeDrawer(

@@ -25,8 +25,9 @@ struct PostcodeAndAddress {
 };
 PostcodeAndAddress SplitPostcodeAndAddress(const QString& text);
 
-// The barcode of an item's text, or why there is none (no postcode at its start, no address, or
-// what MakeCustomerBarcode says).
+// The barcode of an item's text (BarcodeItemText: its own, or the label's postcode and
+// address), or why there is none (nothing at all, no postcode at its start, no address, or what
+// MakeCustomerBarcode says).
 CustomerBarcodeResult BarcodeOfItemText(const PostcodeTable& table, const QString& text);
 
 // Draws the barcode of an item's text at `scale` (1 on paper, the zoom on the preview) with the

@@ -16,6 +16,27 @@ QString TownPart(const QString& matchForm, bool office) {
     return matchForm.left(end);
 }
 
+bool IsCityEnd(QChar c) {
+    return c == u'市' || c == u'区' || c == u'町' || c == u'村' || c == u'郡';
+}
+
+// Whether `given` begins with the city and town `rest` (both in MatchForm), the town perhaps
+// written with 大字 or 字 before it, which Japan Post's data leaves out ("宮古市大字津軽石").
+bool BeginsWithTown(QStringView given, const QString& rest) {
+    if (given.startsWith(rest)) return true;
+    for (qsizetype start = 1; start < rest.size(); ++start) {
+        if (!IsCityEnd(rest[start - 1])) continue;
+        const QStringView city = QStringView(rest).left(start), town = QStringView(rest).mid(start);
+        if (!given.startsWith(city)) return false;
+        const QStringView after = given.mid(start);
+        for (const char16_t* infix : {u"大字", u"字"}) {
+            const QStringView i(infix);
+            if (after.startsWith(i) && after.mid(i.size()).startsWith(town)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode, QStringView address) {
@@ -35,8 +56,10 @@ PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode, QS
         const QString rest = TownPart(town.mid(pref), c.IsOffice());
         if (rest.isEmpty()) continue;
         // With a prefecture, it must be the town's; without, the city and town come first.
-        const bool fits =
-            givenPref > 0 ? given.startsWith(town.left(pref) + rest) : given.startsWith(rest);
+        const bool fits = givenPref > 0
+                              ? QStringView(given).left(givenPref) == town.left(pref) &&
+                                    BeginsWithTown(QStringView(given).mid(givenPref), rest)
+                              : BeginsWithTown(given, rest);
         if (fits) return {PostcodeVerdict::Fits, {}};
     }
     return {PostcodeVerdict::Mismatch,

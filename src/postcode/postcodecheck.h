@@ -28,9 +28,9 @@ struct PostcodeCheck {
 // Checks a record's postcode against its address (both as the list gives them; the address is
 // 住所1 or the joined address items). The address fits a town's postcode when, after an optional
 // prefecture (which must then be the town's), it begins with the town's city and town, compared
-// in MatchForm; a city's catch-all postcode fits any address of the city, a business postcode an
-// address that begins with the city and town of the business. A table without data finds every
-// postcode unknown.
+// in MatchForm (大字 or 字 may stand before the town, as addresses write it); a city's catch-all
+// postcode fits any address of the city, a business postcode an address that begins with the city
+// and town of the business. A table without data finds every postcode unknown.
 PostcodeCheck CheckPostcode(const PostcodeTable& table, QStringView postcode, QStringView address);
 
 }  // namespace yorimaru

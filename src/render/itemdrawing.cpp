@@ -19,6 +19,41 @@ QString PostcodeBoxDigits(const QString& text) {
 
 namespace {
 
+// The text without the blanks (ASCII, ideographic, tabs) at its ends: an item of blanks only is
+// empty here, as a user sees it.
+QString WithoutBlanksAtEnds(const QString& text) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\u3000' || c == u'\t'; };
+    qsizetype b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    return text.mid(b, e - b);
+}
+
+}  // namespace
+
+QString BarcodeItemText(const std::array<ItemRole, kItemMax>& roles, const LabelText& label,
+                        int item) {
+    if (QString own = WithoutBlanksAtEnds(label.ItemText[size_t(item)]); !own.isEmpty()) return own;
+    const auto part = [&](int j) {
+        return j == item ? QString() : WithoutBlanksAtEnds(label.ItemText[size_t(j)]);
+    };
+    QString text;
+    for (int j = 0; j < kItemMax && text.isEmpty(); ++j)
+        if (roles[size_t(j)] == ItemRole::Postcode) text = part(j);
+    if (text.isEmpty()) return text;
+    for (const ItemRole role : {ItemRole::Address1, ItemRole::Address2, ItemRole::Address3})
+        for (int j = 0; j < kItemMax; ++j) {
+            if (roles[size_t(j)] != role) continue;
+            const QString address = part(j);
+            if (address.isEmpty()) continue;
+            text += u' ';
+            text += address;
+        }
+    return text;
+}
+
+namespace {
+
 void DrawPostcodeBoxes(const LabelSetting& set, int i, const QString& shown, Surface& s,
                        double scale) {
     const double x = s.CurrentX(), y = s.CurrentY();
@@ -42,8 +77,9 @@ void DrawPostcodeBoxes(const LabelSetting& set, int i, const QString& shown, Sur
 
 }  // namespace
 
-bool DrawItemInItsMode(const SheetView& view, const LabelSetting& set, int i, const QString& shown,
+bool DrawItemInItsMode(const SheetView& view, int label, int i, const QString& shown,
                        Surface& surface, double scale) {
+    const LabelSetting& set = (*view.settings)[size_t(label)];
     const int mode = set.ItemDraw[i];
     if (IsPostcodeBoxes(mode)) {
         DrawPostcodeBoxes(set, i, shown, surface, scale);
@@ -52,7 +88,8 @@ bool DrawItemInItsMode(const SheetView& view, const LabelSetting& set, int i, co
     if (mode == kDrawCustomerBarcode) {
         if (view.drawBarcode) {
             const int32_t colour = set.FontColor[i];
-            view.drawBarcode(surface, shown, double(set.FontSize[i]), scale);
+            view.drawBarcode(surface, BarcodeItemText(view.roles, (*view.texts)[size_t(label)], i),
+                             double(set.FontSize[i]), scale);
             surface.SetForeColor(colour);
         }
         return true;

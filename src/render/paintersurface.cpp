@@ -184,17 +184,43 @@ void PainterSurface::DrawBox(double x1, double y1, double x2, double y2) {
         QRectF(OnPixels(a), OnPixels(b)).normalized().translated(PenOffset(), PenOffset()));
 }
 
-void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
-    if (!Ready()) return;
+std::optional<QRect> PainterSurface::FilledPixels(double x1, double y1, double x2,
+                                                  double y2) const {
     const QPointF a = ToDevice(std::min(x1, x2), std::min(y1, y2));
     const QPointF b = ToDevice(std::max(x1, x2), std::max(y1, y2));
-    if (!Near(a) || !Near(b)) return;
+    if (!Near(a) || !Near(b)) return std::nullopt;
     // The pixels whose centres lie in the box, and at least the one nearest its first corner: a
     // box smaller than a pixel (a dot mark) is one pixel wherever it lies, not two or four.
     const QPoint tl(int(std::lround(a.x())), int(std::lround(a.y())));
     const QPoint br(std::max(tl.x(), int(std::lround(b.x())) - 1),
                     std::max(tl.y(), int(std::lround(b.y())) - 1));
-    painter_.fillRect(QRect(tl, br), ColorFromRgb(ForeColor()));
+    return QRect(tl, br);
+}
+
+void PainterSurface::DrawFilledBox(double x1, double y1, double x2, double y2) {
+    if (!Ready()) return;
+    if (const std::optional<QRect> r = FilledPixels(x1, y1, x2, y2))
+        painter_.fillRect(*r, ColorFromRgb(ForeColor()));
+}
+
+void PainterSurface::DrawFilledBoxes(std::span<const Corners> boxes) {
+    if (!Ready()) return;
+    std::vector<QRect> rects;
+    rects.reserve(boxes.size());
+    for (const Corners& b : boxes)
+        if (const std::optional<QRect> r = FilledPixels(b.x1, b.y1, b.x2, b.y2))
+            rects.push_back(*r);
+    if (rects.empty()) return;
+    // From the first box's corner, whole pixels away: the same pixels, and shorter numbers in a
+    // PDF.
+    const QPoint origin = rects.front().topLeft();
+    for (QRect& r : rects) r.translate(-origin);
+    painter_.save();
+    painter_.translate(origin);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ColorFromRgb(ForeColor()));
+    painter_.drawRects(rects.data(), int(rects.size()));
+    painter_.restore();
 }
 
 void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {

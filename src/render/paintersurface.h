@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 class QPaintDevice;
@@ -65,6 +66,9 @@ protected:
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawBox(double x1, double y1, double x2, double y2) override;
     void DrawFilledBox(double x1, double y1, double x2, double y2) override;
+    // Every box in one fill of the painter: the device pixels of each as DrawFilledBox gives
+    // them, but one change of pen and brush for all (a PDF gets one fill of many rectangles).
+    void DrawFilledBoxes(std::span<const Corners> boxes) override;
     void DrawArc(double cx, double cy, double radius, double start, double end) override;
     double DrawText(const QString& text) override;
     // Shapes the column with HarfBuzz on the font file Qt chose and draws its glyphs as glyphs
@@ -90,6 +94,8 @@ private:
 
     bool Ready();
     QPointF ToDevice(double x, double y) const;
+    // The device pixels a filled box covers; none when it lies far off the device.
+    std::optional<QRect> FilledPixels(double x1, double y1, double x2, double y2) const;
     void UsePen();
     bool FinerDevice() const;
     QPointF OnPixels(const QPointF& p) const;

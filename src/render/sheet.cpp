@@ -41,7 +41,7 @@ void DrawItems(const SheetView& v, Surface& s, double scale, double dx, double d
                 s.SetFontSize(size);
                 s.SetCurrentX(x);
                 s.SetCurrentY(y);
-                DrawItemInItsMode(v, set, i, shown, s, scale);
+                DrawItemInItsMode(v, k, i, shown, s, scale);
             } else {
                 const FittedItem fitted = FitLabelItem(v, k, i, shown, meter);
                 DrawFittedItem(fitted, set.WritingDirection[i], x, y, scale, s);

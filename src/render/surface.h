@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace yorimaru {
 
@@ -70,6 +71,16 @@ public:
         DrawFilledBox(x1, y1, x2, y2);
         MoveTo(x2, y2);
     }
+    // Many filled boxes in the foreground colour, as FilledBox for each in turn (the current
+    // position ends at the last one's second corner); a device may fill them all at once.
+    struct Corners {
+        double x1, y1, x2, y2;
+    };
+    void FilledBoxes(std::span<const Corners> boxes) {
+        if (boxes.empty()) return;
+        DrawFilledBoxes(boxes);
+        MoveTo(boxes.back().x2, boxes.back().y2);
+    }
     // An arc of a circle, angles in radians counter-clockwise from 3 o'clock as seen on the page,
     // drawn counter-clockwise from start to end.
     void Arc(double cx, double cy, double radius, double start, double end) {
@@ -102,6 +113,9 @@ protected:
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
     virtual void DrawBox(double x1, double y1, double x2, double y2) = 0;
     virtual void DrawFilledBox(double x1, double y1, double x2, double y2) = 0;
+    virtual void DrawFilledBoxes(std::span<const Corners> boxes) {
+        for (const Corners& b : boxes) DrawFilledBox(b.x1, b.y1, b.x2, b.y2);
+    }
     virtual void DrawArc(double cx, double cy, double radius, double start, double end) = 0;
     // Prints at the current position; returns the height of the line in twips.
     virtual double DrawText(const QString& text) = 0;

@@ -241,6 +241,40 @@ TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheRe
     EXPECT_EQ(opened, 1);
 }
 
+// An empty barcode item is read from the label's 郵便番号 and 住所 items (their roles), as it
+// is drawn: the note gives the reason for that text.
+TEST_F(WritingDirectionTest, AnEmptyBarcodeItemsNoteIsThatOfTheLabelsAddress) {
+    app.Design.Roles = {ItemRole::Address1, ItemRole::Postcode};
+    app.LabelSettings[0].ItemDraw[2] = kDrawCustomerBarcode;
+    main->OpenPostcodes = [] {
+        PostcodeData data;
+        data.table = std::make_shared<PostcodeTable>(
+            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区霞が関"), QString(), false},
+                                          {QStringLiteral("1000000"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区"), QString(), true}});
+        return data;
+    };
+    const struct {
+        const char16_t *address, *postcode, *note;
+    } cases[] = {
+        {u"東京都千代田区永田町1", u"100-0000",
+         u"項目３: 郵便番号 100-0000 は市区町村の代表の郵便番号のため、カスタマバーコードを"
+         u"付けません"},
+        {u"東京都千代田区霞が関1-3-2", u"〒100-0013", u""},
+        {u"東京都千代田区霞が関1-3-2", u"",
+         u"項目３: 項目に文字がなく、役割が郵便番号の項目にも文字がありません"},
+    };
+    for (const auto& c : cases) {
+        app.LabelTexts[0].ItemText[0] = PadItemText(QString::fromUtf16(c.address));
+        app.LabelTexts[0].ItemText[1] = PadItemText(QString::fromUtf16(c.postcode));
+        ItemSetting([&](ItemSettingDialog& d) {
+            EXPECT_EQ(d.lblBarcodeNote->text(), QString::fromUtf16(c.note));
+            d.reject();
+        });
+    }
+}
+
 // The box scale: shown only beside a postcode-box list, its value as stored (0 as 100), typed
 // values brought into 20 to 300 when the box is left, and committed with the row.
 TEST_F(WritingDirectionTest, TheBoxScaleIsShownForPostcodeBoxesAndCommittedWithTheRow) {

@@ -1,11 +1,14 @@
 // An item drawn as the customer barcode: its text read as postcode and address, its bars through
 // the view's drawBarcode.
 #include "postcode/barcodeitem.h"
+#include "lists/addressing.h"
 #include "lists/addresslist.h"
 #include "lists/mergerender.h"
 #include "postcode/postcodetable.h"
+#include "render/itemdrawing.h"
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
+#include "render/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,154 @@ TEST(BarcodeItem, EachRecordOfAListRunHasItsBars) {
     RecordingSurface without;
     DrawMergedSheet(run, 0, without, 1);
     EXPECT_TRUE(Fills(without.Ops()).isEmpty());
+}
+
+// An empty barcode item reads the label's 郵便番号 item and then its 住所 items, by role.
+TEST(BarcodeItem, AnEmptyItemIsTheLabelsPostcodeAndAddressByRole) {
+    using R = ItemRole;
+    const struct {
+        std::array<R, kItemMax> roles;
+        std::array<const char16_t*, kItemMax> texts;
+        int item;
+        const char16_t* read;
+    } cases[] = {
+        // The item's own text comes first.
+        {{R::Postcode, R::Address1},
+         {u"100-0013", u"東京都", u" 1000000 千代田区 "},
+         2,
+         u"1000000 千代田区"},
+        {{R::Postcode, R::Address1, R::Address2},
+         {u"〒100-0013 ", u"東京都千代田区霞が関1丁目3番2号", u"　郵便プラザ503室", u"　"},
+         3,
+         u"〒100-0013 東京都千代田区霞が関1丁目3番2号 郵便プラザ503室"},
+        // By role, not by place; items of one role in their order; empty parts left out.
+        {{R::Address3, R::Name, R::Address1, R::Address2, R::Address1, R::Postcode},
+         {u"C", u"山田", u"A1", u"", u"A2", u"1000013"},
+         6,
+         u"1000013 A1 A2 C"},
+        // The first 郵便番号 item that holds text.
+        {{R::Postcode, R::Postcode, R::Address1},
+         {u"", u"1000013", u"霞が関"},
+         3,
+         u"1000013 霞が関"},
+        {{R::Postcode}, {u"1000013"}, 1, u"1000013"},
+        // No postcode: nothing, whatever the address.
+        {{R::Postcode, R::Address1}, {u"", u"東京都"}, 2, u""},
+        {{R::None, R::Address1}, {u"1000013", u"東京都"}, 2, u""},
+        // The item itself is never a part.
+        {{R::Address1, R::Postcode}, {u"", u"1000013"}, 0, u"1000013"},
+    };
+    for (const auto& c : cases) {
+        LabelText label;
+        for (int i = 0; i < kItemMax; ++i)
+            label.ItemText[size_t(i)] = PadItemText(
+                c.texts[size_t(i)] ? QString::fromUtf16(c.texts[size_t(i)]) : QString());
+        const QString read = BarcodeItemText(c.roles, label, c.item);
+        EXPECT_EQ(read, QString::fromUtf16(c.read)) << read.toStdString();
+    }
+    EXPECT_EQ(BarcodeOfItemText(*SmallTable(), QString()).why,
+              QStringLiteral("項目に文字がなく、役割が郵便番号の項目にも文字がありません"));
+}
+
+// The typed label: roles on items 0-2, the barcode item 3 empty. Its bars are those of the
+// postcode and the joined address, as `yorimaru-render barcode` gives them.
+TEST(BarcodeItem, AnEmptyItemDrawsTheBarsOfTheLabelsAddress) {
+    BarcodeSheet sheet{QString()};
+    sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::None,
+                              ItemRole::Address2};
+    sheet.app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("〒100-0013"));
+    sheet.app.LabelTexts[0].ItemText[1] =
+        PadItemText(QStringLiteral("東京都千代田区霞が関1丁目3番2号"));
+    sheet.app.LabelTexts[0].ItemText[3] = PadItemText(QStringLiteral("郵便プラザ503室"));
+    sheet.view = SheetViewOf(sheet.app);
+    sheet.view.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawSheet(sheet.view, paper);
+    const QStringList fills = Fills(paper.Ops());
+    ASSERT_EQ(fills.size(), 67);
+
+    const CustomerBarcodeResult made = MakeCustomerBarcode(
+        *SmallTable(), u"1000013", u"東京都千代田区霞が関1丁目3番2号 郵便プラザ503室");
+    ASSERT_TRUE(made.barcode);
+    EXPECT_EQ(made.barcode->Notation(),
+              QStringLiteral("1 0 0 0 0 1 3 1 - 3 - 2 - 5 0 3 CC4 CC4 CC4 CC4 9"));
+    RecordingSurface alone;
+    DrawCustomerBarcode(alone, *made.barcode, 100 + 20 * 56.7, 100 + 10 * 56.7, 10);
+    EXPECT_EQ(fills, Fills(alone.Ops()));
+
+    // Without the postcode item's text nothing is drawn.
+    sheet.app.LabelTexts[0].ItemText[0] = PadItemText(QString());
+    SheetView without = SheetViewOf(sheet.app);
+    without.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface none;
+    DrawSheet(without, none);
+    EXPECT_TRUE(Fills(none.Ops()).isEmpty());
+}
+
+// A list run by headings: the barcode item takes no column and draws each record's bars, not
+// those of the design's typed text.
+TEST(BarcodeItem, AnUnmappedItemOfAListRunIsEachRecordsAddress) {
+    const ListReadResult read = ReadAddressList(
+        QStringLiteral("郵便番号,住所1,住所2,氏名\r\n"
+                       "100-0013,東京都千代田区霞が関1丁目3番2号,郵便プラザ503室,山田\r\n"
+                       "1000013,千代田区霞が関2-1-2,,佐藤\r\n"
+                       "9999999,東京都港区芝公園,,鈴木\r\n")
+            .toUtf8(),
+        {});
+    ASSERT_TRUE(read.ok());
+    // The barcode item is item 2 of every label, a typed address in it.
+    BarcodeSheet sheet{QStringLiteral("100-0013 東京都千代田区霞が関3-3-3")};
+    for (LabelSetting& s : sheet.app.LabelSettings) s = sheet.app.LabelSettings[0];
+    for (LabelText& t : sheet.app.LabelTexts) t = sheet.app.LabelTexts[0];
+    sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::None,
+                              ItemRole::Address2, ItemRole::None,     ItemRole::Name};
+    MergeOptions options;
+    options.mapping.columns =
+        MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1"),
+                             QStringLiteral("住所2"), QStringLiteral("氏名")},
+                            sheet.app.Design.Roles);
+    ASSERT_FALSE(options.mapping.Mapped(2));
+    MergeRun run = MakeMergeRun(sheet.app, read.list, options);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    const QStringList fills = Fills(paper.Ops());
+    // Records 1 and 2 on labels 0 and 1; record 3's postcode is unknown and draws none (nor the
+    // typed address's bars).
+    ASSERT_EQ(fills.size(), 2 * 67);
+    const auto barsAt = [](const char16_t* postcode, const char16_t* address, double x, double y) {
+        RecordingSurface alone;
+        DrawCustomerBarcode(alone, *MakeCustomerBarcode(*SmallTable(), postcode, address).barcode,
+                            x, y, 10);
+        return Fills(alone.Ops());
+    };
+    const LabelRect second = LabelRectOf(*SheetViewOf(sheet.app).style, 1);
+    EXPECT_EQ(fills.mid(0, 67),
+              barsAt(u"1000013", u"東京都千代田区霞が関1丁目3番2号 郵便プラザ503室",
+                     100 + 20 * 56.7, 100 + 10 * 56.7));
+    EXPECT_EQ(fills.mid(67), barsAt(u"1000013", u"千代田区霞が関2-1-2", second.left + 20 * 56.7,
+                                    second.top + 10 * 56.7));
+}
+
+// Copies of the design's own labels (no item takes a column) keep the typed barcode text.
+TEST(BarcodeItem, CopiesOfTheDesignsLabelsKeepTheTypedText) {
+    BarcodeSheet sheet{QStringLiteral("100-0013 東京都千代田区霞が関1丁目3番2号 郵便プラザ503室")};
+    sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1};
+    sheet.app.LabelTexts[0].ItemText[0] = PadItemText(QStringLiteral("1000013"));
+    sheet.app.LabelTexts[0].ItemText[1] = PadItemText(QStringLiteral("東京都千代田区霞が関2-2-2"));
+    const AddressList none;
+    MergeRun run;
+    run.design = &sheet.app;
+    run.list = &none;
+    run.rules.roles = sheet.app.Design.Roles;
+    run.plan = MergePlan({0}, 12, 1);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    RecordingSurface typed;
+    DrawSheet(sheet.view, typed);
+    ASSERT_EQ(Fills(typed.Ops()).size(), 67);
+    EXPECT_EQ(Fills(paper.Ops()), Fills(typed.Ops()));
 }
 
 TEST(BarcodeItem, PostcodeAndAddressOfTheText) {

@@ -32,6 +32,10 @@ TEST(PostcodeCheck, EachVerdictOfARecord) {
         {u"〒１００－００１３", u"千代田区霞ヶ関１－３－２",
          V::Fits},  // no prefecture, ヶ, full width
         {u"2730102", u"鎌ヶ谷市右京塚1", V::Fits},
+        {u"2730102", u"千葉県鎌ケ谷市大字右京塚1", V::Fits},  // 大字 and 字 before the town
+        {u"2730102", u"鎌ケ谷市字右京塚1", V::Fits},
+        {u"2730102", u"鎌ケ谷市大右京塚1", V::Mismatch},
+        {u"2730102", u"大字鎌ケ谷市右京塚1", V::Mismatch},
         {u"1000000", u"東京都千代田区永田町1-7-1", V::Fits},  // the city's catch-all code
         {u"1008792", u"東京都千代田区大手町2-3-1", V::Fits},  // a business
         {u"", u"東京都千代田区霞が関1-3-2", V::Missing},

@@ -154,6 +154,38 @@ TEST(PainterSurface, ATinyFilledBoxIsOnePixel) {
     EXPECT_EQ(ink.bounds.topLeft(), QPoint(20, 20));
 }
 
+// Many boxes at once (a barcode's bars) cover the pixels that one box at a time covers, in the
+// colour; the pen of the next line is as it was.
+TEST(PainterSurface, ManyFilledBoxesAtOnceAreThoseBoxesOneByOne) {
+    const std::vector<Surface::Corners> boxes{{300, 300, 305, 305},       // under a pixel
+                                              {450, 150, 480, 900},       // a bar
+                                              {620, 135, 605, 777},       // corners swapped
+                                              {1e12, 0, 1e12 + 15, 15}};  // far off: nothing
+    const auto draw = [&boxes](bool atOnce) {
+        QImage img = White(80, 80);
+        PainterSurface s(img, kTpp, kTpp);
+        s.SetForeColor(0x0000FF);
+        if (atOnce) {
+            s.FilledBoxes(boxes);
+        } else {
+            for (const Surface::Corners& b : boxes) s.FilledBox(b.x1, b.y1, b.x2, b.y2);
+        }
+        EXPECT_EQ(s.CurrentX(), 1e12 + 15);
+        s.SetDrawStyle(Surface::Dot);
+        s.Line(0, 1050, 1200, 1050);
+        s.End();
+        return img;
+    };
+    const QImage atOnce = draw(true);
+    EXPECT_EQ(atOnce, draw(false));
+    EXPECT_EQ(atOnce.pixel(31, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(atOnce.pixel(20, 20), qRgb(255, 0, 0));
+    int dark = 0;
+    for (int x = 0; x < 80; ++x) dark += Dark(atOnce.pixel(x, 70));
+    EXPECT_GT(dark, 10);
+    EXPECT_LT(dark, 70);  // dotted
+}
+
 TEST(PainterSurface, PenStylesOnAHorizontalLine) {
     auto gaps = [](int style) {
         QImage img = White(300, 20);

@@ -1,9 +1,15 @@
 // yorimaru-render's postcode and barcode commands as a user runs them, over Japan Post files of
 // our own loaded into a data folder of the test's.
+#include "document/app.h"
+#include "document/itemdraw.h"
+#include "files/labelfile.h"
+#include "settings/settingsops.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,6 +40,13 @@ struct PostcodeTool : ::testing::Test {
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
+    }
+    // A file of the test's folder with these bytes; its path.
+    QString Write(const char* name, const QByteArray& bytes) {
+        QFile f(home.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
     }
     static QString Fixture(const char* name) {
         return QDir(QStringLiteral(YORIMARU_FIXTURES "/postcode")).filePath(QLatin1String(name));
@@ -135,6 +148,90 @@ TEST_F(PostcodeTool, SkkdicExtraServesWhenNothingIsLoaded) {
     r = Tool({QStringLiteral("barcode"), QStringLiteral("2730102"),
               QStringLiteral("千葉県鎌ヶ谷市右京塚　東3丁目-20-5　郵便・A&bコーポB604号")});
     EXPECT_EQ(r.out, QStringLiteral("2 7 3 0 1 0 2 3 - 2 0 - 5 CC1 1 6 0 4 CC4 CC4 0\n"));
+}
+
+// A mailing whose design has roles and an empty barcode item: the item takes no column and
+// draws each record's bars from its 郵便番号 and 住所 columns; --check-postcodes lists the
+// records whose postcode does not fit, on stderr, and changes neither the PDF nor the exit code.
+TEST_F(PostcodeTool, MergeDrawsEachRecordsBarcodeAndChecksThePostcodes) {
+    Load();
+    using namespace yorimaru;
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::Address2, ItemRole::Name};
+    for (LabelSetting& s : app.LabelSettings) {
+        s.Item[4] = 1;
+        s.ItemDraw[4] = kDrawCustomerBarcode;
+        s.FontSize[4] = 10;
+    }
+    const QString design = home.filePath(QStringLiteral("design.dat"));
+    ASSERT_FALSE(WriteLabelFileTo(app, design));
+    const QString list =
+        Write("list.csv", QStringLiteral("郵便番号,住所1,住所2,氏名\r\n"
+                                         "100-0013,東京都千代田区霞が関1丁目3番2号,郵便プラザ503室,"
+                                         "山田\r\n"
+                                         "100-001,東京都千代田区霞が関1,,佐藤\r\n"
+                                         "0270203,岩手県宮古市大字津軽石第二十一地割大淵川480,,"
+                                         "鈴木\r\n"
+                                         "1000013,東京都港区芝公園4,,中村\r\n")
+                              .toUtf8());
+    // Records 1 and 3 have bars; 2 (malformed) and 4 (another town) none.
+    const auto fills = [](const QString& ops) { return ops.count(QStringLiteral("\nfill ")); };
+    ToolResult r = Tool({QStringLiteral("ops"), design, QStringLiteral("--list"), list});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const int withBars = fills(r.out);
+    for (LabelSetting& s : app.LabelSettings) s.ItemDraw[4] = kDrawText;
+    const QString plain = home.filePath(QStringLiteral("plain.dat"));
+    ASSERT_FALSE(WriteLabelFileTo(app, plain));
+    r = Tool({QStringLiteral("ops"), plain, QStringLiteral("--list"), list});
+    EXPECT_EQ(withBars - fills(r.out), 2 * 67);
+
+    const QString pdf = home.filePath(QStringLiteral("run.pdf"));
+    r = Tool({QStringLiteral("merge"), design, list, pdf});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, QString());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 size = file.size();
+    file.close();
+
+    r = Tool({QStringLiteral("merge"), design, list, pdf, QStringLiteral("--check-postcodes")});
+    EXPECT_EQ(r.exitCode, 0);
+    const QString where = QDir::toNativeSeparators(list);
+    EXPECT_EQ(r.err.toStdString(),
+              QStringLiteral("yorimaru-render: %1:3: record 2 \"100-001\": "
+                             "郵便番号が7桁の数字ではありません\n"
+                             "yorimaru-render: %1:5: record 4 \"1000013\": "
+                             "住所が郵便番号 100-0013 の町名 (東京都千代田区霞が関) で"
+                             "始まっていません\n"
+                             "yorimaru-render: %1: 2 records whose postcode does not fit\n")
+                  .arg(where)
+                  .toStdString());
+    EXPECT_EQ(QFileInfo(pdf).size(), size);
+
+    // A file name with %2 in it and a postcode with a control character are told as they are.
+    const QString odd = Write("a%2.csv", QStringLiteral("郵便番号,住所1,住所2,氏名\r\n"
+                                                        "\x1b[31m,東京都千代田区霞が関1,,佐藤\r\n")
+                                             .toUtf8());
+    r = Tool({QStringLiteral("merge"), design, odd, pdf, QStringLiteral("--check-postcodes")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err.toStdString(),
+              QStringLiteral("yorimaru-render: %1:2: record 1 \"\\x1b[31m\": "
+                             "郵便番号が7桁の数字ではありません\n"
+                             "yorimaru-render: %1: 1 record whose postcode does not fit\n")
+                  .arg(QDir::toNativeSeparators(odd))
+                  .toStdString());
+
+    // Without a 郵便番号 column nothing is checked, and stderr says so.
+    r = Tool({QStringLiteral("merge"), design, list, pdf, QStringLiteral("--check-postcodes"),
+              QStringLiteral("--columns"), QStringLiteral("0,2,3,4")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err.toStdString(),
+              QStringLiteral("yorimaru-render: %1: postcodes not checked: no item with the "
+                             "role 郵便番号 takes a column\n")
+                  .arg(where)
+                  .toStdString());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
 #include "lists/mergerender.h"
+#include "lists/postcodeproblems.h"
 #include "platform/busypointer.h"
 #include "postcode/barcodeitem.h"
 #include "postcode/postcodefiles.h"
@@ -42,19 +43,58 @@ namespace {
 constexpr double kPngTwipsPerPixel = 15;  // 96 dots per inch
 constexpr int kPdfResolution = 600;       // dots per inch of the page, as a printer's
 
-// A new document with the built-in defaults, as on a first start, then the label file.
+// The postcode table of the user's data, opened once for the whole command; without data it is
+// empty, and stderr says why (once).
+std::shared_ptr<const PostcodeTable> Postcodes() {
+    static const std::shared_ptr<const PostcodeTable> table = [] {
+        QCoreApplication::setApplicationName(kAppName);
+        PostcodeData data = OpenPostcodeTable(DefaultPostcodeLocations());
+        if (!data.message.isEmpty()) Err(data.message);
+        return std::move(data.table);
+    }();
+    return table;
+}
+
 // The document's view; with a barcode item, one that draws it from the postcode table (without
 // data the item draws nothing, and stderr says why).
 SheetView ViewOf(const App& app) {
     SheetView view = SheetViewOf(app);
     if (!HasBarcodeItem(app)) return view;
-    QCoreApplication::setApplicationName(kAppName);
-    PostcodeData data = OpenPostcodeTable(DefaultPostcodeLocations());
-    if (!data.message.isEmpty()) Err(data.message);
-    view.drawBarcode = BarcodeDrawer(std::move(data.table));
+    view.drawBarcode = BarcodeDrawer(Postcodes());
     return view;
 }
 
+// The records of the run whose postcode does not fit, one a line on stderr with the list's line
+// ("list.csv:5: record 4 "100-001": why"), then how many; or why nothing was checked.
+void ReportPostcodeProblems(const AddressList& list, const MergeRun& run, const QString& path) {
+    const std::shared_ptr<const PostcodeTable> table = Postcodes();
+    const PostcodeProblems found =
+        FindPostcodeProblems(list, run.plan, run.mapping, run.rules.roles, table.get());
+    const QString where = QDir::toNativeSeparators(path);
+    switch (found.state) {
+        case PostcodeProblems::State::NoData:
+            Err(where + QStringLiteral(": postcodes not checked: there is no postcode data"));
+            return;
+        case PostcodeProblems::State::NoPostcode:
+            Err(where + QStringLiteral(": postcodes not checked: no item with the role 郵便番号 "
+                                       "takes a column"));
+            return;
+        case PostcodeProblems::State::Checked:
+            break;
+    }
+    const std::span<const ListRow> rows = list.Records();
+    // One arg() for all the parts: a file name or a value with "%2" in it stays as it is.
+    for (const PostcodeProblem& p : found.listed)
+        Err(QStringLiteral("%1:%2: record %3 \"%4\": %5")
+                .arg(where, QString::number(rows[size_t(p.record)].line),
+                     QString::number(p.record + 1), p.postcode, p.check.why));
+    if (found.found > 0)
+        Err(QStringLiteral("%1: %2 record%3 whose postcode does not fit")
+                .arg(where, QString::number(found.found),
+                     found.found == 1 ? QString() : QStringLiteral("s")));
+}
+
+// A new document with the built-in defaults, as on a first start, then the label file.
 bool LoadDocument(App& app, const Command& c) {
     MemorySettingsStore store;
     NoBusyPointer busy;
@@ -402,6 +442,7 @@ int Merge(const App& app, const Command& c) {
     AddressList list;
     MergeRun run;
     if (const int code = LoadRun(app, c, c.files[1], list, run); code != kOk) return code;
+    if (c.checkPostcodes) ReportPostcodeProblems(list, run, c.files[1]);
     const QString& out = c.files[2];
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -15,6 +15,7 @@ const char kUsageText[] =
     "       yorimaru-render resave IN.dat OUT.dat\n"
     "       yorimaru-render merge DESIGN.dat LIST.csv OUT.pdf [LIST OPTIONS] [--zoom "
     "50|75|100|200]\n"
+    "                              [--check-postcodes]\n"
     "       yorimaru-render styles [--catalogue]\n"
     "       yorimaru-render --help | --version\n"
     "\n"
@@ -26,6 +27,10 @@ const char kUsageText[] =
     "          3 when an item is written vertically, 4 when the design has item roles\n"
     "  merge   every record of an address list (CSV or tab-separated, UTF-8 or CP932) on the\n"
     "          labels of the design, one printed page per sheet, as one PDF\n"
+    "  --check-postcodes  merge lists on stderr the records whose postcode (the column of the\n"
+    "          item with the role 郵便番号) is malformed, not in the postcode table, or not the\n"
+    "          one of their address (the 住所 items' columns); the PDF and exit code stay the "
+    "same\n"
     "  --zoom  the preview's zoom in per cent (default 100); it also chooses the pen widths of\n"
     "          printed frames\n"
     "  styles  the sheet styles: built-in, the user's (from 用紙の登録) and, with --catalogue,\n"
@@ -86,12 +91,15 @@ Number PositiveNumber(const QString& text) {
 // Every option, for the check that none is given twice.
 const QStringList& OptionNames() {
     static const QStringList names{
-        QStringLiteral("--zoom"),      QStringLiteral("--print"),   QStringLiteral("--calibration"),
-        QStringLiteral("--list"),      QStringLiteral("--columns"), QStringLiteral("--start"),
-        QStringLiteral("--from"),      QStringLiteral("--to"),      QStringLiteral("--no-headings"),
-        QStringLiteral("--encoding"),  QStringLiteral("--sheet"),   QStringLiteral("--exclude"),
-        QStringLiteral("--honorific"), QStringLiteral("--roles"),   QStringLiteral("--style"),
-        QStringLiteral("--catalogue"), QStringLiteral("--fit")};
+        QStringLiteral("--zoom"),        QStringLiteral("--print"),
+        QStringLiteral("--calibration"), QStringLiteral("--list"),
+        QStringLiteral("--columns"),     QStringLiteral("--start"),
+        QStringLiteral("--from"),        QStringLiteral("--to"),
+        QStringLiteral("--no-headings"), QStringLiteral("--encoding"),
+        QStringLiteral("--sheet"),       QStringLiteral("--exclude"),
+        QStringLiteral("--honorific"),   QStringLiteral("--roles"),
+        QStringLiteral("--style"),       QStringLiteral("--catalogue"),
+        QStringLiteral("--fit"),         QStringLiteral("--check-postcodes")};
     return names;
 }
 
@@ -144,6 +152,10 @@ private:
         if (a == QLatin1String("--zoom") && !Is(Verb::Resave)) return Zoom();
         if (a == QLatin1String("--print") && Is(Verb::Ops)) {
             c_.print = true;
+            return true;
+        }
+        if (a == QLatin1String("--check-postcodes") && Is(Verb::Merge)) {
+            c_.checkPostcodes = true;
             return true;
         }
         if (a == QLatin1String("--calibration") && (Is(Verb::Pdf) || Is(Verb::Ops))) {

@@ -41,6 +41,8 @@ struct Command {
     // kFitCondense or kFitWrap.
     std::optional<int16_t> fit;
     bool catalogue = false;  // styles: the system's label templates too
+    // merge: the records whose postcode does not fit their address are listed on stderr.
+    bool checkPostcodes = false;
 };
 
 // What a command line asks for: a command to run, the usage, the version, or a reason why it

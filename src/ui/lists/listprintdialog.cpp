@@ -3,12 +3,12 @@
 #include "document/itemcaption.h"
 #include "lists/listsettings.h"
 #include "lists/overflow.h"
+#include "lists/postcodeproblems.h"
 #include "lists/spreadsheet.h"
 #include "platform/busypointer.h"
 #include "platform/commondialog.h"
 #include "platform/help.h"
 #include "platform/messages.h"
-#include "postcode/postcodecheck.h"
 #include "postcode/postcodetable.h"
 #include "render/paintersurface.h"
 #include "render/printer.h"
@@ -1018,52 +1018,31 @@ void ListPrintDialog::FillPostcodeChecks() {
         lblPostcodes->setText(QString());
         return;
     }
-    if (!postcodes_ || postcodes_->Empty()) {
+    const PostcodeProblems problems = [this] {
+        BusyScope busy(*services_.busy);
+        return FindPostcodeProblems(list_, run_.plan, run_.mapping, run_.rules.roles,
+                                    postcodes_.get(), kOverflowsListed);
+    }();
+    if (problems.state == PostcodeProblems::State::NoData) {
         lblPostcodes->setText(
             QStringLiteral("郵便番号のデータがないため、郵便番号は確かめられません."));
         return;
     }
-    // The columns of the 郵便番号 item and those of the address items, 住所1 first.
-    const ItemRoles& roles = run_.rules.roles;
-    std::vector<int> postcodeColumns, addressColumns;
-    for (ItemRole role :
-         {ItemRole::Postcode, ItemRole::Address1, ItemRole::Address2, ItemRole::Address3})
-        for (int i = 0; i < kItemMax; ++i) {
-            if (roles[size_t(i)] != role) continue;
-            const std::vector<int>& columns = run_.mapping.columns[size_t(i)];
-            if (role != ItemRole::Postcode)
-                addressColumns.insert(addressColumns.end(), columns.begin(), columns.end());
-            else if (postcodeColumns.empty())
-                postcodeColumns = columns;
-        }
-    if (postcodeColumns.empty()) {
+    if (problems.state == PostcodeProblems::State::NoPostcode) {
         lblPostcodes->setText(QStringLiteral(
             "役割が郵便番号の項目に列を選ぶと、郵便番号と住所が合うかを確かめます."));
         return;
     }
-    BusyScope busy(*services_.busy);
-    const auto joined = [this](int record, const std::vector<int>& columns) {
-        QString text;
-        for (int column : columns) text += list_.Value(record, column);
-        return text;
-    };
     const std::span<const ListRow> records = list_.Records();
-    const std::vector<int>& planned = run_.plan.Records();
-    int found = 0;
-    for (size_t r = 0; r < planned.size(); ++r) {
-        const int record = planned[r];
-        const QString postcode = joined(record, postcodeColumns);
-        const PostcodeCheck check =
-            CheckPostcode(*postcodes_, postcode, joined(record, addressColumns));
-        if (!check.Listed()) continue;
-        if (++found > kOverflowsListed) continue;
+    for (const PostcodeProblem& p : problems.listed) {
         auto* entry = new QListWidgetItem(QStringLiteral("レコード %1 (%2 行目) 「%3」: %4")
-                                              .arg(record + 1)
-                                              .arg(records[size_t(record)].line)
-                                              .arg(postcode, check.why),
+                                              .arg(p.record + 1)
+                                              .arg(records[size_t(p.record)].line)
+                                              .arg(p.postcode, p.check.why),
                                           lstPostcodes);
-        entry->setData(Qt::UserRole, int(r));
+        entry->setData(Qt::UserRole, p.r);
     }
+    const int found = problems.found;
     if (found > kOverflowsListed)
         lstPostcodes->addItem(QStringLiteral("ほか %1 件").arg(found - kOverflowsListed));
     lstPostcodes->setEnabled(found > 0);

@@ -11,6 +11,7 @@
 #include "platform/modalrunner.h"
 #include "postcode/barcodeitem.h"
 #include "postcode/postcodetable.h"
+#include "render/itemdrawing.h"
 #include "settings/settingsops.h"
 #include "ui/correct/poscorrectdialog.h"
 #include "ui/settings/itemroledialog.h"
@@ -604,7 +605,7 @@ QString ItemSettingDialog::BarcodeNote() {
         if (!postcodes || postcodes->Empty())
             why = QStringLiteral("郵便番号データがありません");
         else
-            why = BarcodeOfItemText(*postcodes, TrimBlanks(texts.ItemText[i])).why;
+            why = BarcodeOfItemText(*postcodes, BarcodeItemText(app_.Design.Roles, texts, i)).why;
         if (!why.isEmpty()) notes << ItemCaption(i) + QStringLiteral(": ") + why;
     }
     return notes.join(u'\n');
