@@ -270,7 +270,12 @@ TEST(DrawSheet, TheJointNamesOfATypedLabelTakeTheHonorificEach) {
     EXPECT_EQ(texts(app), (QStringList{QStringLiteral("山田　太郎　殿"), QStringLiteral("花子　殿"),
                                        QStringLiteral("山田　一郎様")}));
     EXPECT_EQ(TrimBlanks(app.LabelTexts[0].ItemText[1]), QStringLiteral("花子、山田　一郎様"));
+    // A name that ends in 行 as a given name does takes the honorific.
+    PutItem(app, 0, 0, QStringLiteral("山田　正行"), 2, 2);
+    PutItem(app, 0, 1, QStringLiteral("秀行"), 20, 2);
+    EXPECT_EQ(texts(app),
+              (QStringList{QStringLiteral("山田　正行　殿"), QStringLiteral("秀行　殿")}));
     // Without a printed 氏名 the 連名 item is an item of its own, drawn as typed.
     app.LabelSettings[0].Item[0] = 0;
-    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("花子、山田　一郎様")}));
+    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("秀行")}));
 }
