@@ -63,14 +63,17 @@ std::optional<Honorific> HonorificFromCode(int code) {
 }
 
 bool EndsWithHonorific(const QString& name) {
-    static const QStringList endings = {QStringLiteral("様"),   QStringLiteral("殿"),
+    static const QStringList endings = {QStringLiteral("様"), QStringLiteral("殿"),
                                         QStringLiteral("御中"), QStringLiteral("先生"),
-                                        QStringLiteral("各位"), QStringLiteral("行")};
+                                        QStringLiteral("各位")};
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\u3000'; };
     QStringView s(name);
-    while (!s.isEmpty() && (s.back() == u' ' || s.back() == u'\u3000')) s.chop(1);
+    while (!s.isEmpty() && blank(s.back())) s.chop(1);
     for (const QString& e : endings)
         if (s.endsWith(e)) return true;
-    return false;
+    // 行 (a reply envelope's "to") stands apart from the name it follows; joined to it, it is the
+    // name's own last character: 山田　正行, 株式会社みずほ銀行.
+    return s.size() >= 2 && s.back() == u'行' && blank(s[s.size() - 2]);
 }
 
 }  // namespace yorimaru

@@ -48,8 +48,9 @@ QString HonorificText(Honorific honorific);
 QString HonorificCaption(Honorific honorific);
 std::optional<Honorific> HonorificFromCode(int code);
 
-// Whether a name already ends with an honorific (様, 殿, 御中, 先生, 各位, 行), so that none is
-// added to it. Blanks at the end do not count.
+// Whether a name already ends with an honorific (様, 殿, 御中, 先生, 各位, or 行 after a blank),
+// so that none is added to it. Blanks at the end do not count; 行 joined to the name is part of
+// it (山田　正行, 株式会社みずほ銀行).
 bool EndsWithHonorific(const QString& name);
 
 }  // namespace yorimaru

@@ -320,6 +320,9 @@ SpreadsheetRead ReadXlsx(const Archive& zip, int sheet) {
             const int column = a.hasAttribute(QLatin1StringView("r"))
                                    ? ColumnOfReference(a.value(QLatin1StringView("r")))
                                    : int(row.size());
+            // A reference that names no column is damage, as is a shared string the file lacks:
+            // the cell's text would otherwise be lost without a word.
+            bool damaged = column < 0;
             const QString type = a.value(QLatin1StringView("t")).toString();
             const int style = a.value(QLatin1StringView("s")).toInt();
             QString text;
@@ -337,7 +340,10 @@ SpreadsheetRead ReadXlsx(const Archive& zip, int sheet) {
                 if (type == u"s") {
                     bool ok = false;
                     const int i = value.toInt(&ok);
-                    text = ok && i >= 0 && i < strings->size() ? strings->at(i) : QString();
+                    if (ok && i >= 0 && i < strings->size())
+                        text = strings->at(i);
+                    else
+                        damaged = damaged || !value.isEmpty();
                 } else if (type == u"b") {
                     text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                 } else if (type == u"str" || type == u"e") {
@@ -348,6 +354,11 @@ SpreadsheetRead ReadXlsx(const Archive& zip, int sheet) {
                                                : QString();
                     text = FormattedNumber(value, format);
                 }
+            }
+            if (damaged) {
+                read.error = kDamaged;
+                read.rows.clear();
+                return read;
             }
             SetCell(row, column, text);
         }

@@ -28,9 +28,9 @@ struct SpreadsheetRead {
 };
 
 // Reads sheet `sheet` (0-based; a sheet the file does not have reads the first) of a spreadsheet
-// from its bytes. A damaged archive, a missing part or XML that is not well formed gives an
-// error and no rows. What a file can cost is bounded: a part unpacks to at most 256 MiB, a row
-// to at most 16,384 cells.
+// from its bytes. A damaged archive, a missing part, XML that is not well formed or a cell that
+// names a shared string the file lacks or no column gives an error and no rows. What a file can
+// cost is bounded: a part unpacks to at most 256 MiB, a row to at most 16,384 cells.
 SpreadsheetRead ReadSpreadsheet(const QByteArray& bytes, SpreadsheetKind kind, int sheet = 0);
 
 // The rows as CSV in UTF-8 with a byte order mark and CR LF line ends, every field quoted, so

@@ -51,8 +51,9 @@ struct SheetView {
 // options and position correction, at ViewZoom and MainViewZoomType, LabelCount labels (never
 // more than the style's sheet holds). The view points into `app`, except that for a design with
 // roles the first 氏名 item of each label that holds text is drawn with the design's honorific
-// after it (a full-width blank between; none when the name ends with one already), while the
-// document keeps the text as typed.
+// after it (a full-width blank between; none when the name ends with one already), and so is
+// each joint name of the 連名 item drawn with it (the names then follow each other with "、"),
+// while the document keeps the texts as typed.
 SheetView SheetViewOf(const App& app);
 
 }  // namespace yorimaru

@@ -387,7 +387,7 @@ bool Supports(const QRawFont& raw, const QString& text, qsizetype i, qsizetype* 
 
 VerticalColumn ShapeVertical(const QRawFont& font, const QString& text, bool across) {
     VerticalColumn column;
-    if (!font.isValid()) return column;
+    if (!font.isValid() || !(font.pixelSize() > 0)) return column;
     column.width = font.pixelSize();
     // A run set across: the half-width letters and digits VerticalColumnText left as they are.
     auto acrossAt = [&](qsizetype at) -> qsizetype {
@@ -424,6 +424,15 @@ VerticalColumn ShapeVertical(const QRawFont& font, const QString& text, bool acr
 
 QRawFont RawFontFor(const QFont& font, double pixelSize, QPaintDevice* device) {
     QRawFont raw = QRawFont::fromFont(device ? QFont(font, device) : font, QFontDatabase::Japanese);
+    // A font of less than half a pixel on the device comes from Qt as a box engine: no family, no
+    // tables, a pixel size of -1 (and a crash on asking its family). Such a font is taken at one
+    // pixel and then set to its size, which keeps its face.
+    if (raw.isValid() && !(raw.pixelSize() > 0)) {
+        QFont one(font);
+        one.setPixelSize(1);
+        raw = QRawFont::fromFont(device ? QFont(one, device) : one, QFontDatabase::Japanese);
+        if (!raw.isValid() || !(raw.pixelSize() > 0)) return {};
+    }
     // Setting the size makes a new font engine (with a cold glyph cache): only when it differs.
     if (raw.isValid() && pixelSize > 0 && std::abs(raw.pixelSize() - pixelSize) > 1e-6)
         raw.setPixelSize(pixelSize);

@@ -66,7 +66,7 @@ struct VerticalColumn {
 VerticalColumn ShapeVertical(const QRawFont& font, const QString& text, bool across = false);
 
 // The font Qt uses for `font` on `device` (or the screen), at `pixelSize` pixels, for Japanese
-// text; invalid when there is none.
+// text; invalid when there is none. A font smaller than a pixel on the device keeps its face.
 QRawFont RawFontFor(const QFont& font, double pixelSize, QPaintDevice* device = nullptr);
 
 }  // namespace yorimaru

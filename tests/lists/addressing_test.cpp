@@ -50,6 +50,13 @@ const HonorificCase kHonorificCases[] = {
     {"no honorific", u"株式会社ABC", u"", u"", Honorific::None, u"", u"株式会社ABC", u"", u""},
     {"none, but the record asks", u"", u"", u"佐藤", Honorific::None, u"様", u"", u"", u"佐藤　様"},
     {"empty label", u"", u"", u"", Honorific::Sama, u"", u"", u"", u""},
+    // 行 is an honorific only apart from the name: a given name or a bank ends with it.
+    {"given name ends in 行", u"", u"", u"山田　正行", Honorific::Sama, u"", u"", u"",
+     u"山田　正行　様"},
+    {"a bank", u"株式会社みずほ銀行", u"", u"", Honorific::Sama, u"", u"株式会社みずほ銀行　御中",
+     u"", u""},
+    {"a reply envelope's 行", u"株式会社ABC", u"総務部　行", u"", Honorific::Sama, u"",
+     u"株式会社ABC", u"総務部　行", u""},
 };
 
 TEST(Honorifics, RecordsGetTheirHonorificOnce) {

@@ -73,6 +73,18 @@ TEST(Spreadsheet, ADamagedFileIsRefusedWithAReason) {
     EXPECT_FALSE(ReadSpreadsheet(Fixture("list.ods"), SpreadsheetKind::Xlsx).ok());
 }
 
+// A cell that names a shared string the file lacks, or whose reference names no column, is
+// damage: the file is refused, not read with that cell's text left out.
+TEST(Spreadsheet, ACellNoProgramWritesIsDamageNotABlank) {
+    for (const char* file : {"missing_string.xlsx", "bad_reference.xlsx"}) {
+        const SpreadsheetRead read = ReadSpreadsheet(Fixture(file), SpreadsheetKind::Xlsx);
+        EXPECT_EQ(read.error,
+                  QStringLiteral("表計算ファイルが壊れているため、読み込むことができません"))
+            << file;
+        EXPECT_TRUE(read.rows.empty()) << file;
+    }
+}
+
 TEST(Spreadsheet, RowsBecomeAListTheReaderTakes) {
     const SpreadsheetRead read = ReadSpreadsheet(Fixture("list.xlsx"), SpreadsheetKind::Xlsx);
     const ListReadResult list = ReadAddressList(RowsAsCsv(read.rows), {});

@@ -249,3 +249,33 @@ TEST(DrawSheet, TheNameItemOfATypedLabelTakesTheDesignsHonorific) {
     EXPECT_EQ(texts(app).first(), QStringLiteral("山田 太郎"));
     EXPECT_EQ(app.LabelTexts[0].ItemText[1].trimmed(), QStringLiteral("山田 太郎"));
 }
+
+// The joint names typed into the 連名 item are drawn under the 氏名 each with the honorific, as
+// those of a list are; a name that ends with one keeps it alone, and the document keeps the text.
+TEST(DrawSheet, TheJointNamesOfATypedLabelTakeTheHonorificEach) {
+    App app = BlankDocument(0, 2);
+    PutItem(app, 0, 0, QStringLiteral("山田　太郎"), 2, 2);
+    PutItem(app, 0, 1, QStringLiteral("花子、山田　一郎様"), 20, 2);
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::JointName;
+    const auto texts = [](const App& a) {
+        QStringList shown;
+        for (const QString& op : Preview(a))
+            if (op.startsWith(QStringLiteral("text "))) shown << op.section(u'"', 3, 3);
+        return shown;
+    };
+    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("山田　太郎　様"), QStringLiteral("花子　様"),
+                                       QStringLiteral("山田　一郎様")}));
+    app.Design.NameHonorific = Honorific::Dono;
+    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("山田　太郎　殿"), QStringLiteral("花子　殿"),
+                                       QStringLiteral("山田　一郎様")}));
+    EXPECT_EQ(TrimBlanks(app.LabelTexts[0].ItemText[1]), QStringLiteral("花子、山田　一郎様"));
+    // A name that ends in 行 as a given name does takes the honorific.
+    PutItem(app, 0, 0, QStringLiteral("山田　正行"), 2, 2);
+    PutItem(app, 0, 1, QStringLiteral("秀行"), 20, 2);
+    EXPECT_EQ(texts(app),
+              (QStringList{QStringLiteral("山田　正行　殿"), QStringLiteral("秀行　殿")}));
+    // Without a printed 氏名 the 連名 item is an item of its own, drawn as typed.
+    app.LabelSettings[0].Item[0] = 0;
+    EXPECT_EQ(texts(app), (QStringList{QStringLiteral("秀行")}));
+}

@@ -1,7 +1,9 @@
 #include "render/verticaltext.h"
+#include "documents.h"
 #include "render/itemfit.h"
 #include "render/paintersurface.h"
 #include "render/recordingsurface.h"
+#include "render/sheet.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -343,4 +345,43 @@ TEST(ShapeVertical, TateChuYokoColumnsAreMeasuredInTwipsAsDrawn) {
                 1e-3);
     EXPECT_NEAR(meter.ColumnLength(QStringLiteral("東1234京"), font, 12, 0, kVerticalTateChuYoko),
                 1440, 1e-3);
+}
+
+TEST(RawFontFor, AFontOfLessThanAPixelKeepsItsFaceAndItsSize) {
+    // 0.02 points at 1440 dpi: 0.4 pixels, which Qt gives as a box engine without a face.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(56693);
+    device.setDotsPerMeterY(56693);
+    QFont font(QStringLiteral("IPAMincho"));
+    font.setPointSizeF(0.02);
+    const QRawFont raw = RawFontFor(font, 0.4, &device);
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_EQ(raw.familyName(), u"IPAMincho"_qs);
+    EXPECT_DOUBLE_EQ(raw.pixelSize(), 0.4);
+    const VerticalColumn column = ShapeVertical(raw, QStringLiteral("東京都"));
+    EXPECT_EQ(column.runs.size(), 1);
+    EXPECT_NEAR(column.height, 3 * 0.4, 0.01);
+}
+
+TEST(VerticalText, ACondensedColumnAHairAboveTheBottomEdgeIsDrawnAtTheLeastSize) {
+    // A vertical item 縮める that starts 0.03 mm above the label's bottom edge: its room of under
+    // two twips takes the text down to the least size, which is measured and drawn like any other.
+    App app = test::BlankDocument(0, 2);
+    const QString text = QStringLiteral("東京都千代田区霞が関1-3-2");
+    test::PutItem(app, 0, 0, text, float(kLabelHeight / kTwipsPerMm - 0.03), 20, 12, 0, 0,
+                  QStringLiteral("ＭＳ 明朝"));
+    app.LabelSettings[0].WritingDirection[0] = kVertical;
+    app.LabelSettings[0].FitMode[0] = kFitCondense;
+    RecordingSurface rec;
+    DrawLabelItems(SheetViewOf(app), rec, 1);
+    const QStringList drawn = test::OpsStarting(rec.Ops(), QStringLiteral("vtext "));
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_TRUE(
+        drawn[0].contains(u" 0.01 0 0 0 \"ＭＳ 明朝\" 1 \"東京都千代田区霞が関1-3-2\" stretch "_qs))
+        << drawn[0].toStdString();
+    QImage preview(400, 300, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    PainterSurface painter(preview, 15, 15);
+    DrawLabelItems(SheetViewOf(app), painter, 1);
+    painter.End();
 }
