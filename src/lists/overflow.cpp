@@ -43,18 +43,31 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                     ItemRoom(s, name, style), meter);
                 const std::vector<PlacedName> placed =
                     PlaceJointNames(drawnName.lines.front(), text, s, name, meter);
-                // The name that runs furthest past the edge stands for them.
+                // The name that runs furthest past the edge stands for them; the last one,
+                // furthest from the 氏名 across the lines, tells whether they pass the bottom
+                // edge (the left edge for a vertical 氏名) as a wrapped item's second line does.
+                const bool vertical = IsVertical(nameFont.direction);
                 const PlacedName* worst = nullptr;
                 for (const PlacedName& p : placed)
                     if (!p.fitted.fits &&
                         (!worst || p.fitted.length + p.along > worst->fitted.length + worst->along))
                         worst = &p;
-                if (!worst && !cut) continue;
-                const double width = worst ? worst->fitted.length + worst->along : 0;
+                double across = 0;
+                if (!placed.empty() && !placed.back().fitted.lines.empty()) {
+                    const FittedLine& last = placed.back().fitted.lines.front();
+                    const double reach =
+                        vertical ? last.offset
+                                 : last.offset +
+                                       meter.LineHeight(nameFont.name, last.points, nameFont.style);
+                    across = std::max(0.0, reach - ItemAcrossRoom(s, name, style));
+                }
+                if (!worst && across <= 0 && !cut) continue;
+                const PlacedName* shown = worst ? worst : across > 0 ? &placed.back() : nullptr;
+                const double width = shown ? shown->fitted.length + shown->along : 0;
                 const double room =
-                    worst ? worst->fitted.room + worst->along : ItemRoom(s, name, style);
-                out.push_back(TextOverflow{record, i, position, width, room,
-                                           IsVertical(nameFont.direction), cut, text});
+                    shown ? shown->fitted.room + shown->along : ItemRoom(s, name, style);
+                out.push_back(
+                    TextOverflow{record, i, position, width, room, vertical, cut, text, across});
                 if (limit >= 0 && int(out.size()) >= limit) return out;
                 continue;
             }

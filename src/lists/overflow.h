@@ -31,7 +31,8 @@ struct TextOverflow {
                             // its beginning was measured, and is printed
     QString text;           // the text measured, as printed
     // For a wrapped item whose second line runs past the label's bottom edge (for a vertical
-    // item: whose second column runs past its left edge), twips past that edge; else 0.
+    // item: whose second column runs past its left edge), or joint names whose last line
+    // (column) beside the 氏名 does, twips past that edge; else 0.
     double across = 0;
 };
 
@@ -46,7 +47,9 @@ struct TextOverflow {
 // printed (Item flag other than 1), have no size, or are drawn as postcode boxes or a barcode
 // (ItemDraw) are not measured. A field longer than a label shows is always listed. In the order of
 // the run, items in order; at most `limit` of them (all when limit < 0). Only the items whose role
-// in `rules` is an address wrap; the 連名 item's names are measured under the 氏名 item, as drawn.
+// in `rules` is an address wrap; the 連名 item's names are measured under the 氏名 item, as drawn
+// (listed as the 連名 item when one of them runs past the right edge or the last one past the
+// bottom edge; for a vertical 氏名 past the bottom edge or the left edge).
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,

@@ -5,10 +5,20 @@
 #include "render/recordingsurface.h"
 #include "render/sheet.h"
 #include "settings/settingsops.h"
+#include "support/testservices.h"
+#include "ui/lists/listprintdialog.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
 
 using namespace yorimaru;
 
@@ -247,14 +257,15 @@ struct DrawnLine {
     QString text;
 };
 
+// Label 0 drawn with `texts` as its items' texts.
 std::vector<DrawnLine> DrawnLines(const LabelSettingArray& settings, const ItemRoles& roles,
-                                  const QString& text) {
+                                  const QStringList& texts) {
     App app;
     SetBuiltInItemDefaults(app);
     SetLabelCountFromStyle(app, app.LabelStyle);
     app.LabelSettings = settings;
     app.LabelTexts = {};
-    app.LabelTexts[0].ItemText[0] = text;
+    for (qsizetype i = 0; i < texts.size(); ++i) app.LabelTexts[0].ItemText[size_t(i)] = texts[i];
     app.Design.Roles = roles;
     app.Design.NameHonorific = Honorific::None;
     RecordingSurface s;
@@ -273,10 +284,12 @@ std::vector<DrawnLine> DrawnLines(const LabelSettingArray& settings, const ItemR
 
 }  // namespace
 
-TEST(Overflow, AWrappedAddressWhoseSecondLinePassesTheBottomOrLeftEdgeStillDoesNotFit) {
-    // Twenty ems of 12 points wrap at the right edge (4638 twips of room from 2 mm in) into a
-    // second line one line height lower; a column of twelve ems wraps at the bottom edge into a
-    // second column one line height to the left.
+TEST(Overflow, ALineBesideAnItemThatPassesTheBottomOrLeftEdgeStillDoesNotFit) {
+    // A wrapped address: twenty ems of 12 points wrap at the right edge (4638 twips of room from
+    // 2 mm in) into a second line one line height lower; a column of twelve ems wraps at the
+    // bottom edge into a second column one line height to the left.
+    // Joint names: given names (two ems) beside the 氏名 山田　太郎 (five ems), one line height
+    // under it each (one column to its left each, for a vertical 氏名).
     TextMeter meter;
     const QString gothic = u"ＭＳ ゴシック"_qs;
     const double h = meter.LineHeight(gothic, 12, 0);
@@ -285,58 +298,142 @@ TEST(Overflow, AWrappedAddressWhoseSecondLinePassesTheBottomOrLeftEdgeStillDoesN
         const char* what;
         bool vertical;
         float leftMm, topMm;
-        double across;  // twips the second line passes the edge; 0: it fits
+        int joint;      // joint names beside a 氏名 (item 1, the 連名 item 2); 0: an address
+        double across;  // twips the last line passes the edge; 0: it fits
     };
     const float lowMm = float((labelHeight - 1.5 * h) / kTwipsPerMm);
+    // Three lines (the 氏名 and two joint names) fit under it, a fourth does not; one column to
+    // the left of it fits, a second does not.
+    const float jointLowMm = float((labelHeight - 3.5 * h) / kTwipsPerMm);
+    const float narrowMm = float(1.5 * h / kTwipsPerMm);
     const Case cases[] = {
-        {"the second line within the label", false, 2, 2, 0},
-        {"the second line past the bottom", false, 2, lowMm,
+        {"the second line within the label", false, 2, 2, 0, 0},
+        {"the second line past the bottom", false, 2, lowMm, 0,
          double(lowMm) * kTwipsPerMm + 2 * h - labelHeight},
-        {"the second column within the label", true, 40, 2, 0},
-        {"the second column past the left edge", true, 2, 2, h - 2 * kTwipsPerMm},
+        {"the second column within the label", true, 40, 2, 0, 0},
+        {"the second column past the left edge", true, 2, 2, 0, h - 2 * kTwipsPerMm},
+        {"two joint names within the label", false, 2, jointLowMm, 2, 0},
+        {"a third joint name past the bottom", false, 2, jointLowMm, 3,
+         double(jointLowMm) * kTwipsPerMm + 4 * h - labelHeight},
+        {"a joint name's column within the label", true, narrowMm, 2, 1, 0},
+        {"a second joint name's column past the left edge", true, narrowMm, 2, 2,
+         2 * h - double(narrowMm) * kTwipsPerMm},
     };
+    const QString name = u"山田　太郎"_qs;
+    const QStringList given = {u"花子"_qs, u"次郎"_qs, u"三郎"_qs};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString text = QString(c.vertical ? 12 : 20, u'住');
-        const QByteArray csv = (u"住所\n"_qs + text + u"\n"_qs).toUtf8();
-        ListReadResult r = ReadAddressList(csv, {});
+        const QString joint = given.mid(0, c.joint).join(u'、');
+        const QString text = c.joint ? name : QString(c.vertical ? 12 : 20, u'住');
+        const QString csv =
+            (c.joint ? u"氏名,連名\n"_qs + name + u","_qs + joint : u"住所\n"_qs + text) + u"\n"_qs;
+        ListReadResult r = ReadAddressList(csv.toUtf8(), {});
         ASSERT_TRUE(r.ok());
         LabelSettingArray settings;
         settings.fill(BuiltInLabelSetting());
         for (LabelSetting& s : settings) {
             s.FontName.fill(gothic);
-            s.FontSize[0] = 12;
-            s.FitMode[0] = kFitWrap;
+            s.FontSize.fill(12);
+            s.FitMode[0] = c.joint ? kFitNone : kFitWrap;
             s.LeftLineStartPoi[0] = c.leftMm;
             s.UpperLineStartPoi[0] = c.topMm;
             s.WritingDirection[0] = c.vertical ? kVertical : 0;
+            s.LeftLineStartPoi[1] = 0;  // the 連名 item's own place is not where it is drawn
+            s.UpperLineStartPoi[1] = 0;
         }
         ItemRoles roles{};
-        roles[0] = ItemRole::Address1;
-        const ItemMapping m = DefaultMapping(1);
+        if (c.joint) {
+            roles[0] = ItemRole::Name;
+            roles[1] = ItemRole::JointName;
+        } else {
+            roles[0] = ItemRole::Address1;
+        }
+        const ItemMapping m = DefaultMapping(c.joint ? 2 : 1);
         const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
         const std::vector<TextOverflow> found =
-            FindOverflows(r.list, plan, m, Rules(roles), settings, meter);
+            FindOverflows(r.list, plan, m, Rules(roles, Honorific::None), settings, meter);
         if (c.across == 0) {
             EXPECT_TRUE(found.empty());
         } else {
             ASSERT_EQ(found.size(), 1u);
-            EXPECT_EQ(found[0].item, 0);
+            EXPECT_EQ(found[0].item, c.joint ? 1 : 0);
+            EXPECT_EQ(found[0].text, c.joint ? joint : text);
             EXPECT_EQ(found[0].vertical, c.vertical);
             EXPECT_NEAR(found[0].across, c.across, 1e-3);
             EXPECT_LE(found[0].textWidth, found[0].room);  // each line fits along
         }
-        // Drawn as before either way: two lines, the second one line height on.
-        const std::vector<DrawnLine> drawn = DrawnLines(settings, roles, text);
-        ASSERT_EQ(drawn.size(), 2u);
-        EXPECT_EQ(drawn[0].text + drawn[1].text, text);
+        // Drawn as before either way: each line one line height on from the one before; a joint
+        // name of a given name only starts where the 氏名's given name does.
+        const std::vector<DrawnLine> drawn = DrawnLines(settings, roles, {text, joint});
         const double x = 100 + double(c.leftMm) * kTwipsPerMm;
         const double y = 100 + double(c.topMm) * kTwipsPerMm;
+        if (c.joint) {
+            ASSERT_EQ(drawn.size(), size_t(1 + c.joint));
+            const double along = c.vertical
+                                     ? meter.ColumnLength(u"山田　"_qs, gothic, 12, 0, kVertical)
+                                     : meter.Width(u"山田　"_qs, gothic, 12, 0);
+            EXPECT_EQ(drawn[0].text, name);
+            for (int j = 1; j <= c.joint; ++j) {
+                EXPECT_EQ(drawn[size_t(j)].text, given[j - 1]);
+                EXPECT_NEAR(drawn[size_t(j)].x, c.vertical ? x - j * h : x + along, 0.01);
+                EXPECT_NEAR(drawn[size_t(j)].y, c.vertical ? y + along : y + j * h, 0.01);
+            }
+        } else {
+            ASSERT_EQ(drawn.size(), 2u);
+            EXPECT_EQ(drawn[0].text + drawn[1].text, text);
+            EXPECT_NEAR(drawn[1].x, c.vertical ? x - h : x, 0.01);
+            EXPECT_NEAR(drawn[1].y, c.vertical ? y : y + h, 0.01);
+        }
         EXPECT_NEAR(drawn[0].x, x, 0.01);
         EXPECT_NEAR(drawn[0].y, y, 0.01);
-        EXPECT_NEAR(drawn[1].x, c.vertical ? x - h : x, 0.01);
-        EXPECT_NEAR(drawn[1].y, c.vertical ? y : y + h, 0.01);
     }
+}
+
+TEST(Overflow, TheListDialogNamesTheBottomEdgeThatAJointNamePasses) {
+    // Two joint names under a 氏名 two and a half line heights above the bottom edge: the
+    // second one's line ends half a line height past it.
+    test::FakeServices fake;
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::JointName;
+    app.Design.NameHonorific = Honorific::None;
+    TextMeter meter;
+    const QString gothic = u"ＭＳ ゴシック"_qs;
+    const double h = meter.LineHeight(gothic, 12, 0);
+    const float topMm = float((kLabelHeight - 2.5 * h) / kTwipsPerMm);
+    for (LabelSetting& s : app.LabelSettings) {
+        s.FontName.fill(gothic);
+        s.FontSize.fill(12);
+        s.FitMode[0] = kFitNone;
+        s.WritingDirection[0] = 0;
+        s.LeftLineStartPoi[0] = 2;
+        s.UpperLineStartPoi[0] = topMm;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"joint.csv"_qs);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"氏名,連名\n山田　太郎,花子、次郎\n"_qs.toUtf8());
+    }
+    ListPrintDialog d(app, fake.services);
+    d.Open();
+    fake.dialogs.made.at(0)->script.push_back(test::ScriptedCommonDialog::ChooseFile(path));
+    QPushButton* choose = d.findChild<QPushButton*>(u"cmdListFile"_qs);
+    ASSERT_TRUE(choose);
+    QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+    QListWidget* list = d.findChild<QListWidget*>(u"lstOverflow"_qs);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1);
+    const double past = double(topMm) * kTwipsPerMm + 3 * h - kLabelHeight;
+    EXPECT_EQ(list->item(0)->text(),
+              u"レコード 1 (2 行目) 項目２: %1 ㎜ はみ出します 「花子、次郎」"_qs.arg(
+                  std::ceil(past / kTwipsPerMm * 10) / 10, 0, 'f', 1));
+    const QString heading = d.findChild<QLabel*>(u"lblOverflow"_qs)->text();
+    EXPECT_TRUE(heading.startsWith(u"ラベルの下端からはみ出す文字が 1 件"_qs))
+        << heading.toStdString();
 }
 
 TEST(TextMeter, AWidthWithinARoomTellsWhetherTheTextFitsAsItsShapedWidthDoes) {

@@ -910,7 +910,7 @@ void ListPrintDialog::FillOverflows() {
         return;
     }
     // The edges passed: along a line its right edge (a column's bottom edge), across the lines
-    // of a wrapped item its bottom edge (a column's left edge).
+    // of a wrapped item or of the joint names its bottom edge (a column's left edge).
     bool right = false, bottom = false, left = false;
     for (const TextOverflow& o : found) {
         const bool along = o.cut || o.textWidth > o.room || o.across <= 0;
