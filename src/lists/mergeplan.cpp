@@ -16,11 +16,13 @@ ItemMapping DefaultMapping(int columnCount) {
 
 QString MappingText(const ItemMapping& mapping) {
     QStringList parts;
-    for (const std::vector<int>& columns : mapping.columns) {
+    for (int i = 0; i < kItemMax; ++i) {
         QStringList joined;
-        for (int c : columns)
+        for (int c : mapping.columns[size_t(i)])
             if (c >= 0) joined << QString::number(c + 1);
-        parts << (joined.isEmpty() ? QStringLiteral("0") : joined.join(u'+'));
+        parts << (!joined.isEmpty()          ? joined.join(u'+')
+                  : mapping.blank[size_t(i)] ? QStringLiteral("-")
+                                             : QStringLiteral("0"));
     }
     return parts.join(u',');
 }
@@ -41,6 +43,10 @@ std::optional<ItemMapping> ParseMapping(const QString& text) {
     const QStringList parts = text.split(u',');
     if (parts.size() > kItemMax) return std::nullopt;
     for (int i = 0; i < parts.size(); ++i) {
+        if (parts.at(i).trimmed() == u"-") {
+            m.blank[size_t(i)] = true;
+            continue;
+        }
         const QStringList joined = parts.at(i).split(u'+');
         if (joined.size() > kMaxJoinedColumns) return std::nullopt;
         std::vector<int>& columns = m.columns[size_t(i)];
@@ -185,7 +191,7 @@ ItemTexts RecordTexts(const AddressList& list, int record, const ItemMapping& ma
         QString& text = texts[size_t(i)];
         const QString own = design ? TrimBlanks(design->ItemText[size_t(i)]) : QString();
         if (!mapping.Mapped(i)) {
-            text = own;
+            if (!mapping.Blank(i)) text = own;
             continue;
         }
         const QString joiner = JoinerOf(role);

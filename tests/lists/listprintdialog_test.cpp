@@ -153,7 +153,9 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     EXPECT_EQ(Item(0)->currentText(), u"1: 氏名"_qs);
     EXPECT_EQ(Item(3)->currentText(), u"4: 敬称"_qs);
     EXPECT_EQ(Item(4)->currentText(), u"(ラベルの文字)"_qs);
-    EXPECT_EQ(Item(0)->count(), 5);
+    // The label's text, 空欄, and the four columns.
+    EXPECT_EQ(Item(0)->count(), 6);
+    EXPECT_EQ(Item(0)->itemText(1), u"(空欄)"_qs);
     EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 2 件 (全 2 件)、用紙 1 枚"_qs);
     EXPECT_TRUE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
 
@@ -411,7 +413,7 @@ TEST_F(ListPrintTest, PrintsTheChosenSheetsInOneJobAndRemembersTheChoices) {
     ListPrintDialog& again = Open();
     EXPECT_EQ(Child<QLineEdit>(&again, u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(dir.filePath(u"numbered.csv"_qs)));
-    EXPECT_EQ(Item(0)->currentIndex(), 1);
+    EXPECT_EQ(Item(0)->currentIndex(), 2);  // after the label's text and 空欄
     EXPECT_EQ(Item(1)->currentIndex(), 0);
     EXPECT_EQ(Spin("spnStartPos")->value(), 1);
     EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 30 件 (全 30 件)、用紙 3 枚"_qs);
@@ -1071,7 +1073,7 @@ TEST_F(ListPrintTest, TheHeadingsMapTheItemsOfADesignWithRoles) {
     choice->click();
     EXPECT_EQ(d.Run().plan.RecordCount(), 3);
     // A choice of one column in place of the join.
-    Item(2)->setCurrentIndex(1);
+    Item(2)->setCurrentIndex(2);
     texts = MergedSheetLabels(d.Run(), 0);
     EXPECT_EQ(texts[0].ItemText[2], u"山田　様"_qs);
 }
@@ -1113,7 +1115,7 @@ TEST_F(ListPrintTest, PrintingKeepsTheMappingWithTheDesignForTheNextListOfTheSam
     EXPECT_EQ(Item(1)->currentText(), u"(ラベルの文字)"_qs);
     EXPECT_EQ(Item(2)->currentText(), u"1: 姓"_qs);
     // Another list of the same headings keeps what the boxes show.
-    Item(4)->setCurrentIndex(4);
+    Item(4)->setCurrentIndex(5);
     choose(Write("copy.csv", kRolesList));
     EXPECT_EQ(Child<QLineEdit>(dialog.get(), u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(dir.filePath(u"copy.csv"_qs)));
@@ -1147,6 +1149,40 @@ TEST_F(ListPrintTest, TheItemRolesButtonRemapsByTheHeadings) {
     EXPECT_EQ(Item(0)->currentText(), u"3: 郵便番号"_qs);
     EXPECT_EQ(Item(2)->currentText(), u"1＋2: 姓＋名"_qs);
     EXPECT_EQ(MergedSheetLabels(d.Run(), 0)[0].ItemText[2], u"山田　太郎　様"_qs);
+}
+
+// An item of the addressee whose heading the list lacks shows 空欄 and prints nothing of the
+// address typed into the design's label; the user may still choose the label's text, and a design
+// that keeps 空欄 in its mapping opens with it.
+TEST_F(ListPrintTest, AnAddresseeItemWithoutItsHeadingIsBlank) {
+    GiveRoles(app);
+    app.Design.Roles[4] = ItemRole::Address3;
+    app.Design.Roles[5] = ItemRole::Sender;
+    for (LabelText& t : app.LabelTexts) {
+        t.ItemText[4] = PadItemText(u"郵便ビル503号"_qs);
+        t.ItemText[5] = PadItemText(u"差出人の住所"_qs);
+    }
+    ListPrintDialog& d = Open();
+    Choose(Write("roles.csv", kRolesList));
+    EXPECT_EQ(Item(4)->currentText(), u"(空欄)"_qs);
+    EXPECT_EQ(Item(5)->currentText(), u"(ラベルの文字)"_qs);
+    LabelTextArray texts = MergedSheetLabels(d.Run(), 0);
+    EXPECT_EQ(texts[0].ItemText[4], QString());
+    EXPECT_EQ(texts[0].ItemText[5], u"差出人の住所"_qs);
+    Item(4)->setCurrentIndex(0);
+    EXPECT_EQ(MergedSheetLabels(d.Run(), 0)[0].ItemText[4], u"郵便ビル503号"_qs);
+    Item(4)->setCurrentIndex(1);
+    dialogs.made.back()->script.push_back([](CommonDialog&) { return true; });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(app.Design.ListColumns, u"3,4,1+2,5,-,0,0,0,0,0"_qs);
+
+    app.Design.ListColumns = u"3,-,1+2,5,-,0,0,0,0,0"_qs;
+    ListPrintDialog& again = Open();
+    EXPECT_EQ(Item(1)->currentText(), u"(空欄)"_qs);
+    EXPECT_EQ(Item(4)->currentText(), u"(空欄)"_qs);
+    texts = MergedSheetLabels(again.Run(), 0);
+    EXPECT_EQ(texts[0].ItemText[1], QString());
+    EXPECT_EQ(texts[0].ItemText[0], u"100-0001"_qs);
 }
 
 TEST_F(ListPrintTest, ASpreadsheetWithTwoSheetsOffersTheSheetToRead) {

@@ -244,10 +244,9 @@ TEST(BarcodeItem, AnUnmappedItemOfAListRunIsEachRecordsAddress) {
     sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::None,
                               ItemRole::Address2, ItemRole::None,     ItemRole::Name};
     MergeOptions options;
-    options.mapping.columns =
-        MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1"),
-                             QStringLiteral("住所2"), QStringLiteral("氏名")},
-                            sheet.app.Design.Roles);
+    options.mapping = MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1"),
+                                           QStringLiteral("住所2"), QStringLiteral("氏名")},
+                                          sheet.app.Design.Roles);
     ASSERT_FALSE(options.mapping.Mapped(2));
     MergeRun run = MakeMergeRun(sheet.app, read.list, options);
     run.drawBarcode = BarcodeDrawer(SmallTable());

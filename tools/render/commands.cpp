@@ -245,18 +245,19 @@ int OnePagePdf(const App& app, const QString& out, PrintFn print) {
 
 // The mapping of a list given no --columns, as the list dialog chooses it: the one kept with the
 // design when it fits the list's columns, else by the headings when the design has roles and
-// they name any, else column n to item n.
+// they name any, else column n to item n (an addressee's item beyond the columns blank).
 ItemMapping KeptOrFoundMapping(const App& app, const AddressList& list,
                                const QStringList& headings) {
     if (const std::optional<ItemMapping> kept = ParseMapping(app.Design.ListColumns);
         kept && !app.Design.ListColumns.isEmpty() && ClampMapping(*kept, list.columnCount) == *kept)
         return *kept;
     if (app.Design.HasRoles() && list.firstRowHeadings) {
-        ItemMapping found;
-        found.columns = MappingFromHeadings(headings, app.Design.Roles);
+        const ItemMapping found = MappingFromHeadings(headings, app.Design.Roles);
         if (found != ItemMapping{}) return found;
     }
-    return DefaultMapping(list.columnCount);
+    ItemMapping m = DefaultMapping(list.columnCount);
+    BlankUnmappedAddressees(m, app.Design.Roles);
+    return m;
 }
 
 // The address list of a command and the run on the design's sheet; kOk, or the exit code with

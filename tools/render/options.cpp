@@ -46,8 +46,9 @@ const char kUsageText[] =
     "list options:\n"
     "  --columns C1,C2,...  the list columns (1-based) each item 1 to 10 takes, joined by +\n"
     "                       (2+3: both, joined as the item's role joins them), 0 for the text\n"
-    "                       of the design's label (default: the mapping kept with the design,\n"
-    "                       else by the headings when the design has roles, else 1,2,...,10)\n"
+    "                       of the design's label, - for nothing (default: the mapping kept\n"
+    "                       with the design, else by the headings when the design has roles,\n"
+    "                       else 1,2,...,10; an addressee's item without a column: -)\n"
     "  --start N            the position on the first sheet for the first record (default 1)\n"
     "  --from A, --to B     the first and last record printed (default all)\n"
     "  --no-headings        the first row is a record, not the headings of the columns\n"
@@ -210,8 +211,9 @@ private:
         if (a == QLatin1String("--columns")) {
             c_.columns = ParseMapping(v);
             if (!c_.columns)
-                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for none, "
-                                           "2+3 for two joined) joined by commas, not \"%1\"")
+                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for the "
+                                           "label's text, - for nothing, 2+3 for two joined) "
+                                           "joined by commas, not \"%1\"")
                                 .arg(v));
             return true;
         }

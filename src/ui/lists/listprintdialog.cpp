@@ -49,6 +49,7 @@ namespace {
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);
 const QColor kGreyedText(0x80, 0x80, 0x80);  // COLOR_GRAYTEXT of the classic Windows look
 const QString kLabelText = QStringLiteral("(ラベルの文字)");
+const QString kBlankText = QStringLiteral("(空欄)");
 const QString kListFilter = QStringLiteral(
     "住所録 (*.csv;*.tsv;*.txt;*.xlsx;*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|"
     "すべてのファイル (*.*)|*.*");
@@ -86,15 +87,23 @@ std::vector<int> PrintedOn(const App& design, int item) {
     return labels;
 }
 
-// The columns an entry of an item's box stands for.
+// The columns an entry of an item's box stands for: none for the label's text and for 空欄.
 std::vector<int> ColumnsOfEntry(const QComboBox* box, int index) {
     std::vector<int> columns;
-    for (int c : box->itemData(index).value<QList<int>>()) columns.push_back(c);
+    for (int c : box->itemData(index).value<QList<int>>())
+        if (c >= 0) columns.push_back(c);
     return columns;
 }
 
 QVariant EntryData(const std::vector<int>& columns) {
     return QVariant::fromValue(QList<int>(columns.begin(), columns.end()));
+}
+
+// The data of the entry 空欄: the item prints nothing.
+QVariant BlankEntryData() { return QVariant::fromValue(QList<int>{kNoColumn}); }
+
+bool IsBlankEntry(const QComboBox* box, int index) {
+    return box->itemData(index) == BlankEntryData();
 }
 
 template <class W>
@@ -463,7 +472,7 @@ void ListPrintDialog::EditRoles() {
 ItemMapping ListPrintDialog::MappingByHeadings() const {
     ItemMapping m;
     if (haveList_ && list_.firstRowHeadings && app_.Design.HasRoles())
-        m.columns = MappingFromHeadings(HeadingsOf(list_), app_.Design.Roles);
+        m = MappingFromHeadings(HeadingsOf(list_), app_.Design.Roles);
     return m;
 }
 
@@ -473,7 +482,7 @@ void ListPrintDialog::ShowMapping(const ItemMapping& mapping) {
     for (int i = 0; i < kItemMax; ++i) {
         QComboBox* box = cmbItemColumn[size_t(i)];
         const std::vector<int>& columns = m.columns[size_t(i)];
-        int index = box->findData(EntryData(columns));
+        int index = box->findData(m.Blank(i) ? BlankEntryData() : EntryData(columns));
         if (index < 0) {
             QStringList numbers, names;
             for (int c : columns) {
@@ -736,9 +745,10 @@ ItemMapping ListPrintDialog::DefaultMappingOfDesign(int columnCount) const {
         return byHeadings;
     ItemMapping m = DefaultMapping(columnCount);
     // A design of no known style has no labels to look at; it prints nothing anyway.
-    if (SheetViewOf(app_).labelCount < 1) return m;
-    for (int i = 0; i < kItemMax; ++i)
-        if (PrintedOn(app_, i).empty()) m.columns[size_t(i)].clear();
+    if (SheetViewOf(app_).labelCount >= 1)
+        for (int i = 0; i < kItemMax; ++i)
+            if (PrintedOn(app_, i).empty()) m.columns[size_t(i)].clear();
+    BlankUnmappedAddressees(m, app_.Design.Roles);
     return m;
 }
 
@@ -777,6 +787,7 @@ void ListPrintDialog::FillColumns() {
         const QVariant was = c->currentData();
         c->clear();
         c->addItem(kLabelText, EntryData({}));
+        c->addItem(kBlankText, BlankEntryData());
         for (int col = 0; haveList_ && col < list_.columnCount; ++col)
             c->addItem(QStringLiteral("%1: %2").arg(col + 1).arg(list_.ColumnName(col)),
                        EntryData({col}));
@@ -804,13 +815,15 @@ ItemMapping ListPrintDialog::MappingOfControls() const {
     for (int i = 0; i < kItemMax; ++i) {
         const QComboBox* box = cmbItemColumn[size_t(i)];
         m.columns[size_t(i)] = ColumnsOfEntry(box, box->currentIndex());
+        m.blank[size_t(i)] = IsBlankEntry(box, box->currentIndex());
     }
     return m;
 }
 
 bool ListPrintDialog::NoItemMapped() const {
-    return std::all_of(cmbItemColumn.begin(), cmbItemColumn.end(),
-                       [](const QComboBox* c) { return c->currentIndex() <= 0; });
+    return std::all_of(cmbItemColumn.begin(), cmbItemColumn.end(), [](const QComboBox* c) {
+        return ColumnsOfEntry(c, c->currentIndex()).empty();
+    });
 }
 
 MergeRun ListPrintDialog::CopiesRun(int copies) const {
