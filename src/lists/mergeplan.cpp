@@ -89,7 +89,12 @@ RecordChoice RecordChoiceOf(const QStringList& headings) {
 
 bool MarksRecord(const QString& value, bool excludes) {
     const QString v = value.normalized(QString::NormalizationForm_KC).trimmed().toLower();
-    if (v == u"○" || v == u"◯" || v == u"1" || v == u"する" || v == u"yes") return true;
+    // 〇 is the kanji zero that a Japanese input method often gives for a circle; TRUE is a
+    // spreadsheet's tick box as the list reader gives it.
+    static const char16_t* const marks[] = {u"○",    u"◯",   u"〇",   u"1", u"する",
+                                            u"はい", u"yes", u"true", u"✓", u"✔"};
+    for (const char16_t* mark : marks)
+        if (v == QStringView(mark)) return true;
     return !excludes && v == u"済";
 }
 

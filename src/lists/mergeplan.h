@@ -39,8 +39,9 @@ struct RecordChoice {
 };
 // The first column whose heading names a choice of records; none for a list without one.
 RecordChoice RecordChoiceOf(const QStringList& headings);
-// Whether a value of such a column marks its record: ○ (or ◯), 1, する, yes, and for a print
-// column also 済. Full- and half-width forms, letter case and blanks around do not matter.
+// Whether a value of such a column marks its record: ○ (or ◯, 〇), 1, する, はい, yes, TRUE (a
+// spreadsheet's tick box), ✓ or ✔, and for a print column also 済. Full- and half-width forms,
+// letter case and blanks around do not matter.
 bool MarksRecord(const QString& value, bool excludes);
 
 // The first column headed 敬称, or kNoColumn.

@@ -204,6 +204,9 @@ TEST(RecordChoice, TheValuesThatMarkARecord) {
         {u"１", true, true},       {u" する ", true, true}, {u"YES", true, true},
         {u"済", true, false},      {u"×", false, false},    {u"0", false, false},
         {u"しない", false, false}, {u"", false, false},     {u"no", false, false},
+        {u"〇", true, true},       {u"TRUE", true, true},   {u"true", true, true},
+        {u"FALSE", false, false},  {u"はい", true, true},   {u"いいえ", false, false},
+        {u"✓", true, true},        {u"✔", true, true},      {u" ✔ ", true, true},
     };
     for (const Case& c : cases) {
         const QString v = QString::fromUtf16(c.value);
@@ -228,6 +231,11 @@ TEST(RecordChoice, TheColumnChoosesAndExcludedNumbersAreLeftOut) {
     o.choice = RecordChoiceOf(HeadingsOf(left));
     EXPECT_EQ(o.choice, (RecordChoice{1, true}));
     EXPECT_EQ(PlanMerge(left, o, 12).Records(), (std::vector<int>{1, 2}));
+
+    // A spreadsheet's tick boxes, read as TRUE and FALSE: the ticked rows are left out.
+    const AddressList ticks = ListOf(u"氏名,除外\r\nA,TRUE\r\nB,FALSE\r\nC,〇\r\n"_qs);
+    o.choice = RecordChoiceOf(HeadingsOf(ticks));
+    EXPECT_EQ(PlanMerge(ticks, o, 12).Records(), (std::vector<int>{1}));
 }
 
 TEST(Postcodes, TheFormsAndTheLeadingZero) {
