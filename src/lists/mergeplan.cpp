@@ -132,6 +132,8 @@ bool PostcodesLostZero(const AddressList& list, int column) {
     for (int r = 0; r < list.RecordCount(); ++r) {
         if (list.ValueEmpty(r, column)) continue;
         const qsizetype n = PostcodeDigits(list.Value(r, column)).size();
+        // A value that is no postcode at all (a note, a typing slip) says nothing of the others.
+        if (n == 0) continue;
         if (n == 7)
             seven = true;
         else if (n != 6)

@@ -63,7 +63,8 @@ struct LabelRules {
 // Any other value is printed as it is.
 QString PostcodeShown(const QString& value, bool mark, bool restoreZero);
 // Whether the six-digit postcodes of a column lost their leading zero: the column holds seven-
-// digit postcodes and none of another length but six.
+// digit postcodes and none of another length but six. Only values of digits (with or without 〒,
+// hyphens, blanks) count: empty and malformed ones are passed over.
 bool PostcodesLostZero(const AddressList& list, int column);
 
 // What to print of a list and where.

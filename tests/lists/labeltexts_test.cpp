@@ -251,6 +251,13 @@ TEST(Postcodes, TheFormsAndTheLeadingZero) {
     // Six digits alone, or beside a three-digit code, are no lost zeros.
     EXPECT_FALSE(PostcodesLostZero(ListOf(u"〒\r\n600906\r\n"_qs), 0));
     EXPECT_FALSE(PostcodesLostZero(ListOf(u"〒\r\n600906\r\n1000001\r\n100\r\n"_qs), 0));
+    // A value that is no postcode at all does not turn the restoring off for the whole list.
+    const AddressList slips =
+        ListOf(u"〒\r\n600906\r\nabcdefg\r\n〒１００－０００１\r\n不明\r\n12-34x\r\n"_qs);
+    ASSERT_TRUE(PostcodesLostZero(slips, 0));
+    EXPECT_EQ(PostcodeShown(slips.Value(0, 0), true, true), u"〒060-0906"_qs);
+    EXPECT_EQ(PostcodeShown(slips.Value(1, 0), true, true), u"abcdefg"_qs);
+    EXPECT_FALSE(PostcodesLostZero(ListOf(u"〒\r\n600906\r\nabcdefg\r\n"_qs), 0));
 }
 
 QString FixturePath(const char* name) {
