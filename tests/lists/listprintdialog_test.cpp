@@ -1312,6 +1312,42 @@ TEST_F(ListPrintTest, AnUntickedRecordIsLeftOutOfTheCountsTheRunAndThePrint) {
     EXPECT_TRUE(printed.contains(u"\"名前13\""_qs));
 }
 
+// The records the choice column leaves out show so in the tick list: unticked, greyed, with a
+// note; the user's own unticks stay when the column is turned off and on.
+TEST_F(ListPrintTest, RecordsTheChoiceColumnLeavesOutAreShownUnticked) {
+    ListPrintDialog& d = Open();
+    Choose(Write("choice.csv", "氏名,除外\r\nA,\r\nB,×\r\nC,TRUE\r\nD,\r\n"));
+    QListWidget* rows = Child<QListWidget>(&d, u"lstRecords"_qs);
+    auto* choice = Child<QCheckBox>(&d, u"chkChoice"_qs);
+    ASSERT_TRUE(choice->isChecked());
+    rows->item(3)->setCheckState(Qt::Unchecked);  // the user's own
+    EXPECT_EQ(d.Run().plan.Records(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(RowTexts(rows),
+              (QStringList{u"1: A"_qs, u"2: B　×"_qs, u"3: C　TRUE　(列 2「除外」で印刷しない)"_qs,
+                           u"4: D"_qs}));
+    const Qt::CheckState expected[] = {Qt::Checked, Qt::Checked, Qt::Unchecked, Qt::Unchecked};
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(rows->item(n)->checkState(), expected[n]) << n;
+    EXPECT_FALSE(rows->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(rows->item(2)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(rows->item(3)->flags() & Qt::ItemIsUserCheckable);
+    // Enter in the find box does not tick a record the column leaves out.
+    QLineEdit* find = Child<QLineEdit>(&d, u"txtFindRecord"_qs);
+    find->setText(u"C"_qs);
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(rows->item(2)->checkState(), Qt::Unchecked);
+    find->clear();
+    // Turned off, the column leaves out nothing: its record is ticked, the user's untick stays.
+    choice->click();
+    EXPECT_EQ(rows->item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(rows->item(2)->text(), u"3: C　TRUE"_qs);
+    EXPECT_EQ(rows->item(3)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(d.Run().plan.Records(), (std::vector<int>{0, 1, 2}));
+    choice->click();
+    EXPECT_EQ(rows->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(rows->item(3)->checkState(), Qt::Unchecked);
+}
+
 TEST_F(ListPrintTest, TheFindBoxShowsTheMatchingRecordsAndEnterTicksTheOneFound) {
     ListPrintDialog& d = Open();
     Choose(Numbered(12));

@@ -968,8 +968,21 @@ void ListPrintDialog::FillOverflows() {
 void ListPrintDialog::FillRecords() {
     const int records = haveList_ ? list_.RecordCount() : 0;
     const ItemMapping mapping = haveList_ ? MappingOfControls() : ItemMapping{};
-    if (recordsMapping_ && *recordsMapping_ == mapping && lstRecords->count() == records) return;
+    // The records the choice column leaves out are shown unticked and greyed, with a note: the
+    // user's own ticks are kept for them, and the column's box turns them on again.
+    const RecordChoice choice = haveList_ && chkChoice->isChecked() && choice_.column >= 0 &&
+                                        choice_.column < list_.columnCount
+                                    ? choice_
+                                    : RecordChoice{};
+    if (recordsMapping_ && *recordsMapping_ == mapping && recordsChoice_ == choice &&
+        lstRecords->count() == records)
+        return;
     recordsMapping_ = mapping;
+    recordsChoice_ = choice;
+    const QString choiceNote = choice.column >= 0 ? QStringLiteral("　(列 %1「%2」で印刷しない)")
+                                                        .arg(choice.column + 1)
+                                                        .arg(list_.ColumnName(choice.column))
+                                                  : QString();
     // The name first, then the other mapped items in their order.
     std::vector<int> naming;
     for (int pass = 0; pass < 2; ++pass)
@@ -991,11 +1004,20 @@ void ListPrintDialog::FillRecords() {
             }
             if (!values.isEmpty()) texts << values.join(u' ');
         }
+        const bool chosenOut =
+            choice.column >= 0 &&
+            MarksRecord(list_.Value(record, choice.column), choice.excludes) == choice.excludes;
         auto* row = new QListWidgetItem(
-            QStringLiteral("%1: %2").arg(record + 1).arg(texts.join(QStringLiteral("　"))));
-        row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            QStringLiteral("%1: %2").arg(record + 1).arg(texts.join(QStringLiteral("　"))) +
+            (chosenOut ? choiceNote : QString()));
         const bool left = size_t(record) < unticked_.size() && unticked_[size_t(record)];
-        row->setCheckState(left ? Qt::Unchecked : Qt::Checked);
+        if (chosenOut) {
+            row->setFlags(Qt::ItemIsSelectable);
+            row->setCheckState(Qt::Unchecked);
+        } else {
+            row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            row->setCheckState(left ? Qt::Unchecked : Qt::Checked);
+        }
         row->setData(Qt::UserRole, record);
         lstRecords->addItem(row);
     }
@@ -1236,9 +1258,11 @@ bool ListPrintDialog::eventFilter(QObject* watched, QEvent* event) {
                 ShowOverflowOnSheet(static_cast<QListWidget*>(watched)->currentItem());
                 return true;
             }
-            // Enter in the find box ticks or unticks the record found.
+            // Enter in the find box ticks or unticks the record found (not one the choice
+            // column leaves out).
             if (watched == txtFindRecord) {
-                if (QListWidgetItem* row = lstRecords->currentItem(); row && !row->isHidden())
+                if (QListWidgetItem* row = lstRecords->currentItem();
+                    row && !row->isHidden() && (row->flags() & Qt::ItemIsUserCheckable))
                     row->setCheckState(row->checkState() == Qt::Checked ? Qt::Unchecked
                                                                         : Qt::Checked);
                 return true;

@@ -166,7 +166,8 @@ private:
     void ShowSheet(int sheet);
     void FillOverflows();
     // The records' ticks, one row per record of the list, named by its number and the texts of
-    // the first mapped items; the ticks are kept.
+    // the first mapped items; the ticks are kept. A record the choice column leaves out is
+    // unticked and greyed, with a note naming the column.
     void FillRecords();
     // The rows of the tick list that hold the text of the find box stay shown, the first of them
     // current; an empty box shows them all.
@@ -200,6 +201,7 @@ private:
     RecordChoice choice_;
     std::vector<bool> unticked_;                 // per record of the list: left out by its tick
     std::optional<ItemMapping> recordsMapping_;  // the mapping the tick list's rows show
+    RecordChoice recordsChoice_;                 // the choice column the rows show, if any
     std::shared_ptr<const PostcodeTable> postcodes_;
     int listSheet_ = 0;   // of a spreadsheet list
     AddressList noList_;  // the list of a run of the design's own labels: no record is read
