@@ -1256,6 +1256,28 @@ TEST_F(ListPrintTest, TheEncodingBoxIsForTextListsAndTheSheetBoxForSpreadsheets)
     EXPECT_EQ(Child<QComboBox>(&again, u"cmbSheetOfFile"_qs)->count(), 0);
 }
 
+// A spreadsheet opened with a text list's encoding remembered, or after one was forced: the greyed
+// box names no encoding, and what the dialog remembers is 自動判別.
+TEST_F(ListPrintTest, TheGreyedEncodingBoxOfASpreadsheetNamesNoEncoding) {
+    store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs,
+               QStringLiteral(YORIMARU_FIXTURES "/lists/list.xlsx"));
+    store.Save(kAppName, kSettingsSection, u"ListEncoding"_qs, u"2"_qs);
+    ListPrintDialog& d = Open();
+    auto* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    EXPECT_FALSE(encoding->isEnabled());
+    EXPECT_EQ(encoding->currentText(), u"自動判別"_qs);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 2);
+    // A text list with its encoding forced, then the spreadsheet again.
+    Choose(Fixture("cp932.csv"));
+    encoding->setCurrentIndex(2);
+    emit encoding->activated(2);
+    ASSERT_EQ(encoding->currentIndex(), 2);
+    Choose(QStringLiteral(YORIMARU_FIXTURES "/lists/list.xlsx"));
+    EXPECT_EQ(encoding->currentText(), u"自動判別"_qs);
+    Click(Child<QPushButton>(&d, u"cmdCancel"_qs));
+    EXPECT_EQ(Stored("ListEncoding"), u"0"_qs);
+}
+
 // An item drawn as the customer barcode is drawn, in the preview and on paper, by the drawer the
 // main window gives the dialog, with each record's text.
 TEST_F(ListPrintTest, ABarcodeItemIsDrawnByTheDrawerGiven) {

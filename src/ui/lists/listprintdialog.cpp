@@ -534,6 +534,11 @@ void ListPrintDialog::ShowFileKind() {
     // A spreadsheet's cells are read as the sheet holds them: no encoding was told.
     cmbEncoding->setItemText(0, haveList_ && !spreadsheet ? AutoEncodingText(FoundEncoding())
                                                           : QStringLiteral("自動判別"));
+    // Nor does the greyed box name an encoding chosen for a text list before (a remembered one).
+    if (spreadsheet) {
+        chosenEncoding_ = ListEncoding::Auto;
+        cmbEncoding->setCurrentIndex(0);
+    }
     lblEncoding->setEnabled(!spreadsheet);
     cmbEncoding->setEnabled(!spreadsheet);
     const bool sheets = spreadsheet && haveList_ && cmbSheetOfFile->count() > 0;
