@@ -67,7 +67,9 @@ SheetView ViewOf(const App& app) {
 // The records of the run whose postcode does not fit, one a line on stderr with the list's line
 // ("list.csv:5: record 4 "100-001": why"), then how many; or why nothing was checked.
 void ReportPostcodeProblems(const AddressList& list, const MergeRun& run, const QString& path) {
-    const std::shared_ptr<const PostcodeTable> table = Postcodes();
+    // The table is read only for a run with postcodes to check.
+    const std::shared_ptr<const PostcodeTable> table =
+        ChecksPostcodes(run.mapping, run.rules.roles) ? Postcodes() : nullptr;
     const PostcodeProblems found =
         FindPostcodeProblems(list, run.plan, run.mapping, run.rules.roles, table.get());
     const QString where = QDir::toNativeSeparators(path);

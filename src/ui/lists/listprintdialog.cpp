@@ -454,6 +454,11 @@ void ListPrintDialog::SetPostcodeTable(std::shared_ptr<const PostcodeTable> tabl
     FillPostcodeChecks();
 }
 
+void ListPrintDialog::SetPostcodeSource(PostcodeSource source) {
+    postcodeSource_ = std::move(source);
+    FillPostcodeChecks();
+}
+
 void ListPrintDialog::SetRolesEditor(RolesEditor editor) {
     rolesEditor_ = std::move(editor);
     cmdItemRoles->setVisible(bool(rolesEditor_));
@@ -1060,6 +1065,8 @@ void ListPrintDialog::FillPostcodeChecks() {
     }
     const PostcodeProblems problems = [this] {
         BusyScope busy(*services_.busy);
+        if (!postcodes_ && postcodeSource_ && ChecksPostcodes(run_.mapping, run_.rules.roles))
+            postcodes_ = postcodeSource_();
         return FindPostcodeProblems(list_, run_.plan, run_.mapping, run_.rules.roles,
                                     postcodes_.get(), kOverflowsListed);
     }();
