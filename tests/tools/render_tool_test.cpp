@@ -634,6 +634,9 @@ TEST_F(RenderTool, HelpAndVersionGoToStdout) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
         EXPECT_TRUE(r.out.contains(QStringLiteral("  --encoding E ")));
+        // merge names every kind of list it reads, and the mapping's choices.
+        EXPECT_TRUE(r.out.contains(QStringLiteral("an .xlsx or .ods spreadsheet")));
+        EXPECT_TRUE(r.out.contains(QStringLiteral("- for nothing")));
         EXPECT_FALSE(r.err.contains(QStringLiteral("usage:")));
     }
     const ToolRun version = Render({QStringLiteral("--version")});
@@ -870,6 +873,13 @@ TEST_F(RenderTool, TheRolesOptionsShowInTheTextsAsDrawn) {
         EXPECT_EQ(bad.exitCode, 2) << bad.err.toStdString();
         EXPECT_TRUE(bad.err.contains(options[0])) << bad.err.toStdString();
     }
+    // A text list is said to have no sheets, not "0 sheets".
+    const ToolRun csvSheet =
+        Render({QStringLiteral("ops"), design, QStringLiteral("--list"), Out("roles.csv"),
+                QStringLiteral("--sheet"), QStringLiteral("2")});
+    EXPECT_TRUE(csvSheet.err.contains(u"is a text list, which has no sheets"_qs))
+        << csvSheet.err.toStdString();
+    EXPECT_FALSE(csvSheet.err.contains(u"0 sheets"_qs));
 }
 
 TEST_F(RenderTool, TheFitOptionOverridesEveryItemsChoice) {

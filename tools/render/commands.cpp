@@ -292,6 +292,11 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
                 .arg(QDir::toNativeSeparators(path))
                 .arg(list.rows[size_t(row)].line) +
             IrregularQuotingNote());
+    if (c.sheet > 1 && r.sheetNames.isEmpty())
+        return Usage(QStringLiteral("--sheet %1: %2 is a text list, which has no sheets (--sheet "
+                                    "is for an .xlsx or .ods list)")
+                         .arg(c.sheet)
+                         .arg(QDir::toNativeSeparators(path)));
     if (c.sheet > 1 && c.sheet > r.sheetNames.size())
         return Usage(QStringLiteral("--sheet %1: %2 has %3 sheet%4")
                          .arg(c.sheet)
