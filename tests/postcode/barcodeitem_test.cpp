@@ -270,6 +270,31 @@ TEST(BarcodeItem, AnUnmappedItemOfAListRunIsEachRecordsAddress) {
                                     second.top + 10 * 56.7));
 }
 
+// The design's typed building (an addressee item whose heading the list lacks, so blank) is no
+// part of a record's bars: they are those of the record's postcode and address alone.
+TEST(BarcodeItem, ABlankAddressItemIsNoPartOfTheRecordsBars) {
+    const ListReadResult read = ReadAddressList(
+        QStringLiteral("郵便番号,住所1\r\n1000013,千代田区霞が関2-1-2\r\n").toUtf8(), {});
+    ASSERT_TRUE(read.ok());
+    BarcodeSheet sheet{QString()};
+    sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::None,
+                              ItemRole::Address3};
+    sheet.app.LabelTexts[0].ItemText[3] = PadItemText(QStringLiteral("郵便ビル503号"));
+    MergeOptions options;
+    options.mapping = MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1")},
+                                          sheet.app.Design.Roles);
+    ASSERT_TRUE(options.mapping.Blank(3));
+    MergeRun run = MakeMergeRun(sheet.app, read.list, options);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    RecordingSurface alone;
+    DrawCustomerBarcode(
+        alone, *MakeCustomerBarcode(*SmallTable(), u"1000013", u"千代田区霞が関2-1-2").barcode,
+        100 + 20 * 56.7, 100 + 10 * 56.7, 10);
+    EXPECT_EQ(Fills(paper.Ops()), Fills(alone.Ops()));
+}
+
 // Copies of the design's own labels (no item takes a column) keep the typed barcode text.
 TEST(BarcodeItem, CopiesOfTheDesignsLabelsKeepTheTypedText) {
     BarcodeSheet sheet{QStringLiteral("100-0013 東京都千代田区霞が関1丁目3番2号 郵便プラザ503室")};
