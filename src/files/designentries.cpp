@@ -53,9 +53,9 @@ std::optional<int> StrictNumber(const QString& s) {
     return s.toInt();
 }
 
-// A list column value: 0, a column number, or numbers joined with "+".
+// A list column value: 0, a column number, numbers joined with "+", or "-" (prints nothing).
 bool IsColumnValue(const QString& s) {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{1,5}(\\+[0-9]{1,5}){0,9}$"));
+    static const QRegularExpression form(QStringLiteral("^(-|[0-9]{1,5}(\\+[0-9]{1,5}){0,9})$"));
     return form.match(s).hasMatch();
 }
 

@@ -13,7 +13,8 @@ namespace yorimaru {
 // its name and then its values, each followed by a comma, as the file's other lines are:
 //   ItemRole,0,8,2,3,0,0,0,0,0,1,     the role code of items 1 to 10
 //   NameHonorific,0,                  the honorific code
-//   ListColumns,1,2+3,0,0,0,0,0,0,0,0,  the list columns of items 1 to 10
+//   ListColumns,1,2+3,0,-,0,0,0,0,0,0,  the list columns of items 1 to 10 (0: the label's text,
+//       -: nothing)
 //   SheetStyleGeometry,NAME,11907,16840,3969,2268,3,7,21,482,0,3969,2268,113,1,
 //       a sheet style that is not built in: its name, the paper's width and height, the label's
 //       width and height, columns, rows, labels, the first label's top and left, the horizontal

@@ -72,7 +72,15 @@ HeadingKind RecogniseHeading(const QString& heading) {
     return it == HeadingTable().constEnd() ? HeadingKind{} : HeadingKind{it.value()};
 }
 
-ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& roles) {
+bool IsAddresseeRole(ItemRole role) { return role != ItemRole::None && role != ItemRole::Sender; }
+
+void BlankUnmappedAddressees(ItemMapping& mapping, const ItemRoles& roles) {
+    for (int i = 0; i < kItemMax; ++i)
+        if (IsAddresseeRole(roles[size_t(i)]) && !mapping.Mapped(i))
+            mapping.blank[size_t(i)] = true;
+}
+
+ItemMapping MappingFromHeadings(const QStringList& headings, const ItemRoles& roles) {
     std::vector<HeadingKind> kinds;
     kinds.reserve(size_t(headings.size()));
     for (const QString& h : headings) kinds.push_back(RecogniseHeading(h));
@@ -107,7 +115,8 @@ ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& ro
         for (int given : first(Kind::GivenName)) name.push_back(given);
     }
 
-    ItemColumns mapping;
+    ItemMapping found;
+    ItemColumns& mapping = found.columns;
     std::array<bool, kItemRoleCount> taken{};
     for (int i = 0; i < kItemMax; ++i) {
         const ItemRole role = roles[size_t(i)];
@@ -150,7 +159,10 @@ ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& ro
                 break;
         }
     }
-    return mapping;
+    // A list whose headings name nothing the design holds is mapped otherwise.
+    if (found == ItemMapping{}) return found;
+    BlankUnmappedAddressees(found, roles);
+    return found;
 }
 
 QString JoinerOf(ItemRole role) {

@@ -49,12 +49,47 @@ HeadingKind RecogniseHeading(const QString& heading);
 // are not joined: each is a name of its own.
 using ItemColumns = std::array<std::vector<int>, kItemMax>;
 
+inline constexpr int kNoColumn = -1;
+
+// Which columns of the list (0-based) each of the ten items of a label takes. An item without a
+// column keeps the text the design's own label holds there, unless it is blank: then it prints
+// nothing in a list run (an addressee's item without a column of the list). An item of several
+// columns prints their values joined (JoinerOf its role: 姓 + 名 with a full-width blank, 住所1 +
+// 住所2 directly), except the 連名 item, whose columns are names of their own.
+struct ItemMapping {
+    ItemColumns columns{};
+    // Per item: prints nothing when it takes no column (a column taken comes first).
+    std::array<bool, kItemMax> blank{};
+
+    bool Mapped(int item) const { return !columns[size_t(item)].empty(); }
+    // The item takes no column and prints nothing.
+    bool Blank(int item) const { return !Mapped(item) && blank[size_t(item)]; }
+    // The item's first column, or kNoColumn.
+    int FirstColumn(int item) const {
+        return Mapped(item) ? columns[size_t(item)].front() : kNoColumn;
+    }
+    bool operator==(const ItemMapping&) const = default;
+};
+
+// The most columns one item joins: a mapping by headings may name more, which are not printed.
+inline constexpr int kMaxJoinedColumns = 8;
+
+// The roles of the addressee (郵便番号, 住所1-3, 会社名, 部署, 役職, 氏名, 連名): in a list run
+// such an item holds the record's values, never the text typed into the design's label, which
+// belongs to another address. 差出人 and なし items keep the label's text.
+bool IsAddresseeRole(ItemRole role);
+
+// Makes every item of an addressee role that takes no column blank.
+void BlankUnmappedAddressees(ItemMapping& mapping, const ItemRoles& roles);
+
 // The columns each item takes by the headings of a list, for a design whose items have roles:
 // the 氏名 item takes the name column, or the family and given names joined; an address item
 // takes its columns, and those of an address part the design has no item for (住所2 joins 住所1
 // when no item is 住所2); the 連名 item takes the joint-name columns. Items without a role, or
-// whose role no heading names, take none. Empty for a list without known headings.
-ItemColumns MappingFromHeadings(const QStringList& headings, const ItemRoles& roles);
+// of the role 差出人, take none and keep the label's text; an item of an addressee role that no
+// heading names (or whose role an item before it took) is blank. Empty (no column, no blank
+// item) for a list without known headings.
+ItemMapping MappingFromHeadings(const QStringList& headings, const ItemRoles& roles);
 
 // What joins the columns of an item: a full-width blank between the parts of a name (姓 + 名),
 // nothing between the parts of an address (住所1 + 住所2), "、" between joint names (the drawing

@@ -17,6 +17,11 @@ ListSettings LoadListSettings(SettingsStore& store) {
         ItemMapping m;
         const QStringList fields = SplitList(columns);
         for (int i = 0; i < kItemMax && i < fields.size(); ++i) {
+            // "-": the item prints nothing.
+            if (TrimBlanks(fields[i]) == u"-") {
+                m.blank[size_t(i)] = true;
+                continue;
+            }
             // Columns joined with "+"; a part that is no number joins nothing.
             const QStringList joined = fields[i].split(u'+');
             for (int k = 0; k < joined.size() && k < kMaxJoinedColumns; ++k) {

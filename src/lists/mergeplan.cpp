@@ -16,11 +16,13 @@ ItemMapping DefaultMapping(int columnCount) {
 
 QString MappingText(const ItemMapping& mapping) {
     QStringList parts;
-    for (const std::vector<int>& columns : mapping.columns) {
+    for (int i = 0; i < kItemMax; ++i) {
         QStringList joined;
-        for (int c : columns)
+        for (int c : mapping.columns[size_t(i)])
             if (c >= 0) joined << QString::number(c + 1);
-        parts << (joined.isEmpty() ? QStringLiteral("0") : joined.join(u'+'));
+        parts << (!joined.isEmpty()          ? joined.join(u'+')
+                  : mapping.blank[size_t(i)] ? QStringLiteral("-")
+                                             : QStringLiteral("0"));
     }
     return parts.join(u',');
 }
@@ -41,6 +43,10 @@ std::optional<ItemMapping> ParseMapping(const QString& text) {
     const QStringList parts = text.split(u',');
     if (parts.size() > kItemMax) return std::nullopt;
     for (int i = 0; i < parts.size(); ++i) {
+        if (parts.at(i).trimmed() == u"-") {
+            m.blank[size_t(i)] = true;
+            continue;
+        }
         const QStringList joined = parts.at(i).split(u'+');
         if (joined.size() > kMaxJoinedColumns) return std::nullopt;
         std::vector<int>& columns = m.columns[size_t(i)];
@@ -83,7 +89,12 @@ RecordChoice RecordChoiceOf(const QStringList& headings) {
 
 bool MarksRecord(const QString& value, bool excludes) {
     const QString v = value.normalized(QString::NormalizationForm_KC).trimmed().toLower();
-    if (v == u"○" || v == u"◯" || v == u"1" || v == u"する" || v == u"yes") return true;
+    // 〇 is the kanji zero that a Japanese input method often gives for a circle; TRUE is a
+    // spreadsheet's tick box as the list reader gives it.
+    static const char16_t* const marks[] = {u"○",    u"◯",   u"〇",   u"1", u"する",
+                                            u"はい", u"yes", u"true", u"✓", u"✔"};
+    for (const char16_t* mark : marks)
+        if (v == QStringView(mark)) return true;
     return !excludes && v == u"済";
 }
 
@@ -121,6 +132,8 @@ bool PostcodesLostZero(const AddressList& list, int column) {
     for (int r = 0; r < list.RecordCount(); ++r) {
         if (list.ValueEmpty(r, column)) continue;
         const qsizetype n = PostcodeDigits(list.Value(r, column)).size();
+        // A value that is no postcode at all (a note, a typing slip) says nothing of the others.
+        if (n == 0) continue;
         if (n == 7)
             seven = true;
         else if (n != 6)
@@ -185,7 +198,7 @@ ItemTexts RecordTexts(const AddressList& list, int record, const ItemMapping& ma
         QString& text = texts[size_t(i)];
         const QString own = design ? TrimBlanks(design->ItemText[size_t(i)]) : QString();
         if (!mapping.Mapped(i)) {
-            text = own;
+            if (!mapping.Blank(i)) text = own;
             continue;
         }
         const QString joiner = JoinerOf(role);

@@ -16,37 +16,18 @@ class AddressList;
 // A mailing: the records of an address list printed onto as many sheets as they need, each
 // record on one label, starting at a chosen position of the first sheet.
 
-inline constexpr int kNoColumn = -1;
-
-// Which columns of the list (0-based) each of the ten items of a label takes. An item without a
-// column keeps the text the design's own label holds there; an item of several columns prints
-// their values joined (JoinerOf its role: 姓 + 名 with a full-width blank, 住所1 + 住所2
-// directly), except the 連名 item, whose columns are names of their own.
-struct ItemMapping {
-    ItemColumns columns{};
-
-    bool Mapped(int item) const { return !columns[size_t(item)].empty(); }
-    // The item's first column, or kNoColumn.
-    int FirstColumn(int item) const {
-        return Mapped(item) ? columns[size_t(item)].front() : kNoColumn;
-    }
-    bool operator==(const ItemMapping&) const = default;
-};
-
-// The most columns one item joins: a mapping by headings may name more, which are not printed.
-inline constexpr int kMaxJoinedColumns = 8;
-
 // Column n to item n, for the columns the list has; the items beyond take none.
 ItemMapping DefaultMapping(int columnCount);
 // The written form: ten parts joined by commas, each the column numbers (1-based) of its item
-// joined by "+", or 0 for none: "1,2+3,0,0,0,0,0,0,0,0".
+// joined by "+", 0 for none (the label's text) or "-" for a blank item: "1,2+3,0,-,0,0,0,0,0,0".
 QString MappingText(const ItemMapping& mapping);
-// Reads the written form strictly: one to ten parts, each 0 or one to kMaxJoinedColumns whole
-// numbers of 1 or more joined by "+", blanks allowed around them; the items without a part take
-// none. The form of one column per item ("1,2,0") reads as it always did. nullopt for anything
+// Reads the written form strictly: one to ten parts, each 0, "-" or one to kMaxJoinedColumns
+// whole numbers of 1 or more joined by "+", blanks allowed around them; the items without a part
+// take none. The form of one column per item ("1,2,0") reads as it always did. nullopt for anything
 // else.
 std::optional<ItemMapping> ParseMapping(const QString& text);
-// Columns the list does not have are dropped, and those of an item past kMaxJoinedColumns.
+// Columns the list does not have are dropped, and those of an item past kMaxJoinedColumns; blank
+// items stay blank.
 ItemMapping ClampMapping(ItemMapping mapping, int columnCount);
 
 // Which records a column of the list chooses: one headed 印刷 or 送付 prints the records it
@@ -58,8 +39,9 @@ struct RecordChoice {
 };
 // The first column whose heading names a choice of records; none for a list without one.
 RecordChoice RecordChoiceOf(const QStringList& headings);
-// Whether a value of such a column marks its record: ○ (or ◯), 1, する, yes, and for a print
-// column also 済. Full- and half-width forms, letter case and blanks around do not matter.
+// Whether a value of such a column marks its record: ○ (or ◯, 〇), 1, する, はい, yes, TRUE (a
+// spreadsheet's tick box), ✓ or ✔, and for a print column also 済. Full- and half-width forms,
+// letter case and blanks around do not matter.
 bool MarksRecord(const QString& value, bool excludes);
 
 // The first column headed 敬称, or kNoColumn.
@@ -81,7 +63,8 @@ struct LabelRules {
 // Any other value is printed as it is.
 QString PostcodeShown(const QString& value, bool mark, bool restoreZero);
 // Whether the six-digit postcodes of a column lost their leading zero: the column holds seven-
-// digit postcodes and none of another length but six.
+// digit postcodes and none of another length but six. Only values of digits (with or without 〒,
+// hyphens, blanks) count: empty and malformed ones are passed over.
 bool PostcodesLostZero(const AddressList& list, int column);
 
 // What to print of a list and where.
@@ -138,11 +121,11 @@ using ItemTexts = std::array<QString, kItemMax>;
 
 // The texts of one record's label: each mapped item takes the record's values, joined (empty
 // values left out; nothing when all are empty), each unmapped item the text of `design` (the
-// design's label at the record's position; blank when null). The 連名 item's names each take
-// their honorific and follow each other with a full-width blank between; the 郵便番号 item's
-// value takes the form the design's own text of it shows (〒 when that starts with one); then
-// ApplyHonorifics with the record's honorific. cut (when given) tells for each item whether one
-// of its fields was longer than a label shows.
+// design's label at the record's position; blank when null), each blank item nothing. The 連名
+// item's names each take their honorific and follow each other with a full-width blank between; the
+// 郵便番号 item's value takes the form the design's own text of it shows (〒 when that starts with
+// one); then ApplyHonorifics with the record's honorific. cut (when given) tells for each item
+// whether one of its fields was longer than a label shows.
 ItemTexts RecordTexts(const AddressList& list, int record, const ItemMapping& mapping,
                       const LabelRules& rules, const LabelText* design,
                       std::array<bool, kItemMax>* cut = nullptr);

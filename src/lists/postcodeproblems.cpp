@@ -6,14 +6,16 @@
 
 namespace yorimaru {
 
+bool ChecksPostcodes(const ItemMapping& mapping, const ItemRoles& roles) {
+    for (int i = 0; i < kItemMax; ++i)
+        if (roles[size_t(i)] == ItemRole::Postcode && mapping.Mapped(i)) return true;
+    return false;
+}
+
 PostcodeProblems FindPostcodeProblems(const AddressList& list, const MergePlan& plan,
                                       const ItemMapping& mapping, const ItemRoles& roles,
                                       const PostcodeTable* table, int limit) {
     PostcodeProblems out;
-    if (!table || table->Empty()) {
-        out.state = PostcodeProblems::State::NoData;
-        return out;
-    }
     // The columns of the 郵便番号 item and those of the address items, 住所1 first.
     std::vector<int> postcodeColumns, addressColumns;
     for (const ItemRole role :
@@ -28,6 +30,10 @@ PostcodeProblems FindPostcodeProblems(const AddressList& list, const MergePlan& 
         }
     if (postcodeColumns.empty()) {
         out.state = PostcodeProblems::State::NoPostcode;
+        return out;
+    }
+    if (!table || table->Empty()) {
+        out.state = PostcodeProblems::State::NoData;
         return out;
     }
     const auto joined = [&list](int record, const std::vector<int>& columns) {

@@ -12,7 +12,6 @@ namespace yorimaru {
 class AddressList;
 class MergePlan;
 class PostcodeTable;
-struct ItemMapping;
 
 // The postcode check of a mailing: the records of a run whose postcode is malformed, unknown to
 // the table, or not the one of their address (CheckPostcode).
@@ -29,12 +28,17 @@ struct PostcodeProblems {
     enum class State {
         Checked,     // every record of the run was checked
         NoData,      // the table holds no data: nothing was checked
-        NoPostcode,  // no item with the role 郵便番号 takes a column: nothing to check
+        NoPostcode,  // no item with the role 郵便番号 takes a column: nothing to check (told
+                     // before NoData, so that the table is needed only for a check)
     };
     State state = State::Checked;
     std::vector<PostcodeProblem> listed;  // in the order of the run, at most the limit
     int found = 0;                        // every record the check lists, also past the limit
 };
+
+// Whether a run of this mapping has postcodes to check: an item whose role is 郵便番号 takes a
+// column. Only then does FindPostcodeProblems need the table.
+bool ChecksPostcodes(const ItemMapping& mapping, const ItemRoles& roles);
 
 // Checks each record of the run: its postcode is the value of the columns of the first item
 // whose role is 郵便番号 (joined, as the list gives them), its address the values of the

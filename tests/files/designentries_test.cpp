@@ -28,6 +28,14 @@ TEST(DesignEntries, SetEntriesAreWrittenAndReadBack) {
     EXPECT_EQ(back, d);
 }
 
+// An item that prints nothing in a list run is written "-".
+TEST(DesignEntries, ABlankListColumnIsReadAndWrittenBack) {
+    DesignSettings d;
+    ASSERT_TRUE(ReadDesignEntryLine(d, QStringLiteral("ListColumns,2,3,-,1,-,0,0,0,0,0,")));
+    EXPECT_EQ(d.ListColumns, QStringLiteral("2,3,-,1,-,0,0,0,0,0"));
+    EXPECT_EQ(DesignEntryLines(d), QStringList{QStringLiteral("ListColumns,2,3,-,1,-,0,0,0,0,0,")});
+}
+
 // A damaged known entry keeps its value and is reported; the others are read all the same.
 TEST(DesignEntries, DamagedLinesKeepTheValue) {
     const char16_t* damaged[] = {
@@ -38,7 +46,9 @@ TEST(DesignEntries, DamagedLinesKeepTheValue) {
         u"NameHonorific,5,",                // no such honorific
         u"NameHonorific, 1,",               // a blank
         u"ListColumns,1,2+,0,",             // a join without its column
-        u",1,",                             // no name
+        u"ListColumns,1,-+2,0,",            // a blank item joins nothing
+        u"ListColumns,1,--,0,",
+        u",1,",  // no name
         u"",
     };
     for (const char16_t* line : damaged) {

@@ -109,7 +109,7 @@ TEST_F(PostcodeLookupTest, WhatIsWrongIsSaid) {
         const char* button;
         const char16_t *postcode, *address, *message;
     } cases[] = {
-        {"cmdAddressFromPostcode", u"100-001", u"", u"郵便番号を7桁の数字で入力してください"},
+        {"cmdAddressFromPostcode", u"100-001", u"", u"郵便番号を7桁の数字で入力してください."},
         {"cmdAddressFromPostcode", u"9999999", u"", u"郵便番号 999-9999 の住所は見つかりません"},
         {"cmdPostcodeFromAddress", u"", u"", u"住所１の項目に住所を入力してください"},
         {"cmdPostcodeFromAddress", u"", u"大阪府大阪市北区",

@@ -9,12 +9,16 @@
 #include "postcode/postcodefiles.h"
 #include "postcode/postcodetable.h"
 #include "ui/input/texteditdialog.h"
+#include "ui/settings/itemroledialog.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace yorimaru;
@@ -259,6 +263,50 @@ TEST_F(SharedPostcodeTest, TheDialogsTakeTheTableThePreviewOpened) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(main->Postcodes().Table(), table);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A design without roles: the list dialog leaves the table unopened until its roles are given
+// there; then its check asks for the window's table and checks the records with it.
+TEST_F(SharedPostcodeTest, TheListDialogOpensTheTableWhenRolesGivenThereNeedIt) {
+    Start();
+    main->OpenPostcodes = Counting();
+    ASSERT_FALSE(app.Design.HasRoles());
+    const QString list = dir.filePath(QStringLiteral("list.csv"));
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("郵便番号,住所\r\n1000013,東京都千代田区霞が関1-3-2\r\n"
+                               "9999999,東京都港区芝公園\r\n")
+                    .toUtf8());
+    }
+    QString before, after;
+    int openedBefore = -1, listed = -1;
+    drivers.push_back([&](QDialog& d) {
+        dialogs.made.back()->script.push_back(ScriptedCommonDialog::ChooseFile(list));
+        d.findChild<QPushButton*>(QStringLiteral("cmdListFile"))->click();
+        before = d.findChild<QLabel*>(QStringLiteral("lblPostcodes"))->text();
+        openedBefore = opened;
+        d.findChild<QPushButton*>(QStringLiteral("cmdItemRoles"))->click();
+        after = d.findChild<QLabel*>(QStringLiteral("lblPostcodes"))->text();
+        listed = d.findChild<QListWidget*>(QStringLiteral("lstPostcodes"))->count();
+        d.reject();
+    });
+    drivers.push_back([](QDialog& d) {
+        auto* roles = dynamic_cast<ItemRoleDialog*>(&d);
+        ASSERT_TRUE(roles);
+        roles->cmbItemRole[0]->setCurrentIndex(int(ItemRole::Postcode));
+        roles->cmbItemRole[1]->setCurrentIndex(int(ItemRole::Address1));
+        roles->cmdDecision->click();
+    });
+    main->PrintListCommand();
+    EXPECT_EQ(openedBefore, 0);
+    EXPECT_EQ(before, QStringLiteral(
+                          "役割が郵便番号の項目に列を選ぶと、郵便番号と住所が合うかを確かめます."));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(main->Postcodes().Opened());
+    EXPECT_FALSE(after.startsWith(QStringLiteral("郵便番号のデータがないため")))
+        << after.toStdString();
+    EXPECT_EQ(listed, 1);  // 9999999 is no postcode of the table
 }
 
 // Without data the first postcode feature says so; the next dialogs do not say it again.

@@ -116,7 +116,7 @@ TEST(Headings, TheItemsTakeTheirColumnsByHeading) {
                                   QStringLiteral("住所2"),  QStringLiteral("建物"),
                                   QStringLiteral("連名1"),  QStringLiteral("連名2"),
                                   QStringLiteral("会社名"), QStringLiteral("メモ")};
-    const ItemColumns m = MappingFromHeadings(headings, Design());
+    const ItemColumns m = MappingFromHeadings(headings, Design()).columns;
     EXPECT_EQ(m[0], (std::vector<int>{2}));     // postcode
     EXPECT_EQ(m[1], (std::vector<int>{3}));     // 住所1
     EXPECT_EQ(m[2], (std::vector<int>{4, 5}));  // 住所2 + 建物: the design has no 住所3
@@ -128,11 +128,32 @@ TEST(Headings, TheItemsTakeTheirColumnsByHeading) {
     // A design with one address item takes every address column, in their order.
     ItemRoles one = Design();
     one[2] = R::None;
-    EXPECT_EQ(MappingFromHeadings(headings, one)[1], (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(MappingFromHeadings(headings, one).columns[1], (std::vector<int>{3, 4, 5}));
     // The 連名 item takes the joint names, each a name of its own.
     ItemRoles joint = Design();
     joint[6] = R::JointName;
-    EXPECT_EQ(MappingFromHeadings(headings, joint)[6], (std::vector<int>{6, 7}));
+    EXPECT_EQ(MappingFromHeadings(headings, joint).columns[6], (std::vector<int>{6, 7}));
+}
+
+// An item of the addressee that no heading names prints nothing of the design's label in a list
+// run (its typed text belongs to another address); a sender line and a free text keep theirs.
+TEST(Headings, AnAddresseeItemWithoutItsHeadingIsBlank) {
+    const QStringList headings = {QStringLiteral("氏名"), QStringLiteral("住所"),
+                                  QStringLiteral("メモ")};
+    ItemRoles roles = Design();
+    roles[6] = R::JointName;
+    roles[7] = R::Sender;
+    roles[8] = R::Name;  // a second 氏名 item: the first one takes the column
+    const ItemMapping m = MappingFromHeadings(headings, roles);
+    EXPECT_EQ(m.columns[5], (std::vector<int>{0}));
+    EXPECT_EQ(m.columns[1], (std::vector<int>{1}));
+    EXPECT_FALSE(m.Blank(5));
+    EXPECT_FALSE(m.Blank(1));
+    for (int i : {0, 2, 3, 4, 6, 8}) EXPECT_TRUE(m.Blank(i)) << i;
+    for (int i : {7, 9}) EXPECT_FALSE(m.Blank(i)) << i;
+    // Headings that name nothing of the design: no mapping at all, so that another one is used.
+    EXPECT_EQ(MappingFromHeadings({QStringLiteral("メモ"), QStringLiteral("会員番号")}, roles),
+              ItemMapping{});
 }
 
 TEST(Headings, JoinersFollowTheRole) {

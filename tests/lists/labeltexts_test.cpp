@@ -75,7 +75,7 @@ TEST_P(RecordTextsTable, TextsOnTheLabel) {
                                     QStringLiteral("\r\n1500001,渋谷区,,,,,,,,\r\n"));
     const QStringList headings = HeadingsOf(list);
     ItemMapping mapping;
-    mapping.columns = MappingFromHeadings(headings, TestRoles());
+    mapping = MappingFromHeadings(headings, TestRoles());
     LabelRules rules;
     rules.roles = TestRoles();
     rules.honorificColumn = HonorificColumnOf(headings);
@@ -99,7 +99,7 @@ TEST(RecordTexts, AddressPartsJoinDirectlyAndTheDesignsOwnTextsStay) {
     ItemRoles roles = TestRoles();
     roles[2] = ItemRole::None;  // no item for 番地: it joins 住所1
     ItemMapping mapping;
-    mapping.columns = MappingFromHeadings(HeadingsOf(list), roles);
+    mapping = MappingFromHeadings(HeadingsOf(list), roles);
     EXPECT_EQ(MappingText(mapping), QStringLiteral("1,2+3,0,4,5,6+7,8+9,0,0,0"));
     LabelText design;
     design.ItemText[0] = PadItemText(QStringLiteral("〒"));
@@ -117,6 +117,41 @@ TEST(RecordTexts, AddressPartsJoinDirectlyAndTheDesignsOwnTextsStay) {
     const ItemTexts plain = RecordTexts(list, 0, mapping, rules, &design);
     EXPECT_EQ(plain[5], QStringLiteral("山田太郎"));
     EXPECT_EQ(plain[0], QStringLiteral("1000001"));
+}
+
+// A list run over a design whose label holds a typed address (a sample's): an item of the
+// addressee without a column prints nothing, one left at the label's text (0) keeps it.
+TEST(RecordTexts, ABlankItemPrintsNothingOfTheLabel) {
+    const AddressList list =
+        ListOf(u"氏名,郵便番号,住所1\r\n鈴木　一郎,1000001,東京都千代田区\r\n"_qs);
+    ItemRoles roles{};
+    roles[0] = ItemRole::Postcode;
+    roles[1] = ItemRole::Address1;
+    roles[2] = ItemRole::Address3;
+    roles[3] = ItemRole::Name;
+    roles[4] = ItemRole::JointName;
+    roles[5] = ItemRole::Sender;
+    LabelText design;
+    design.ItemText[0] = PadItemText(u"〒"_qs);
+    design.ItemText[2] = PadItemText(u"郵便ビル503号"_qs);
+    design.ItemText[3] = PadItemText(u"日本　太郎"_qs);
+    design.ItemText[4] = PadItemText(u"花子　様"_qs);
+    design.ItemText[5] = PadItemText(u"差出人の住所"_qs);
+    LabelRules rules;
+    rules.roles = roles;
+    const ItemMapping mapping = MappingFromHeadings(HeadingsOf(list), roles);
+    EXPECT_EQ(MappingText(mapping), u"2,3,-,1,-,0,0,0,0,0"_qs);
+    const ItemTexts t = RecordTexts(list, 0, mapping, rules, &design);
+    EXPECT_EQ(t[0], u"〒100-0001"_qs);
+    EXPECT_EQ(t[1], u"東京都千代田区"_qs);
+    EXPECT_EQ(t[2], QString());
+    EXPECT_EQ(t[3], u"鈴木　一郎　様"_qs);
+    EXPECT_EQ(t[4], QString());
+    EXPECT_EQ(t[5], u"差出人の住所"_qs);
+    // The same items at 0 keep the label's text.
+    const ItemTexts kept = RecordTexts(list, 0, *ParseMapping(u"2,3,0,1,0"_qs), rules, &design);
+    EXPECT_EQ(kept[2], u"郵便ビル503号"_qs);
+    EXPECT_EQ(kept[4], u"花子　様"_qs);
 }
 
 struct MappingCase {
@@ -139,6 +174,12 @@ TEST(ItemMapping, TheJoinSyntax) {
         {u"1++2", false, u""},
         {u"1,2+x", false, u""},
         {u"1;2", false, u""},
+        {u"1,-,0", true, u"1,-,0,0,0,0,0,0,0,0"},  // "-": the item prints nothing
+        {u" - ,2", true, u"-,2,0,0,0,0,0,0,0,0"},
+        {u"-+1", false, u""},
+        {u"1+-", false, u""},
+        {u"--", false, u""},
+        {u"-1", false, u""},
     };
     for (const MappingCase& c : cases) {
         const std::optional<ItemMapping> m = ParseMapping(QString::fromUtf16(c.text));
@@ -149,6 +190,7 @@ TEST(ItemMapping, TheJoinSyntax) {
     }
     ItemMapping joined = *ParseMapping(u"2+5,9"_qs);
     EXPECT_EQ(MappingText(ClampMapping(joined, 4)), u"2,0,0,0,0,0,0,0,0,0"_qs);
+    EXPECT_EQ(MappingText(ClampMapping(*ParseMapping(u"-,9"_qs), 4)), u"-,0,0,0,0,0,0,0,0,0"_qs);
 }
 
 TEST(RecordChoice, TheValuesThatMarkARecord) {
@@ -162,6 +204,9 @@ TEST(RecordChoice, TheValuesThatMarkARecord) {
         {u"１", true, true},       {u" する ", true, true}, {u"YES", true, true},
         {u"済", true, false},      {u"×", false, false},    {u"0", false, false},
         {u"しない", false, false}, {u"", false, false},     {u"no", false, false},
+        {u"〇", true, true},       {u"TRUE", true, true},   {u"true", true, true},
+        {u"FALSE", false, false},  {u"はい", true, true},   {u"いいえ", false, false},
+        {u"✓", true, true},        {u"✔", true, true},      {u" ✔ ", true, true},
     };
     for (const Case& c : cases) {
         const QString v = QString::fromUtf16(c.value);
@@ -186,6 +231,11 @@ TEST(RecordChoice, TheColumnChoosesAndExcludedNumbersAreLeftOut) {
     o.choice = RecordChoiceOf(HeadingsOf(left));
     EXPECT_EQ(o.choice, (RecordChoice{1, true}));
     EXPECT_EQ(PlanMerge(left, o, 12).Records(), (std::vector<int>{1, 2}));
+
+    // A spreadsheet's tick boxes, read as TRUE and FALSE: the ticked rows are left out.
+    const AddressList ticks = ListOf(u"氏名,除外\r\nA,TRUE\r\nB,FALSE\r\nC,〇\r\n"_qs);
+    o.choice = RecordChoiceOf(HeadingsOf(ticks));
+    EXPECT_EQ(PlanMerge(ticks, o, 12).Records(), (std::vector<int>{1}));
 }
 
 TEST(Postcodes, TheFormsAndTheLeadingZero) {
@@ -201,6 +251,13 @@ TEST(Postcodes, TheFormsAndTheLeadingZero) {
     // Six digits alone, or beside a three-digit code, are no lost zeros.
     EXPECT_FALSE(PostcodesLostZero(ListOf(u"〒\r\n600906\r\n"_qs), 0));
     EXPECT_FALSE(PostcodesLostZero(ListOf(u"〒\r\n600906\r\n1000001\r\n100\r\n"_qs), 0));
+    // A value that is no postcode at all does not turn the restoring off for the whole list.
+    const AddressList slips =
+        ListOf(u"〒\r\n600906\r\nabcdefg\r\n〒１００－０００１\r\n不明\r\n12-34x\r\n"_qs);
+    ASSERT_TRUE(PostcodesLostZero(slips, 0));
+    EXPECT_EQ(PostcodeShown(slips.Value(0, 0), true, true), u"〒060-0906"_qs);
+    EXPECT_EQ(PostcodeShown(slips.Value(1, 0), true, true), u"abcdefg"_qs);
+    EXPECT_FALSE(PostcodesLostZero(ListOf(u"〒\r\n600906\r\nabcdefg\r\n"_qs), 0));
 }
 
 QString FixturePath(const char* name) {

@@ -153,7 +153,9 @@ TEST_F(ListPrintTest, AChosenListFillsTheMappingAndTheCounts) {
     EXPECT_EQ(Item(0)->currentText(), u"1: 氏名"_qs);
     EXPECT_EQ(Item(3)->currentText(), u"4: 敬称"_qs);
     EXPECT_EQ(Item(4)->currentText(), u"(ラベルの文字)"_qs);
-    EXPECT_EQ(Item(0)->count(), 5);
+    // The label's text, 空欄, and the four columns.
+    EXPECT_EQ(Item(0)->count(), 6);
+    EXPECT_EQ(Item(0)->itemText(1), u"(空欄)"_qs);
     EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 2 件 (全 2 件)、用紙 1 枚"_qs);
     EXPECT_TRUE(Child<QPushButton>(&d, u"cmdPrint"_qs)->isEnabled());
 
@@ -411,7 +413,7 @@ TEST_F(ListPrintTest, PrintsTheChosenSheetsInOneJobAndRemembersTheChoices) {
     ListPrintDialog& again = Open();
     EXPECT_EQ(Child<QLineEdit>(&again, u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(dir.filePath(u"numbered.csv"_qs)));
-    EXPECT_EQ(Item(0)->currentIndex(), 1);
+    EXPECT_EQ(Item(0)->currentIndex(), 2);  // after the label's text and 空欄
     EXPECT_EQ(Item(1)->currentIndex(), 0);
     EXPECT_EQ(Spin("spnStartPos")->value(), 1);
     EXPECT_EQ(Text("lblCounts"), u"印刷するレコード 30 件 (全 30 件)、用紙 3 枚"_qs);
@@ -1071,7 +1073,7 @@ TEST_F(ListPrintTest, TheHeadingsMapTheItemsOfADesignWithRoles) {
     choice->click();
     EXPECT_EQ(d.Run().plan.RecordCount(), 3);
     // A choice of one column in place of the join.
-    Item(2)->setCurrentIndex(1);
+    Item(2)->setCurrentIndex(2);
     texts = MergedSheetLabels(d.Run(), 0);
     EXPECT_EQ(texts[0].ItemText[2], u"山田　様"_qs);
 }
@@ -1113,7 +1115,7 @@ TEST_F(ListPrintTest, PrintingKeepsTheMappingWithTheDesignForTheNextListOfTheSam
     EXPECT_EQ(Item(1)->currentText(), u"(ラベルの文字)"_qs);
     EXPECT_EQ(Item(2)->currentText(), u"1: 姓"_qs);
     // Another list of the same headings keeps what the boxes show.
-    Item(4)->setCurrentIndex(4);
+    Item(4)->setCurrentIndex(5);
     choose(Write("copy.csv", kRolesList));
     EXPECT_EQ(Child<QLineEdit>(dialog.get(), u"txtListFile"_qs)->text(),
               QDir::toNativeSeparators(dir.filePath(u"copy.csv"_qs)));
@@ -1147,6 +1149,40 @@ TEST_F(ListPrintTest, TheItemRolesButtonRemapsByTheHeadings) {
     EXPECT_EQ(Item(0)->currentText(), u"3: 郵便番号"_qs);
     EXPECT_EQ(Item(2)->currentText(), u"1＋2: 姓＋名"_qs);
     EXPECT_EQ(MergedSheetLabels(d.Run(), 0)[0].ItemText[2], u"山田　太郎　様"_qs);
+}
+
+// An item of the addressee whose heading the list lacks shows 空欄 and prints nothing of the
+// address typed into the design's label; the user may still choose the label's text, and a design
+// that keeps 空欄 in its mapping opens with it.
+TEST_F(ListPrintTest, AnAddresseeItemWithoutItsHeadingIsBlank) {
+    GiveRoles(app);
+    app.Design.Roles[4] = ItemRole::Address3;
+    app.Design.Roles[5] = ItemRole::Sender;
+    for (LabelText& t : app.LabelTexts) {
+        t.ItemText[4] = PadItemText(u"郵便ビル503号"_qs);
+        t.ItemText[5] = PadItemText(u"差出人の住所"_qs);
+    }
+    ListPrintDialog& d = Open();
+    Choose(Write("roles.csv", kRolesList));
+    EXPECT_EQ(Item(4)->currentText(), u"(空欄)"_qs);
+    EXPECT_EQ(Item(5)->currentText(), u"(ラベルの文字)"_qs);
+    LabelTextArray texts = MergedSheetLabels(d.Run(), 0);
+    EXPECT_EQ(texts[0].ItemText[4], QString());
+    EXPECT_EQ(texts[0].ItemText[5], u"差出人の住所"_qs);
+    Item(4)->setCurrentIndex(0);
+    EXPECT_EQ(MergedSheetLabels(d.Run(), 0)[0].ItemText[4], u"郵便ビル503号"_qs);
+    Item(4)->setCurrentIndex(1);
+    dialogs.made.back()->script.push_back([](CommonDialog&) { return true; });
+    Click(Child<QPushButton>(&d, u"cmdPrint"_qs));
+    EXPECT_EQ(app.Design.ListColumns, u"3,4,1+2,5,-,0,0,0,0,0"_qs);
+
+    app.Design.ListColumns = u"3,-,1+2,5,-,0,0,0,0,0"_qs;
+    ListPrintDialog& again = Open();
+    EXPECT_EQ(Item(1)->currentText(), u"(空欄)"_qs);
+    EXPECT_EQ(Item(4)->currentText(), u"(空欄)"_qs);
+    texts = MergedSheetLabels(again.Run(), 0);
+    EXPECT_EQ(texts[0].ItemText[1], QString());
+    EXPECT_EQ(texts[0].ItemText[0], u"100-0001"_qs);
 }
 
 TEST_F(ListPrintTest, ASpreadsheetWithTwoSheetsOffersTheSheetToRead) {
@@ -1220,6 +1256,28 @@ TEST_F(ListPrintTest, TheEncodingBoxIsForTextListsAndTheSheetBoxForSpreadsheets)
     EXPECT_EQ(Child<QComboBox>(&again, u"cmbSheetOfFile"_qs)->count(), 0);
 }
 
+// A spreadsheet opened with a text list's encoding remembered, or after one was forced: the greyed
+// box names no encoding, and what the dialog remembers is 自動判別.
+TEST_F(ListPrintTest, TheGreyedEncodingBoxOfASpreadsheetNamesNoEncoding) {
+    store.Save(kAppName, kSettingsSection, u"ListFilePath"_qs,
+               QStringLiteral(YORIMARU_FIXTURES "/lists/list.xlsx"));
+    store.Save(kAppName, kSettingsSection, u"ListEncoding"_qs, u"2"_qs);
+    ListPrintDialog& d = Open();
+    auto* encoding = Child<QComboBox>(&d, u"cmbEncoding"_qs);
+    EXPECT_FALSE(encoding->isEnabled());
+    EXPECT_EQ(encoding->currentText(), u"自動判別"_qs);
+    EXPECT_EQ(d.Run().plan.RecordCount(), 2);
+    // A text list with its encoding forced, then the spreadsheet again.
+    Choose(Fixture("cp932.csv"));
+    encoding->setCurrentIndex(2);
+    emit encoding->activated(2);
+    ASSERT_EQ(encoding->currentIndex(), 2);
+    Choose(QStringLiteral(YORIMARU_FIXTURES "/lists/list.xlsx"));
+    EXPECT_EQ(encoding->currentText(), u"自動判別"_qs);
+    Click(Child<QPushButton>(&d, u"cmdCancel"_qs));
+    EXPECT_EQ(Stored("ListEncoding"), u"0"_qs);
+}
+
 // An item drawn as the customer barcode is drawn, in the preview and on paper, by the drawer the
 // main window gives the dialog, with each record's text.
 TEST_F(ListPrintTest, ABarcodeItemIsDrawnByTheDrawerGiven) {
@@ -1274,6 +1332,42 @@ TEST_F(ListPrintTest, AnUntickedRecordIsLeftOutOfTheCountsTheRunAndThePrint) {
     EXPECT_TRUE(printed.contains(u"\"名前1\""_qs));
     EXPECT_TRUE(printed.contains(u"\"名前3\""_qs));
     EXPECT_TRUE(printed.contains(u"\"名前13\""_qs));
+}
+
+// The records the choice column leaves out show so in the tick list: unticked, greyed, with a
+// note; the user's own unticks stay when the column is turned off and on.
+TEST_F(ListPrintTest, RecordsTheChoiceColumnLeavesOutAreShownUnticked) {
+    ListPrintDialog& d = Open();
+    Choose(Write("choice.csv", "氏名,除外\r\nA,\r\nB,×\r\nC,TRUE\r\nD,\r\n"));
+    QListWidget* rows = Child<QListWidget>(&d, u"lstRecords"_qs);
+    auto* choice = Child<QCheckBox>(&d, u"chkChoice"_qs);
+    ASSERT_TRUE(choice->isChecked());
+    rows->item(3)->setCheckState(Qt::Unchecked);  // the user's own
+    EXPECT_EQ(d.Run().plan.Records(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(RowTexts(rows),
+              (QStringList{u"1: A"_qs, u"2: B　×"_qs, u"3: C　TRUE　(列 2「除外」で印刷しない)"_qs,
+                           u"4: D"_qs}));
+    const Qt::CheckState expected[] = {Qt::Checked, Qt::Checked, Qt::Unchecked, Qt::Unchecked};
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(rows->item(n)->checkState(), expected[n]) << n;
+    EXPECT_FALSE(rows->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(rows->item(2)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(rows->item(3)->flags() & Qt::ItemIsUserCheckable);
+    // Enter in the find box does not tick a record the column leaves out.
+    QLineEdit* find = Child<QLineEdit>(&d, u"txtFindRecord"_qs);
+    find->setText(u"C"_qs);
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(rows->item(2)->checkState(), Qt::Unchecked);
+    find->clear();
+    // Turned off, the column leaves out nothing: its record is ticked, the user's untick stays.
+    choice->click();
+    EXPECT_EQ(rows->item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(rows->item(2)->text(), u"3: C　TRUE"_qs);
+    EXPECT_EQ(rows->item(3)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(d.Run().plan.Records(), (std::vector<int>{0, 1, 2}));
+    choice->click();
+    EXPECT_EQ(rows->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(rows->item(3)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(ListPrintTest, TheFindBoxShowsTheMatchingRecordsAndEnterTicksTheOneFound) {

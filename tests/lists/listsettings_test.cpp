@@ -46,6 +46,18 @@ TEST(ListSettings, WrittenFormsAndRoundTrip) {
     EXPECT_EQ(back.encoding, 2);
 }
 
+// An item that prints nothing (the dialog's 空欄) is remembered as "-" and read back as one.
+TEST(ListSettings, ABlankItemIsRememberedAsADash) {
+    MemorySettingsStore store;
+    ListSettings s;
+    ItemMapping m = DefaultMapping(2);
+    m.blank[4] = true;
+    s.mapping = m;
+    SaveListSettings(s, store);
+    EXPECT_EQ(Stored(store, u"ListColumns"_qs), u"1,2,0,0,-,0,0,0,0,0"_qs);
+    EXPECT_EQ(LoadListSettings(store).mapping, m);
+}
+
 TEST(ListSettings, AbsentKeysGiveTheBuiltInChoices) {
     MemorySettingsStore store;
     const ListSettings s = LoadListSettings(store);

@@ -132,10 +132,16 @@ TEST(PostcodeProblems, NothingIsCheckedWithoutDataOrAPostcodeColumn) {
     PostcodeProblems found = FindPostcodeProblems(c.list, c.Plan(), c.mapping, c.roles, &table);
     EXPECT_EQ(found.state, PostcodeProblems::State::NoPostcode);
     EXPECT_TRUE(found.listed.empty());
+    // Nothing to check is told without a table: the table is needed only for a check.
+    EXPECT_FALSE(ChecksPostcodes(c.mapping, c.roles));
+    EXPECT_EQ(FindPostcodeProblems(c.list, c.Plan(), c.mapping, c.roles, nullptr).state,
+              PostcodeProblems::State::NoPostcode);
     c.mapping = DefaultMapping(c.list.columnCount);
+    EXPECT_TRUE(ChecksPostcodes(c.mapping, c.roles));
     c.roles = {};
     found = FindPostcodeProblems(c.list, c.Plan(), c.mapping, c.roles, &table);
     EXPECT_EQ(found.state, PostcodeProblems::State::NoPostcode);
+    EXPECT_FALSE(ChecksPostcodes(c.mapping, c.roles));
 }
 
 }  // namespace

@@ -244,10 +244,9 @@ TEST(BarcodeItem, AnUnmappedItemOfAListRunIsEachRecordsAddress) {
     sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::None,
                               ItemRole::Address2, ItemRole::None,     ItemRole::Name};
     MergeOptions options;
-    options.mapping.columns =
-        MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1"),
-                             QStringLiteral("住所2"), QStringLiteral("氏名")},
-                            sheet.app.Design.Roles);
+    options.mapping = MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1"),
+                                           QStringLiteral("住所2"), QStringLiteral("氏名")},
+                                          sheet.app.Design.Roles);
     ASSERT_FALSE(options.mapping.Mapped(2));
     MergeRun run = MakeMergeRun(sheet.app, read.list, options);
     run.drawBarcode = BarcodeDrawer(SmallTable());
@@ -269,6 +268,31 @@ TEST(BarcodeItem, AnUnmappedItemOfAListRunIsEachRecordsAddress) {
                      100 + 20 * 56.7, 100 + 10 * 56.7));
     EXPECT_EQ(fills.mid(67), barsAt(u"1000013", u"千代田区霞が関2-1-2", second.left + 20 * 56.7,
                                     second.top + 10 * 56.7));
+}
+
+// The design's typed building (an addressee item whose heading the list lacks, so blank) is no
+// part of a record's bars: they are those of the record's postcode and address alone.
+TEST(BarcodeItem, ABlankAddressItemIsNoPartOfTheRecordsBars) {
+    const ListReadResult read = ReadAddressList(
+        QStringLiteral("郵便番号,住所1\r\n1000013,千代田区霞が関2-1-2\r\n").toUtf8(), {});
+    ASSERT_TRUE(read.ok());
+    BarcodeSheet sheet{QString()};
+    sheet.app.Design.Roles = {ItemRole::Postcode, ItemRole::Address1, ItemRole::None,
+                              ItemRole::Address3};
+    sheet.app.LabelTexts[0].ItemText[3] = PadItemText(QStringLiteral("郵便ビル503号"));
+    MergeOptions options;
+    options.mapping = MappingFromHeadings({QStringLiteral("郵便番号"), QStringLiteral("住所1")},
+                                          sheet.app.Design.Roles);
+    ASSERT_TRUE(options.mapping.Blank(3));
+    MergeRun run = MakeMergeRun(sheet.app, read.list, options);
+    run.drawBarcode = BarcodeDrawer(SmallTable());
+    RecordingSurface paper;
+    DrawMergedSheet(run, 0, paper, 1);
+    RecordingSurface alone;
+    DrawCustomerBarcode(
+        alone, *MakeCustomerBarcode(*SmallTable(), u"1000013", u"千代田区霞が関2-1-2").barcode,
+        100 + 20 * 56.7, 100 + 10 * 56.7, 10);
+    EXPECT_EQ(Fills(paper.Ops()), Fills(alone.Ops()));
 }
 
 // Copies of the design's own labels (no item takes a column) keep the typed barcode text.

@@ -454,6 +454,27 @@ TEST_F(RenderTool, OpsOfATwoSheetRunAreTheGoldenOnes) {
     EXPECT_EQ(lines.last(), QStringLiteral("page"));
 }
 
+// The sample postcard holds a typed address (a building, a joint name) that no heading of the
+// list names: every card prints the record's address and name and nothing of the typed ones,
+// while the sender block stays.
+TEST_F(RenderTool, TheSamplesTypedAddresseeIsNotPrintedOverAList) {
+    const QString sample = QStringLiteral(YORIMARU_FIXTURES "/../../data/samples/nengajo.dat");
+    const ToolRun r = Render({QStringLiteral("ops"), sample, QStringLiteral("--list"),
+                              ListFixture("list.xlsx"), QStringLiteral("--print")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\"山田　太郎　様\""_qs)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\"東京都千代田区千代田1-1\""_qs));
+    EXPECT_FALSE(r.out.contains(u"郵便ビル503号"_qs));
+    EXPECT_FALSE(r.out.contains(u"\"花子　様\""_qs));   // the typed joint name
+    EXPECT_TRUE(r.out.contains(u"\"鈴木　一郎\""_qs));  // the sender
+    // Given the label's text (0), the typed building prints again.
+    const ToolRun kept =
+        Render({QStringLiteral("ops"), sample, QStringLiteral("--list"), ListFixture("list.xlsx"),
+                QStringLiteral("--columns"), QStringLiteral("2,3,0,1"), QStringLiteral("--print")});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_TRUE(kept.out.contains(u"郵便ビル503号"_qs));
+}
+
 TEST_F(RenderTool, MergeWritesOnePdfPagePerSheet) {
     QFile list(Out("list.csv"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
@@ -613,6 +634,9 @@ TEST_F(RenderTool, HelpAndVersionGoToStdout) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: yorimaru-render pdf IN.dat OUT.pdf")));
         EXPECT_TRUE(r.out.contains(QStringLiteral("  --encoding E ")));
+        // merge names every kind of list it reads, and the mapping's choices.
+        EXPECT_TRUE(r.out.contains(QStringLiteral("an .xlsx or .ods spreadsheet")));
+        EXPECT_TRUE(r.out.contains(QStringLiteral("- for nothing")));
         EXPECT_FALSE(r.err.contains(QStringLiteral("usage:")));
     }
     const ToolRun version = Render({QStringLiteral("--version")});
@@ -849,6 +873,13 @@ TEST_F(RenderTool, TheRolesOptionsShowInTheTextsAsDrawn) {
         EXPECT_EQ(bad.exitCode, 2) << bad.err.toStdString();
         EXPECT_TRUE(bad.err.contains(options[0])) << bad.err.toStdString();
     }
+    // A text list is said to have no sheets, not "0 sheets".
+    const ToolRun csvSheet =
+        Render({QStringLiteral("ops"), design, QStringLiteral("--list"), Out("roles.csv"),
+                QStringLiteral("--sheet"), QStringLiteral("2")});
+    EXPECT_TRUE(csvSheet.err.contains(u"is a text list, which has no sheets"_qs))
+        << csvSheet.err.toStdString();
+    EXPECT_FALSE(csvSheet.err.contains(u"0 sheets"_qs));
 }
 
 TEST_F(RenderTool, TheFitOptionOverridesEveryItemsChoice) {

@@ -67,7 +67,9 @@ SheetView ViewOf(const App& app) {
 // The records of the run whose postcode does not fit, one a line on stderr with the list's line
 // ("list.csv:5: record 4 "100-001": why"), then how many; or why nothing was checked.
 void ReportPostcodeProblems(const AddressList& list, const MergeRun& run, const QString& path) {
-    const std::shared_ptr<const PostcodeTable> table = Postcodes();
+    // The table is read only for a run with postcodes to check.
+    const std::shared_ptr<const PostcodeTable> table =
+        ChecksPostcodes(run.mapping, run.rules.roles) ? Postcodes() : nullptr;
     const PostcodeProblems found =
         FindPostcodeProblems(list, run.plan, run.mapping, run.rules.roles, table.get());
     const QString where = QDir::toNativeSeparators(path);
@@ -245,18 +247,19 @@ int OnePagePdf(const App& app, const QString& out, PrintFn print) {
 
 // The mapping of a list given no --columns, as the list dialog chooses it: the one kept with the
 // design when it fits the list's columns, else by the headings when the design has roles and
-// they name any, else column n to item n.
+// they name any, else column n to item n (an addressee's item beyond the columns blank).
 ItemMapping KeptOrFoundMapping(const App& app, const AddressList& list,
                                const QStringList& headings) {
     if (const std::optional<ItemMapping> kept = ParseMapping(app.Design.ListColumns);
         kept && !app.Design.ListColumns.isEmpty() && ClampMapping(*kept, list.columnCount) == *kept)
         return *kept;
     if (app.Design.HasRoles() && list.firstRowHeadings) {
-        ItemMapping found;
-        found.columns = MappingFromHeadings(headings, app.Design.Roles);
+        const ItemMapping found = MappingFromHeadings(headings, app.Design.Roles);
         if (found != ItemMapping{}) return found;
     }
-    return DefaultMapping(list.columnCount);
+    ItemMapping m = DefaultMapping(list.columnCount);
+    BlankUnmappedAddressees(m, app.Design.Roles);
+    return m;
 }
 
 // The address list of a command and the run on the design's sheet; kOk, or the exit code with
@@ -289,6 +292,11 @@ int LoadRun(const App& app, const Command& c, const QString& path, AddressList& 
                 .arg(QDir::toNativeSeparators(path))
                 .arg(list.rows[size_t(row)].line) +
             IrregularQuotingNote());
+    if (c.sheet > 1 && r.sheetNames.isEmpty())
+        return Usage(QStringLiteral("--sheet %1: %2 is a text list, which has no sheets (--sheet "
+                                    "is for an .xlsx or .ods list)")
+                         .arg(c.sheet)
+                         .arg(QDir::toNativeSeparators(path)));
     if (c.sheet > 1 && c.sheet > r.sheetNames.size())
         return Usage(QStringLiteral("--sheet %1: %2 has %3 sheet%4")
                          .arg(c.sheet)

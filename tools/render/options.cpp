@@ -25,8 +25,9 @@ const char kUsageText[] =
     "          with --list, those of every sheet of the address list, each followed by \"page\"\n"
     "  resave  reads the file (version 1 to 4) and writes it as the program saves it: version 2,\n"
     "          3 when an item is written vertically, 4 when the design has item roles\n"
-    "  merge   every record of an address list (CSV or tab-separated, UTF-8 or CP932) on the\n"
-    "          labels of the design, one printed page per sheet, as one PDF\n"
+    "  merge   every record of an address list (an .xlsx or .ods spreadsheet, or CSV or\n"
+    "          tab-separated text in UTF-8 or CP932) on the labels of the design, one printed\n"
+    "          page per sheet, as one PDF\n"
     "  --check-postcodes  merge lists on stderr the records whose postcode (the column of the\n"
     "          item with the role 郵便番号) is malformed, not in the postcode table, or not the\n"
     "          one of their address (the 住所 items' columns); the PDF and exit code stay the "
@@ -46,8 +47,9 @@ const char kUsageText[] =
     "list options:\n"
     "  --columns C1,C2,...  the list columns (1-based) each item 1 to 10 takes, joined by +\n"
     "                       (2+3: both, joined as the item's role joins them), 0 for the text\n"
-    "                       of the design's label (default: the mapping kept with the design,\n"
-    "                       else by the headings when the design has roles, else 1,2,...,10)\n"
+    "                       of the design's label, - for nothing (default: the mapping kept\n"
+    "                       with the design, else by the headings when the design has roles,\n"
+    "                       else 1,2,...,10; an addressee's item without a column: -)\n"
     "  --start N            the position on the first sheet for the first record (default 1)\n"
     "  --from A, --to B     the first and last record printed (default all)\n"
     "  --no-headings        the first row is a record, not the headings of the columns\n"
@@ -210,8 +212,9 @@ private:
         if (a == QLatin1String("--columns")) {
             c_.columns = ParseMapping(v);
             if (!c_.columns)
-                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for none, "
-                                           "2+3 for two joined) joined by commas, not \"%1\"")
+                return Fail(QStringLiteral("--columns takes up to ten column numbers (0 for the "
+                                           "label's text, - for nothing, 2+3 for two joined) "
+                                           "joined by commas, not \"%1\"")
                                 .arg(v));
             return true;
         }

@@ -247,7 +247,7 @@ void TextEditDialog::AddressFromPostcode() {
     if (digits.isEmpty()) {
         if (services_.messages)
             ShowMessage(*services_.messages,
-                        QStringLiteral("郵便番号を7桁の数字で入力してください"));
+                        QStringLiteral("郵便番号を7桁の数字で入力してください."));
         txtItemEdit[size_t(postcodeItem_)]->setFocus();
         return;
     }

@@ -49,6 +49,7 @@ namespace {
 const QColor kFormGrey(0xC0, 0xC0, 0xC0);
 const QColor kGreyedText(0x80, 0x80, 0x80);  // COLOR_GRAYTEXT of the classic Windows look
 const QString kLabelText = QStringLiteral("(ラベルの文字)");
+const QString kBlankText = QStringLiteral("(空欄)");
 const QString kListFilter = QStringLiteral(
     "住所録 (*.csv;*.tsv;*.txt;*.xlsx;*.ods)|*.csv;*.tsv;*.txt;*.xlsx;*.ods|"
     "すべてのファイル (*.*)|*.*");
@@ -86,15 +87,23 @@ std::vector<int> PrintedOn(const App& design, int item) {
     return labels;
 }
 
-// The columns an entry of an item's box stands for.
+// The columns an entry of an item's box stands for: none for the label's text and for 空欄.
 std::vector<int> ColumnsOfEntry(const QComboBox* box, int index) {
     std::vector<int> columns;
-    for (int c : box->itemData(index).value<QList<int>>()) columns.push_back(c);
+    for (int c : box->itemData(index).value<QList<int>>())
+        if (c >= 0) columns.push_back(c);
     return columns;
 }
 
 QVariant EntryData(const std::vector<int>& columns) {
     return QVariant::fromValue(QList<int>(columns.begin(), columns.end()));
+}
+
+// The data of the entry 空欄: the item prints nothing.
+QVariant BlankEntryData() { return QVariant::fromValue(QList<int>{kNoColumn}); }
+
+bool IsBlankEntry(const QComboBox* box, int index) {
+    return box->itemData(index) == BlankEntryData();
 }
 
 template <class W>
@@ -445,6 +454,11 @@ void ListPrintDialog::SetPostcodeTable(std::shared_ptr<const PostcodeTable> tabl
     FillPostcodeChecks();
 }
 
+void ListPrintDialog::SetPostcodeSource(PostcodeSource source) {
+    postcodeSource_ = std::move(source);
+    FillPostcodeChecks();
+}
+
 void ListPrintDialog::SetRolesEditor(RolesEditor editor) {
     rolesEditor_ = std::move(editor);
     cmdItemRoles->setVisible(bool(rolesEditor_));
@@ -463,7 +477,7 @@ void ListPrintDialog::EditRoles() {
 ItemMapping ListPrintDialog::MappingByHeadings() const {
     ItemMapping m;
     if (haveList_ && list_.firstRowHeadings && app_.Design.HasRoles())
-        m.columns = MappingFromHeadings(HeadingsOf(list_), app_.Design.Roles);
+        m = MappingFromHeadings(HeadingsOf(list_), app_.Design.Roles);
     return m;
 }
 
@@ -473,7 +487,7 @@ void ListPrintDialog::ShowMapping(const ItemMapping& mapping) {
     for (int i = 0; i < kItemMax; ++i) {
         QComboBox* box = cmbItemColumn[size_t(i)];
         const std::vector<int>& columns = m.columns[size_t(i)];
-        int index = box->findData(EntryData(columns));
+        int index = box->findData(m.Blank(i) ? BlankEntryData() : EntryData(columns));
         if (index < 0) {
             QStringList numbers, names;
             for (int c : columns) {
@@ -525,6 +539,11 @@ void ListPrintDialog::ShowFileKind() {
     // A spreadsheet's cells are read as the sheet holds them: no encoding was told.
     cmbEncoding->setItemText(0, haveList_ && !spreadsheet ? AutoEncodingText(FoundEncoding())
                                                           : QStringLiteral("自動判別"));
+    // Nor does the greyed box name an encoding chosen for a text list before (a remembered one).
+    if (spreadsheet) {
+        chosenEncoding_ = ListEncoding::Auto;
+        cmbEncoding->setCurrentIndex(0);
+    }
     lblEncoding->setEnabled(!spreadsheet);
     cmbEncoding->setEnabled(!spreadsheet);
     const bool sheets = spreadsheet && haveList_ && cmbSheetOfFile->count() > 0;
@@ -736,9 +755,10 @@ ItemMapping ListPrintDialog::DefaultMappingOfDesign(int columnCount) const {
         return byHeadings;
     ItemMapping m = DefaultMapping(columnCount);
     // A design of no known style has no labels to look at; it prints nothing anyway.
-    if (SheetViewOf(app_).labelCount < 1) return m;
-    for (int i = 0; i < kItemMax; ++i)
-        if (PrintedOn(app_, i).empty()) m.columns[size_t(i)].clear();
+    if (SheetViewOf(app_).labelCount >= 1)
+        for (int i = 0; i < kItemMax; ++i)
+            if (PrintedOn(app_, i).empty()) m.columns[size_t(i)].clear();
+    BlankUnmappedAddressees(m, app_.Design.Roles);
     return m;
 }
 
@@ -777,6 +797,7 @@ void ListPrintDialog::FillColumns() {
         const QVariant was = c->currentData();
         c->clear();
         c->addItem(kLabelText, EntryData({}));
+        c->addItem(kBlankText, BlankEntryData());
         for (int col = 0; haveList_ && col < list_.columnCount; ++col)
             c->addItem(QStringLiteral("%1: %2").arg(col + 1).arg(list_.ColumnName(col)),
                        EntryData({col}));
@@ -804,13 +825,15 @@ ItemMapping ListPrintDialog::MappingOfControls() const {
     for (int i = 0; i < kItemMax; ++i) {
         const QComboBox* box = cmbItemColumn[size_t(i)];
         m.columns[size_t(i)] = ColumnsOfEntry(box, box->currentIndex());
+        m.blank[size_t(i)] = IsBlankEntry(box, box->currentIndex());
     }
     return m;
 }
 
 bool ListPrintDialog::NoItemMapped() const {
-    return std::all_of(cmbItemColumn.begin(), cmbItemColumn.end(),
-                       [](const QComboBox* c) { return c->currentIndex() <= 0; });
+    return std::all_of(cmbItemColumn.begin(), cmbItemColumn.end(), [](const QComboBox* c) {
+        return ColumnsOfEntry(c, c->currentIndex()).empty();
+    });
 }
 
 MergeRun ListPrintDialog::CopiesRun(int copies) const {
@@ -955,8 +978,21 @@ void ListPrintDialog::FillOverflows() {
 void ListPrintDialog::FillRecords() {
     const int records = haveList_ ? list_.RecordCount() : 0;
     const ItemMapping mapping = haveList_ ? MappingOfControls() : ItemMapping{};
-    if (recordsMapping_ && *recordsMapping_ == mapping && lstRecords->count() == records) return;
+    // The records the choice column leaves out are shown unticked and greyed, with a note: the
+    // user's own ticks are kept for them, and the column's box turns them on again.
+    const RecordChoice choice = haveList_ && chkChoice->isChecked() && choice_.column >= 0 &&
+                                        choice_.column < list_.columnCount
+                                    ? choice_
+                                    : RecordChoice{};
+    if (recordsMapping_ && *recordsMapping_ == mapping && recordsChoice_ == choice &&
+        lstRecords->count() == records)
+        return;
     recordsMapping_ = mapping;
+    recordsChoice_ = choice;
+    const QString choiceNote = choice.column >= 0 ? QStringLiteral("　(列 %1「%2」で印刷しない)")
+                                                        .arg(choice.column + 1)
+                                                        .arg(list_.ColumnName(choice.column))
+                                                  : QString();
     // The name first, then the other mapped items in their order.
     std::vector<int> naming;
     for (int pass = 0; pass < 2; ++pass)
@@ -978,11 +1014,20 @@ void ListPrintDialog::FillRecords() {
             }
             if (!values.isEmpty()) texts << values.join(u' ');
         }
+        const bool chosenOut =
+            choice.column >= 0 &&
+            MarksRecord(list_.Value(record, choice.column), choice.excludes) == choice.excludes;
         auto* row = new QListWidgetItem(
-            QStringLiteral("%1: %2").arg(record + 1).arg(texts.join(QStringLiteral("　"))));
-        row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            QStringLiteral("%1: %2").arg(record + 1).arg(texts.join(QStringLiteral("　"))) +
+            (chosenOut ? choiceNote : QString()));
         const bool left = size_t(record) < unticked_.size() && unticked_[size_t(record)];
-        row->setCheckState(left ? Qt::Unchecked : Qt::Checked);
+        if (chosenOut) {
+            row->setFlags(Qt::ItemIsSelectable);
+            row->setCheckState(Qt::Unchecked);
+        } else {
+            row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            row->setCheckState(left ? Qt::Unchecked : Qt::Checked);
+        }
         row->setData(Qt::UserRole, record);
         lstRecords->addItem(row);
     }
@@ -1020,6 +1065,8 @@ void ListPrintDialog::FillPostcodeChecks() {
     }
     const PostcodeProblems problems = [this] {
         BusyScope busy(*services_.busy);
+        if (!postcodes_ && postcodeSource_ && ChecksPostcodes(run_.mapping, run_.rules.roles))
+            postcodes_ = postcodeSource_();
         return FindPostcodeProblems(list_, run_.plan, run_.mapping, run_.rules.roles,
                                     postcodes_.get(), kOverflowsListed);
     }();
@@ -1223,9 +1270,11 @@ bool ListPrintDialog::eventFilter(QObject* watched, QEvent* event) {
                 ShowOverflowOnSheet(static_cast<QListWidget*>(watched)->currentItem());
                 return true;
             }
-            // Enter in the find box ticks or unticks the record found.
+            // Enter in the find box ticks or unticks the record found (not one the choice
+            // column leaves out).
             if (watched == txtFindRecord) {
-                if (QListWidgetItem* row = lstRecords->currentItem(); row && !row->isHidden())
+                if (QListWidgetItem* row = lstRecords->currentItem();
+                    row && !row->isHidden() && (row->flags() & Qt::ItemIsUserCheckable))
                     row->setCheckState(row->checkState() == Qt::Checked ? Qt::Unchecked
                                                                         : Qt::Checked);
                 return true;

@@ -72,9 +72,14 @@ public:
     using BarcodeDrawer = std::function<void(Surface&, const QString&, double, double)>;
     void SetBarcodeDrawer(BarcodeDrawer draw);
 
-    // The table the postcode check of the records uses (the main window's). Without one, or with
-    // one without data, the check's list says that there is no postcode data.
+    // The table the postcode check of the records uses. Without one, or with one without data,
+    // the check's list says that there is no postcode data.
     void SetPostcodeTable(std::shared_ptr<const PostcodeTable> table);
+    // Where the table comes from when the check first needs it (an item of the role 郵便番号
+    // takes a column, also after the roles changed): the main window's shared table, opened
+    // then. A run without postcodes to check never asks.
+    using PostcodeSource = std::function<std::shared_ptr<const PostcodeTable>()>;
+    void SetPostcodeSource(PostcodeSource source);
 
     // The opening steps: the remembered choices from the settings store and, when a list file is
     // remembered, that list read again. A list that cannot be read is named in the status line;
@@ -166,7 +171,8 @@ private:
     void ShowSheet(int sheet);
     void FillOverflows();
     // The records' ticks, one row per record of the list, named by its number and the texts of
-    // the first mapped items; the ticks are kept.
+    // the first mapped items; the ticks are kept. A record the choice column leaves out is
+    // unticked and greyed, with a note naming the column.
     void FillRecords();
     // The rows of the tick list that hold the text of the find box stay shown, the first of them
     // current; an empty box shows them all.
@@ -200,7 +206,9 @@ private:
     RecordChoice choice_;
     std::vector<bool> unticked_;                 // per record of the list: left out by its tick
     std::optional<ItemMapping> recordsMapping_;  // the mapping the tick list's rows show
+    RecordChoice recordsChoice_;                 // the choice column the rows show, if any
     std::shared_ptr<const PostcodeTable> postcodes_;
+    PostcodeSource postcodeSource_;
     int listSheet_ = 0;   // of a spreadsheet list
     AddressList noList_;  // the list of a run of the design's own labels: no record is read
     MergeRun run_;

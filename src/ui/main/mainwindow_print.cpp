@@ -69,8 +69,9 @@ void MainWindow::PrintListCommand() {
         return services_.modals->Run(roles) == QDialog::Accepted;
     });
     dialog.SetBarcodeDrawer(DocumentView().drawBarcode);
-    // The check of the records' postcodes needs the table even when no item is a barcode.
-    if (app_.Design.HasRoles() || postcodes_.Opened()) dialog.SetPostcodeTable(postcodes_.Table());
+    // The check of the records' postcodes asks for the table when it has postcodes to check (the
+    // roles may be given in the dialog), even when no item is a barcode; not before.
+    dialog.SetPostcodeSource([this] { return postcodes_.Table(); });
     dialog.Open();
     services_.modals->Run(dialog);
     picPaper->setFocus();
