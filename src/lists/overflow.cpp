@@ -42,7 +42,7 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                     nameText, nameFont, EffectiveFitMode(s.FitMode[size_t(name)], false), false,
                     ItemRoom(s, name, style), meter);
                 const std::vector<PlacedName> placed =
-                    PlaceJointNames(drawnName.lines.front(), text, s, name, meter);
+                    PlaceJointNames(drawnName.lines.front(), text, s, name, style, meter);
                 // The name that runs furthest past the edge stands for them; the last one,
                 // furthest from the 氏名 across the lines, tells whether they pass the bottom
                 // edge (the left edge for a vertical 氏名) as a wrapped item's second line does.

@@ -483,3 +483,110 @@ TEST(TextMeter, AWidthWithinARoomTellsWhetherTheTextFitsAsItsShapedWidthDoes) {
                     << t.toStdString();
         }
 }
+
+namespace {
+
+// The text ops ("text X Y SIZE ... "TEXT"", with " stretch N" when condensed) of label 0 of a
+// design on `styleName` whose item 0 is the 氏名 and item 1 the 連名.
+QStringList JointNameOps(const QString& styleName, const LabelSetting& setting, const QString& name,
+                         const QString& joint) {
+    App app;
+    SetBuiltInItemDefaults(app);
+    app.LabelStyle = styleName;
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.LabelSettings.fill(setting);
+    app.LabelTexts = {};
+    app.LabelTexts[0].ItemText[0] = name;
+    app.LabelTexts[0].ItemText[1] = joint;
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::JointName;
+    app.Design.NameHonorific = Honorific::None;
+    RecordingSurface s;
+    DrawLabelItems(SheetViewOf(app), s, 1);
+    QStringList out;
+    for (const QString& op : s.Ops())
+        if (op.startsWith(u"text "_qs) || op.startsWith(u"vtext "_qs)) out << op;
+    return out;
+}
+
+}  // namespace
+
+TEST(Overflow, JointNamesHaveTheRoomOfTheDesignsLabelNotOfTheGenericOne) {
+    // The 氏名 山田　太郎 and the joint name 山田　三郎　様 (seven ems) of 12 points under (to the
+    // left of) it. On the postcard (100 x 148 mm) the joint name (1680 twips, 29.6 mm) fits from
+    // 60 mm in and down a column from 30 mm; on the generic label (83.8 x 42.3 mm) it would fit
+    // neither (23.8 and 12.3 mm). Listed only where it runs past the card itself.
+    TextMeter meter;
+    const QString gothic = u"ＭＳ ゴシック"_qs;
+    const double h = meter.LineHeight(gothic, 12, 0);
+    const QString name = u"山田　太郎"_qs;
+    const QString joint = u"山田　三郎　様"_qs;
+    const SheetStyle* card = FindSheetStyle(u"通常はがき"_qs);
+    ASSERT_TRUE(card);
+    struct Case {
+        const char* what;
+        bool vertical;
+        float leftMm, topMm;
+        int mode;
+        bool listed;  // past the card's edge
+    };
+    const Case cases[] = {
+        {"a line condensed with the name", false, 60, 20, kFitCondense, false},
+        {"a line as it is", false, 60, 20, kFitNone, false},
+        {"a column condensed with the name", true, 60, 30, kFitCondense, false},
+        {"a column as it is", true, 60, 30, kFitNone, false},
+        {"a line past the card's edge", false, 75, 20, kFitNone, true},
+        {"a column past the card's edge", true, 60, 125, kFitNone, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelSetting s = BuiltInLabelSetting();
+        s.FontName.fill(gothic);
+        s.FontSize.fill(12);
+        s.FontStyle.fill(0);
+        s.Item.fill(0);
+        s.Item[0] = s.Item[1] = 1;
+        s.FitMode[0] = int16_t(c.mode);
+        s.WritingDirection[0] = c.vertical ? kVertical : 0;
+        s.LeftLineStartPoi[0] = c.leftMm;
+        s.UpperLineStartPoi[0] = c.topMm;
+        const QStringList ops = JointNameOps(card->name, s, name, joint);
+        ASSERT_EQ(ops.size(), 2);
+        // The card's corner is the page's: the item's place is its position on the card.
+        const double x = double(c.leftMm) * kTwipsPerMm;
+        const double y = double(c.topMm) * kTwipsPerMm;
+        auto n = [](double v) {
+            return QString::number(v, 'f', 3).remove(QRegularExpression(u"\\.?0+$"_qs));
+        };
+        if (!c.listed) {
+            // Drawn whole, at its size, not condensed.
+            const QString want =
+                c.vertical
+                    ? u"vtext %1 %2 12 0 0 0 \"%3\" 1 \"%4\""_qs.arg(n(x - h), n(y), gothic, joint)
+                    : u"text %1 %2 12 0 0 0 \"%3\" \"%4\""_qs.arg(n(x), n(y + h), gothic, joint);
+            EXPECT_EQ(ops[1].toStdString(), want.toStdString());
+        }
+
+        const QByteArray csv = (u"氏名,連名\n"_qs + name + u","_qs + joint + u"\n"_qs).toUtf8();
+        ListReadResult r = ReadAddressList(csv, {});
+        ASSERT_TRUE(r.ok());
+        LabelSettingArray settings;
+        settings.fill(s);
+        ItemRoles roles{};
+        roles[0] = ItemRole::Name;
+        roles[1] = ItemRole::JointName;
+        const ItemMapping m = DefaultMapping(2);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+        const std::vector<TextOverflow> found = FindOverflows(
+            r.list, plan, m, Rules(roles, Honorific::None), settings, meter, -1, nullptr, card);
+        if (!c.listed) {
+            EXPECT_TRUE(found.empty()) << found.front().textWidth - found.front().room;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].item, 1);
+        EXPECT_EQ(found[0].text, joint);
+        EXPECT_NEAR(found[0].room, c.vertical ? card->labelHeight - y : card->labelWidth - x, 1e-3);
+        EXPECT_GT(found[0].textWidth, found[0].room);
+    }
+}
