@@ -4,10 +4,23 @@
 #include "document/sheetstyle.h"
 #include "lists/addresslist.h"
 #include "lists/mergeplan.h"
+#include "postcode/barcodeitem.h"
+#include "postcode/customerbarcode.h"
+#include "render/itemdrawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace yorimaru {
+
+BarcodeReach BarcodeReachOf(const LabelSetting& s, int i, const SheetStyle* style) {
+    const double width = style ? style->labelWidth : kLabelWidth;
+    const double height = style ? style->labelHeight : kLabelHeight;
+    const BarcodeGeometry g = BarcodeGeometryFor(double(s.FontSize[size_t(i)]));
+    const double left = double(s.LeftLineStartPoi[size_t(i)]) * kTwipsPerMm;
+    const double top = double(s.UpperLineStartPoi[size_t(i)]) * kTwipsPerMm;
+    return BarcodeReach{g.totalWidth, width - left, std::max(0.0, top + g.totalHeight - height)};
+}
 
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
@@ -15,6 +28,10 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
                                         int limit, const LabelTextArray* design,
                                         const SheetStyle* style) {
     const ItemRoles& roles = rules.roles;
+    // In a run over columns a barcode item without a column encodes the record's address, not
+    // the design's typed text (MergedSheetLabels).
+    bool overColumns = false;
+    for (int i = 0; i < kItemMax; ++i) overColumns = overColumns || mapping.Mapped(i);
     std::vector<TextOverflow> out;
     for (int r = 0; r < plan.RecordCount(); ++r) {
         const int position = plan.PositionOf(r);
@@ -25,8 +42,31 @@ std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan
         const ItemTexts texts = RecordTexts(list, record, mapping, rules,
                                             design ? &(*design)[size_t(position)] : nullptr, &cuts);
         for (int i = 0; i < kItemMax; ++i) {
-            if (!mapping.Mapped(i) || s.Item[size_t(i)] != 1) continue;
-            // Boxes and barcodes are drawn in their own size, not as text.
+            if (s.Item[size_t(i)] != 1) continue;
+            if (s.ItemDraw[size_t(i)] == kDrawCustomerBarcode && !DrawnWithTheName(roles, s, i)) {
+                // The bars are drawn at their own size; only where they are matters. An item
+                // without a size is not drawn at all.
+                const double points = double(s.FontSize[size_t(i)]);
+                if (!(points > 0) || !std::isfinite(points)) continue;
+                const BarcodeReach reach = BarcodeReachOf(s, i, style);
+                if (reach.Fits()) continue;
+                LabelText label;
+                for (int j = 0; j < kItemMax; ++j)
+                    if (!overColumns || mapping.Mapped(j) ||
+                        s.ItemDraw[size_t(j)] != kDrawCustomerBarcode)
+                        label.ItemText[size_t(j)] = texts[size_t(j)];
+                const QString text = BarcodeItemText(roles, label, i);
+                // A text that begins with no postcode draws no bars (one that is not in the
+                // table neither, which the postcode check lists).
+                const PostcodeAndAddress parts = SplitPostcodeAndAddress(text);
+                if (parts.postcode.isEmpty() || parts.address.isEmpty()) continue;
+                out.push_back(TextOverflow{record, i, position, reach.width, reach.room, false,
+                                           false, text, reach.across});
+                if (limit >= 0 && int(out.size()) >= limit) return out;
+                continue;
+            }
+            if (!mapping.Mapped(i)) continue;
+            // Boxes are drawn in their own size, not as text.
             if (IsItemDraw(s.ItemDraw[size_t(i)]) && s.ItemDraw[size_t(i)] != kDrawText) continue;
             const QString& text = texts[size_t(i)];
             if (text.isEmpty()) continue;

@@ -81,7 +81,7 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
 
 // On a postcard the label is the card: 20 ems of 12 points fit its 5670 twips; a column of 30 ems
 // (7200 twips) from 30 mm down does not fit its 8392 - 1701 twips. An item drawn as postcode boxes
-// or a barcode is not measured.
+// or a barcode is not measured as text (and this barcode's text begins with no postcode: no bars).
 TEST(Overflow, APostcardsLabelIsTheCardAndBoxesAndBarcodesAreNotMeasured) {
     const QByteArray csv = (u"a,"_qs + QString(20, u'住') + u","_qs + QString(30, u'住') + u","_qs +
                             QString(40, u'住') + u"\n"_qs)
@@ -588,5 +588,74 @@ TEST(Overflow, JointNamesHaveTheRoomOfTheDesignsLabelNotOfTheGenericOne) {
         EXPECT_EQ(found[0].text, joint);
         EXPECT_NEAR(found[0].room, c.vertical ? card->labelHeight - y : card->labelWidth - x, 1e-3);
         EXPECT_GT(found[0].textWidth, found[0].room);
+    }
+}
+
+TEST(Overflow, ABarcodePastItsLabelsRightOrBottomEdgeIsListed) {
+    // The customer barcode is 67 bars at 0.12 mm a point of its size (8 to 11.5 pt) with 2 mm
+    // clear on every side: at 10 pt 83.8 mm wide and 7.6 mm high with the zone. The generic
+    // label is 4751 x 2398 twips. Item 1 is the 郵便番号, item 2 the 住所1, item 3 the barcode:
+    // its own column (the postcode and address in one field) or, without one, the record's
+    // postcode and address. The bars are measured in true millimetres (1440 / 25.4 twips),
+    // the item's place in the program's 56.7 twips.
+    constexpr double kTrueTwipsPerMm = 1440 / 25.4;
+    const QString address = u"東京都千代田区霞が関1-3-2"_qs;
+    const QByteArray csv =
+        (u"〒,住所,バーコード\n1000013,"_qs + address + u",1000013 "_qs + address + u"\n,,\n"_qs)
+            .toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    ItemRoles roles{};
+    roles[0] = ItemRole::Postcode;
+    roles[1] = ItemRole::Address1;
+    struct Case {
+        const char* what;
+        float leftMm, topMm, points;
+        bool ownColumn;
+        double widthMm, heightMm;  // the barcode with its clear zone
+        bool listed;
+    };
+    const Case cases[] = {
+        {"within the label", 2, 2, 8, true, 66 * 0.96 + 0.48 + 4, 3 * 0.96 + 4, false},
+        {"past the right edge", 6, 2, 10, true, 66 * 1.2 + 0.6 + 4, 3 * 1.2 + 4, true},
+        {"past it at the largest size", 2, 2, 16, true, 66 * 1.38 + 0.69 + 4, 3 * 1.38 + 4, true},
+        {"past the bottom edge", 2, 36, 9, true, 66 * 1.08 + 0.54 + 4, 3 * 1.08 + 4, true},
+        {"the record's address past the right edge", 6, 2, 10, false, 66 * 1.2 + 0.6 + 4,
+         3 * 1.2 + 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelSettingArray settings;
+        settings.fill(BuiltInLabelSetting());
+        for (LabelSetting& s : settings) {
+            s.Item.fill(0);
+            s.Item[0] = s.Item[1] = s.Item[2] = 1;
+            s.ItemDraw[2] = kDrawCustomerBarcode;
+            s.FontSize[2] = c.points;
+            s.LeftLineStartPoi[2] = c.leftMm;
+            s.UpperLineStartPoi[2] = c.topMm;
+        }
+        ItemMapping m = DefaultMapping(c.ownColumn ? 3 : 2);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+        TextMeter meter;
+        const std::vector<TextOverflow> found =
+            FindOverflows(r.list, plan, m, Rules(roles), settings, meter);
+        if (!c.listed) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        // The records without a postcode (none, or no digits at the start) make no bars and are
+        // not listed.
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].record, 0);
+        EXPECT_EQ(found[0].item, 2);
+        // The postcode column takes the form of the 郵便番号 item.
+        EXPECT_EQ(found[0].text, (c.ownColumn ? u"1000013 "_qs : u"100-0013 "_qs) + address);
+        EXPECT_FALSE(found[0].vertical);
+        EXPECT_NEAR(found[0].textWidth, c.widthMm * kTrueTwipsPerMm, 1e-3);
+        EXPECT_NEAR(found[0].room, kLabelWidth - double(c.leftMm) * kTwipsPerMm, 1e-3);
+        const double bottom = double(c.topMm) * kTwipsPerMm + c.heightMm * kTrueTwipsPerMm;
+        EXPECT_NEAR(found[0].across, std::max(0.0, bottom - kLabelHeight), 1e-3);
+        EXPECT_EQ(found[0].textWidth > found[0].room, c.topMm < 30);
     }
 }
