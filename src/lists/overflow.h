@@ -34,6 +34,10 @@ struct TextOverflow {
     // item: whose second column runs past its left edge), or joint names whose last line
     // (column) beside the 氏名 does, twips past that edge; else 0.
     double across = 0;
+    // For a wrapped item whose second line (column) is drawn over another printed text item of
+    // the label, that item (0..9, the first in order); else -1. Such an item is listed also when
+    // it is within the label's edges.
+    int overlaps = -1;
 };
 
 // How an item drawn as the customer barcode sits on its label: the width of its bars with the
@@ -60,11 +64,14 @@ BarcodeReach BarcodeReachOf(const LabelSetting& setting, int i, const SheetStyle
 // measured. An item drawn as the customer barcode is listed when it has a text to encode (its
 // column, or in a run over columns for an item without one the record's postcode and address,
 // BarcodeItemText) and its bars or their clear zone pass the label's right edge (textWidth past
-// room) or its bottom edge (across), by BarcodeReachOf. A field longer than a label shows is always
-// listed. In the order of the run, items in order; at most `limit` of them (all when limit < 0).
-// Only the items whose role in `rules` is an address wrap; the 連名 item's names are measured under
-// the 氏名 item, as drawn (listed as the 連名 item when one of them runs past the right edge or the
-// last one past the bottom edge; for a vertical 氏名 past the bottom edge or the left edge).
+// room) or its bottom edge (across), by BarcodeReachOf. A wrapped item whose second line
+// (column) is drawn over the text of another printed item of the label (as that item is drawn,
+// fitted by its mode) is listed with that item (TextOverflow::overlaps). A field longer than a
+// label shows is always listed. In the order of the run, items in order; at most `limit` of them
+// (all when limit < 0). Only the items whose role in `rules` is an address wrap; the 連名 item's
+// names are measured under the 氏名 item, as drawn (listed as the 連名 item when one of them runs
+// past the right edge or the last one past the bottom edge; for a vertical 氏名 past the bottom
+// edge or the left edge).
 std::vector<TextOverflow> FindOverflows(const AddressList& list, const MergePlan& plan,
                                         const ItemMapping& mapping, const LabelRules& rules,
                                         const LabelSettingArray& settings, TextMeter& meter,

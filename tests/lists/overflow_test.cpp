@@ -659,3 +659,141 @@ TEST(Overflow, ABarcodePastItsLabelsRightOrBottomEdgeIsListed) {
         EXPECT_EQ(found[0].textWidth > found[0].room, c.topMm < 30);
     }
 }
+
+namespace {
+
+// Item 1 (住所1) wraps its 30 ems; item 2 (住所2) holds 郵便ビル503号. As on the sample postcard:
+// vertical, 住所1 of 14 pt at 84 mm from the left and 25 mm down, its second column one line
+// height to the left; or horizontal on the generic label from 2 mm, its second line one line
+// height lower.
+struct WrapCase {
+    const char* what;
+    bool vertical;
+    float left2Mm, top2Mm;  // the place of item 2
+    int16_t fit = kFitWrap;
+    int16_t printed2 = 1;
+    bool text2 = true;
+    int overlaps = -1;  // the item the second line is drawn over, -1: not listed
+};
+
+LabelSettingArray WrapSettings(const WrapCase& c) {
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) {
+        s.Item.fill(0);
+        s.FontName.fill(u"ＭＳ ゴシック"_qs);
+        s.FontStyle.fill(0);
+        s.Item[0] = 1;
+        s.Item[1] = c.printed2;
+        s.FontSize[0] = c.vertical ? 14 : 12;
+        s.FontSize[1] = 12;
+        s.WritingDirection[0] = s.WritingDirection[1] = c.vertical ? kVertical : 0;
+        s.FitMode[0] = c.fit;
+        s.LeftLineStartPoi[0] = c.vertical ? 84 : 2;
+        s.UpperLineStartPoi[0] = c.vertical ? 25 : 2;
+        s.LeftLineStartPoi[1] = c.left2Mm;
+        s.UpperLineStartPoi[1] = c.top2Mm;
+    }
+    return settings;
+}
+
+}  // namespace
+
+TEST(Overflow, AWrappedLineDrawnOverAnotherItemIsListedWithThatItem) {
+    TextMeter meter;
+    const QString gothic = u"ＭＳ ゴシック"_qs;
+    const double h = meter.LineHeight(gothic, 12, 0);
+    const float nextLineMm = float(2 + h / kTwipsPerMm);       // where the second line is
+    const float belowItMm = float(2 + 2.2 * h / kTwipsPerMm);  // under the second line
+    const WrapCase cases[] = {
+        {"a column over 住所2 (the sample postcard)", true, 76, 45, kFitWrap, 1, true, 1},
+        {"a column beside 住所2", true, 60, 45},
+        {"a column over 住所2 without text", true, 76, 45, kFitWrap, 1, false},
+        {"a column over 住所2 that is not printed", true, 76, 45, kFitWrap, 0},
+        {"a line over 住所2", false, 2, nextLineMm, kFitWrap, 1, true, 1},
+        {"a line above 住所2", false, 2, belowItMm},
+        {"a line left of 住所2", false, 55, nextLineMm},
+    };
+    const QString address = QString(30, u'住');
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString second = c.text2 ? u"郵便ビル503号"_qs : QString();
+        const QByteArray csv =
+            (u"住所1,住所2\n"_qs + address + u","_qs + second + u"\n"_qs).toUtf8();
+        ListReadResult r = ReadAddressList(csv, {});
+        ASSERT_TRUE(r.ok());
+        const LabelSettingArray settings = WrapSettings(c);
+        ItemRoles roles{};
+        roles[0] = ItemRole::Address1;
+        roles[1] = ItemRole::Address2;
+        const ItemMapping m = DefaultMapping(2);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+        const SheetStyle* style = c.vertical ? FindSheetStyle(u"通常はがき"_qs) : nullptr;
+        const std::vector<TextOverflow> found =
+            FindOverflows(r.list, plan, m, Rules(roles), settings, meter, -1, nullptr, style);
+        if (c.overlaps < 0) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].item, 0);
+        EXPECT_EQ(found[0].overlaps, c.overlaps);
+        EXPECT_EQ(found[0].text, address);
+        // Within the edges: listed for the overlap alone.
+        EXPECT_LE(found[0].textWidth, found[0].room);
+        EXPECT_EQ(found[0].across, 0);
+    }
+    // Not wrapped, the text runs past the edge and is listed for that alone.
+    const QByteArray csv = (u"住所1,住所2\n"_qs + address + u",郵便ビル503号\n"_qs).toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    ItemRoles roles{};
+    roles[0] = ItemRole::Address1;
+    const ItemMapping m = DefaultMapping(2);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+    const std::vector<TextOverflow> found =
+        FindOverflows(r.list, plan, m, Rules(roles),
+                      WrapSettings({"not wrapped", false, 2, nextLineMm, kFitNone}), meter);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].overlaps, -1);
+    EXPECT_GT(found[0].textWidth, found[0].room);
+}
+
+TEST(Overflow, TheListDialogSaysWhichItemAWrappedLineIsDrawnOver) {
+    // 住所1 wraps at the right edge; its second line, one line height lower, lands on 住所2.
+    test::FakeServices fake;
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.Design.Roles[0] = ItemRole::Address1;
+    app.Design.Roles[1] = ItemRole::Address2;
+    TextMeter meter;
+    const double h = meter.LineHeight(u"ＭＳ ゴシック"_qs, 12, 0);
+    const WrapCase c{"a line over 住所2", false, 2, float(2 + h / kTwipsPerMm)};
+    app.LabelSettings = WrapSettings(c);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"wrap.csv"_qs);
+    const QString address = QString(30, u'住');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((u"住所1,住所2\n"_qs + address + u",郵便ビル503号\n"_qs).toUtf8());
+    }
+    ListPrintDialog d(app, fake.services);
+    d.Open();
+    fake.dialogs.made.at(0)->script.push_back(test::ScriptedCommonDialog::ChooseFile(path));
+    QPushButton* choose = d.findChild<QPushButton*>(u"cmdListFile"_qs);
+    ASSERT_TRUE(choose);
+    QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+    QListWidget* list = d.findChild<QListWidget*>(u"lstOverflow"_qs);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(
+        list->item(0)->text().toStdString(),
+        (u"レコード 1 (2 行目) 項目１: 折り返した行が項目２に重なります 「"_qs + address + u"」"_qs)
+            .toStdString());
+    EXPECT_EQ(d.findChild<QLabel*>(u"lblOverflow"_qs)->text().toStdString(),
+              u"折り返した行がほかの項目に重なる文字が 1 件あります.\n"
+              u"短くするか、項目の設定で文字の大きさを小さくしてください.\n"
+              u"行をダブルクリックすると、そのラベルを用紙に表示します:"_qs.toStdString());
+}
