@@ -61,10 +61,10 @@ BarcodeReach BarcodeReachOf(const LabelSetting& setting, int i, const SheetStyle
 // wrapped item is listed only when it still does not fit, also when its second line runs past
 // the bottom edge, or the left edge for a vertical item: TextOverflow::across). Items that are not
 // printed (Item flag other than 1), have no size, or are drawn as postcode boxes are not
-// measured. An item drawn as the customer barcode is listed when it has a text to encode (its
-// column, or in a run over columns for an item without one the record's postcode and address,
-// BarcodeItemText) and its bars or their clear zone pass the label's right edge (textWidth past
-// room) or its bottom edge (across), by BarcodeReachOf. A wrapped item whose second line
+// measured. An item drawn as the customer barcode is listed when its text (its column, or in a
+// run over columns for an item without one the record's postcode and address, BarcodeItemText)
+// begins with a postcode and its bars or their clear zone pass the label's right edge (textWidth
+// past room) or its bottom edge (across), by BarcodeReachOf. A wrapped item whose second line
 // (column) is drawn over the text of another printed item of the label (as that item is drawn,
 // fitted by its mode) is listed with that item (TextOverflow::overlaps). A field longer than a
 // label shows is always listed. In the order of the run, items in order; at most `limit` of them
