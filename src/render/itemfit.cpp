@@ -457,7 +457,8 @@ bool DrawnWithTheName(const std::array<ItemRole, kItemMax>& roles, const LabelSe
 }
 
 std::vector<PlacedName> PlaceJointNames(const FittedLine& name, const QString& jointText,
-                                        const LabelSetting& s, int nameItem, TextMeter& meter) {
+                                        const LabelSetting& s, int nameItem,
+                                        const SheetStyle* style, TextMeter& meter) {
     std::vector<PlacedName> out;
     const size_t n = size_t(nameItem);
     const ItemFont font{s.FontName[n], double(s.FontSize[n]), s.FontStyle[n],
@@ -473,7 +474,7 @@ std::vector<PlacedName> PlaceJointNames(const FittedLine& name, const QString& j
     const double givenAlong =
         given > 0 ? measure(name.text.left(given), name.points) * name.stretch / 100 : 0;
     const double pitch = meter.LineHeight(font.name, font.points, font.style);
-    const double room = ItemRoom(s, nameItem);
+    const double room = ItemRoom(s, nameItem, style);
     // A name is condensed when the 氏名 is, never wrapped.
     const int mode = s.FitMode[n] == kFitNone ? kFitNone : kFitCondense;
     const QStringList names = SplitJointNames(jointText);
@@ -502,7 +503,8 @@ void DrawJointNames(const SheetView& v, int k, int nameItem, const FittedItem& n
     const QString text = (*v.texts)[size_t(k)].ItemText[size_t(joint)].trimmed();
     const int direction = set.WritingDirection[size_t(nameItem)];
     const bool vertical = IsVertical(direction);
-    for (const PlacedName& p : PlaceJointNames(name.lines.front(), text, set, nameItem, meter)) {
+    for (const PlacedName& p :
+         PlaceJointNames(name.lines.front(), text, set, nameItem, v.style, meter)) {
         const double along = p.along * scale;
         DrawFittedItem(p.fitted, direction, vertical ? x : x + along, vertical ? y + along : y,
                        scale, s);

@@ -160,10 +160,11 @@ bool DrawnWithTheName(const std::array<ItemRole, kItemMax>& roles, const LabelSe
 // label, whose text as drawn is `name` (its first line): name n on line n + 1 under it (for a
 // vertical 氏名, the column n + 1 to its left; FittedLine::offset), at one line height each, in
 // its font and size. A name without a family name starts where the 氏名's given name starts, a
-// full name where the 氏名 starts; each fitted as the 氏名 is (縮める) into the room left.
+// full name where the 氏名 starts; each fitted as the 氏名 is (縮める) into the room left to the
+// edge of the label of `style` (the generic label when it is nullptr, as ItemRoom).
 std::vector<PlacedName> PlaceJointNames(const FittedLine& name, const QString& jointText,
                                         const LabelSetting& setting, int nameItem,
-                                        TextMeter& meter);
+                                        const SheetStyle* style, TextMeter& meter);
 
 // Draws the joint names of label k of a view beside its 氏名 item `nameItem`, drawn as `name`
 // with its place at (x, y) on the surface at `scale`.

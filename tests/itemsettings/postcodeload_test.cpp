@@ -245,6 +245,7 @@ TEST_F(SharedPostcodeTest, TheDialogsTakeTheTableThePreviewOpened) {
     app.LabelTexts[0].ItemText[1] =
         PadItemText(QStringLiteral("1000013 東京都千代田区霞が関1-3-2"));
     DrawBarcode(1);
+    app.LabelSettings[0].FontSize[1] = 8;  // its bars fit the label
     main->RefreshPreview();
     ASSERT_EQ(opened, 1);
     const std::shared_ptr<const PostcodeTable> table = main->Postcodes().Table();

@@ -212,6 +212,7 @@ TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheRe
     app.LabelTexts[0].ItemText[4] = PadItemText(QStringLiteral("100-0000 東京都千代田区"));
     app.LabelSettings[0].ItemDraw[1] = kDrawCustomerBarcode;
     app.LabelSettings[0].ItemDraw[2] = kDrawCustomerBarcode;
+    app.LabelSettings[0].FontSize[1] = 8;  // its bars fit the label
     int opened = 0;
     main->OpenPostcodes = [&opened] {
         ++opened;
@@ -246,6 +247,7 @@ TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheRe
 TEST_F(WritingDirectionTest, AnEmptyBarcodeItemsNoteIsThatOfTheLabelsAddress) {
     app.Design.Roles = {ItemRole::Address1, ItemRole::Postcode};
     app.LabelSettings[0].ItemDraw[2] = kDrawCustomerBarcode;
+    app.LabelSettings[0].FontSize[2] = 8;  // its bars fit the label
     main->OpenPostcodes = [] {
         PostcodeData data;
         data.table = std::make_shared<PostcodeTable>(
@@ -270,6 +272,47 @@ TEST_F(WritingDirectionTest, AnEmptyBarcodeItemsNoteIsThatOfTheLabelsAddress) {
         app.LabelTexts[0].ItemText[1] = PadItemText(QString::fromUtf16(c.postcode));
         ItemSetting([&](ItemSettingDialog& d) {
             EXPECT_EQ(d.lblBarcodeNote->text(), QString::fromUtf16(c.note));
+            d.reject();
+        });
+    }
+}
+
+// A barcode whose bars or clear zone run past the label's right or bottom edge (67 bars at 0.12 mm
+// a point, 2 mm clear around: 83.8 x 7.6 mm at 10 pt) is named with the edge and how far, on the
+// label of the style chosen.
+TEST_F(WritingDirectionTest, ABarcodePastTheLabelsEdgeIsNamedInRed) {
+    main->OpenPostcodes = [] {
+        PostcodeData data;
+        data.table = std::make_shared<PostcodeTable>(
+            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区霞が関"), QString(), false}});
+        return data;
+    };
+    const struct {
+        const char16_t* style;
+        float leftMm, topMm, points;
+        const char16_t* note;
+    } cases[] = {
+        {u"", 6, 2, 10, u"項目２: バーコードがラベルの右端から 6.0 ㎜ はみ出します"},
+        {u"", 2, 38, 8, u"項目２: バーコードがラベルの下端から 2.6 ㎜ はみ出します"},
+        {u"", 6, 38, 10, u"項目２: バーコードがラベルの右端と下端から 6.0 ㎜ はみ出します"},
+        {u"", 2, 2, 8, u""},
+        {u"通常はがき", 6, 38, 10, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.note).toStdString());
+        app.LabelStyle = c.style[0] ? QString::fromUtf16(c.style) : GenericStyleName();
+        SetLabelCountFromStyle(app, app.LabelStyle);
+        app.LabelTexts[0].ItemText[1] =
+            PadItemText(QStringLiteral("100-0013 東京都千代田区霞が関1-3-2"));
+        LabelSetting& s = app.LabelSettings[0];
+        s.ItemDraw[1] = kDrawCustomerBarcode;
+        s.FontSize[1] = c.points;
+        s.LeftLineStartPoi[1] = c.leftMm;
+        s.UpperLineStartPoi[1] = c.topMm;
+        ItemSetting([&](ItemSettingDialog& d) {
+            EXPECT_EQ(d.lblBarcodeNote->text().toStdString(),
+                      QString::fromUtf16(c.note).toStdString());
             d.reject();
         });
     }

@@ -81,7 +81,7 @@ TEST(Overflow, LongTextsPastTheRightEdgeWithTheFontOfTheirPosition) {
 
 // On a postcard the label is the card: 20 ems of 12 points fit its 5670 twips; a column of 30 ems
 // (7200 twips) from 30 mm down does not fit its 8392 - 1701 twips. An item drawn as postcode boxes
-// or a barcode is not measured.
+// or a barcode is not measured as text (and this barcode's text begins with no postcode: no bars).
 TEST(Overflow, APostcardsLabelIsTheCardAndBoxesAndBarcodesAreNotMeasured) {
     const QByteArray csv = (u"a,"_qs + QString(20, u'住') + u","_qs + QString(30, u'住') + u","_qs +
                             QString(40, u'住') + u"\n"_qs)
@@ -482,4 +482,318 @@ TEST(TextMeter, AWidthWithinARoomTellsWhetherTheTextFitsAsItsShapedWidthDoes) {
                           shaped.Width(t, font, 12, style))
                     << t.toStdString();
         }
+}
+
+namespace {
+
+// The text ops ("text X Y SIZE ... "TEXT"", with " stretch N" when condensed) of label 0 of a
+// design on `styleName` whose item 0 is the 氏名 and item 1 the 連名.
+QStringList JointNameOps(const QString& styleName, const LabelSetting& setting, const QString& name,
+                         const QString& joint) {
+    App app;
+    SetBuiltInItemDefaults(app);
+    app.LabelStyle = styleName;
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.LabelSettings.fill(setting);
+    app.LabelTexts = {};
+    app.LabelTexts[0].ItemText[0] = name;
+    app.LabelTexts[0].ItemText[1] = joint;
+    app.Design.Roles[0] = ItemRole::Name;
+    app.Design.Roles[1] = ItemRole::JointName;
+    app.Design.NameHonorific = Honorific::None;
+    RecordingSurface s;
+    DrawLabelItems(SheetViewOf(app), s, 1);
+    QStringList out;
+    for (const QString& op : s.Ops())
+        if (op.startsWith(u"text "_qs) || op.startsWith(u"vtext "_qs)) out << op;
+    return out;
+}
+
+}  // namespace
+
+TEST(Overflow, JointNamesHaveTheRoomOfTheDesignsLabelNotOfTheGenericOne) {
+    // The 氏名 山田　太郎 and the joint name 山田　三郎　様 (seven ems) of 12 points under (to the
+    // left of) it. On the postcard (100 x 148 mm) the joint name (1680 twips, 29.6 mm) fits from
+    // 60 mm in and down a column from 30 mm; on the generic label (83.8 x 42.3 mm) it would fit
+    // neither (23.8 and 12.3 mm). Listed only where it runs past the card itself.
+    TextMeter meter;
+    const QString gothic = u"ＭＳ ゴシック"_qs;
+    const double h = meter.LineHeight(gothic, 12, 0);
+    const QString name = u"山田　太郎"_qs;
+    const QString joint = u"山田　三郎　様"_qs;
+    const SheetStyle* card = FindSheetStyle(u"通常はがき"_qs);
+    ASSERT_TRUE(card);
+    struct Case {
+        const char* what;
+        bool vertical;
+        float leftMm, topMm;
+        int mode;
+        bool listed;  // past the card's edge
+    };
+    const Case cases[] = {
+        {"a line condensed with the name", false, 60, 20, kFitCondense, false},
+        {"a line as it is", false, 60, 20, kFitNone, false},
+        {"a column condensed with the name", true, 60, 30, kFitCondense, false},
+        {"a column as it is", true, 60, 30, kFitNone, false},
+        {"a line past the card's edge", false, 75, 20, kFitNone, true},
+        {"a column past the card's edge", true, 60, 125, kFitNone, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelSetting s = BuiltInLabelSetting();
+        s.FontName.fill(gothic);
+        s.FontSize.fill(12);
+        s.FontStyle.fill(0);
+        s.Item.fill(0);
+        s.Item[0] = s.Item[1] = 1;
+        s.FitMode[0] = int16_t(c.mode);
+        s.WritingDirection[0] = c.vertical ? kVertical : 0;
+        s.LeftLineStartPoi[0] = c.leftMm;
+        s.UpperLineStartPoi[0] = c.topMm;
+        const QStringList ops = JointNameOps(card->name, s, name, joint);
+        ASSERT_EQ(ops.size(), 2);
+        // The card's corner is the page's: the item's place is its position on the card.
+        const double x = double(c.leftMm) * kTwipsPerMm;
+        const double y = double(c.topMm) * kTwipsPerMm;
+        auto n = [](double v) {
+            return QString::number(v, 'f', 3).remove(QRegularExpression(u"\\.?0+$"_qs));
+        };
+        if (!c.listed) {
+            // Drawn whole, at its size, not condensed.
+            const QString want =
+                c.vertical
+                    ? u"vtext %1 %2 12 0 0 0 \"%3\" 1 \"%4\""_qs.arg(n(x - h), n(y), gothic, joint)
+                    : u"text %1 %2 12 0 0 0 \"%3\" \"%4\""_qs.arg(n(x), n(y + h), gothic, joint);
+            EXPECT_EQ(ops[1].toStdString(), want.toStdString());
+        }
+
+        const QByteArray csv = (u"氏名,連名\n"_qs + name + u","_qs + joint + u"\n"_qs).toUtf8();
+        ListReadResult r = ReadAddressList(csv, {});
+        ASSERT_TRUE(r.ok());
+        LabelSettingArray settings;
+        settings.fill(s);
+        ItemRoles roles{};
+        roles[0] = ItemRole::Name;
+        roles[1] = ItemRole::JointName;
+        const ItemMapping m = DefaultMapping(2);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+        const std::vector<TextOverflow> found = FindOverflows(
+            r.list, plan, m, Rules(roles, Honorific::None), settings, meter, -1, nullptr, card);
+        if (!c.listed) {
+            EXPECT_TRUE(found.empty()) << found.front().textWidth - found.front().room;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].item, 1);
+        EXPECT_EQ(found[0].text, joint);
+        EXPECT_NEAR(found[0].room, c.vertical ? card->labelHeight - y : card->labelWidth - x, 1e-3);
+        EXPECT_GT(found[0].textWidth, found[0].room);
+    }
+}
+
+TEST(Overflow, ABarcodePastItsLabelsRightOrBottomEdgeIsListed) {
+    // The customer barcode is 67 bars at 0.12 mm a point of its size (8 to 11.5 pt) with 2 mm
+    // clear on every side: at 10 pt 83.8 mm wide and 7.6 mm high with the zone. The generic
+    // label is 4751 x 2398 twips. Item 1 is the 郵便番号, item 2 the 住所1, item 3 the barcode:
+    // its own column (the postcode and address in one field) or, without one, the record's
+    // postcode and address. The bars are measured in true millimetres (1440 / 25.4 twips),
+    // the item's place in the program's 56.7 twips.
+    constexpr double kTrueTwipsPerMm = 1440 / 25.4;
+    const QString address = u"東京都千代田区霞が関1-3-2"_qs;
+    const QByteArray csv =
+        (u"〒,住所,バーコード\n1000013,"_qs + address + u",1000013 "_qs + address + u"\n,,\n"_qs)
+            .toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    ItemRoles roles{};
+    roles[0] = ItemRole::Postcode;
+    roles[1] = ItemRole::Address1;
+    struct Case {
+        const char* what;
+        float leftMm, topMm, points;
+        bool ownColumn;
+        double widthMm, heightMm;  // the barcode with its clear zone
+        bool listed;
+    };
+    const Case cases[] = {
+        {"within the label", 2, 2, 8, true, 66 * 0.96 + 0.48 + 4, 3 * 0.96 + 4, false},
+        {"past the right edge", 6, 2, 10, true, 66 * 1.2 + 0.6 + 4, 3 * 1.2 + 4, true},
+        {"past it at the largest size", 2, 2, 16, true, 66 * 1.38 + 0.69 + 4, 3 * 1.38 + 4, true},
+        {"past the bottom edge", 2, 36, 9, true, 66 * 1.08 + 0.54 + 4, 3 * 1.08 + 4, true},
+        {"the record's address past the right edge", 6, 2, 10, false, 66 * 1.2 + 0.6 + 4,
+         3 * 1.2 + 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelSettingArray settings;
+        settings.fill(BuiltInLabelSetting());
+        for (LabelSetting& s : settings) {
+            s.Item.fill(0);
+            s.Item[0] = s.Item[1] = s.Item[2] = 1;
+            s.ItemDraw[2] = kDrawCustomerBarcode;
+            s.FontSize[2] = c.points;
+            s.LeftLineStartPoi[2] = c.leftMm;
+            s.UpperLineStartPoi[2] = c.topMm;
+        }
+        ItemMapping m = DefaultMapping(c.ownColumn ? 3 : 2);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 12);
+        TextMeter meter;
+        const std::vector<TextOverflow> found =
+            FindOverflows(r.list, plan, m, Rules(roles), settings, meter);
+        if (!c.listed) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        // The records without a postcode (none, or no digits at the start) make no bars and are
+        // not listed.
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].record, 0);
+        EXPECT_EQ(found[0].item, 2);
+        // The postcode column takes the form of the 郵便番号 item.
+        EXPECT_EQ(found[0].text, (c.ownColumn ? u"1000013 "_qs : u"100-0013 "_qs) + address);
+        EXPECT_FALSE(found[0].vertical);
+        EXPECT_NEAR(found[0].textWidth, c.widthMm * kTrueTwipsPerMm, 1e-3);
+        EXPECT_NEAR(found[0].room, kLabelWidth - double(c.leftMm) * kTwipsPerMm, 1e-3);
+        const double bottom = double(c.topMm) * kTwipsPerMm + c.heightMm * kTrueTwipsPerMm;
+        EXPECT_NEAR(found[0].across, std::max(0.0, bottom - kLabelHeight), 1e-3);
+        EXPECT_EQ(found[0].textWidth > found[0].room, c.topMm < 30);
+    }
+}
+
+namespace {
+
+// Item 1 (住所1) wraps its 30 ems; item 2 (住所2) holds 郵便ビル503号. As on the sample postcard:
+// vertical, 住所1 of 14 pt at 84 mm from the left and 25 mm down, its second column one line
+// height to the left; or horizontal on the generic label from 2 mm, its second line one line
+// height lower.
+struct WrapCase {
+    const char* what;
+    bool vertical;
+    float left2Mm, top2Mm;  // the place of item 2
+    int16_t fit = kFitWrap;
+    int16_t printed2 = 1;
+    bool text2 = true;
+    int overlaps = -1;  // the item the second line is drawn over, -1: not listed
+};
+
+LabelSettingArray WrapSettings(const WrapCase& c) {
+    LabelSettingArray settings;
+    settings.fill(BuiltInLabelSetting());
+    for (LabelSetting& s : settings) {
+        s.Item.fill(0);
+        s.FontName.fill(u"ＭＳ ゴシック"_qs);
+        s.FontStyle.fill(0);
+        s.Item[0] = 1;
+        s.Item[1] = c.printed2;
+        s.FontSize[0] = c.vertical ? 14 : 12;
+        s.FontSize[1] = 12;
+        s.WritingDirection[0] = s.WritingDirection[1] = c.vertical ? kVertical : 0;
+        s.FitMode[0] = c.fit;
+        s.LeftLineStartPoi[0] = c.vertical ? 84 : 2;
+        s.UpperLineStartPoi[0] = c.vertical ? 25 : 2;
+        s.LeftLineStartPoi[1] = c.left2Mm;
+        s.UpperLineStartPoi[1] = c.top2Mm;
+    }
+    return settings;
+}
+
+}  // namespace
+
+TEST(Overflow, AWrappedLineDrawnOverAnotherItemIsListedWithThatItem) {
+    TextMeter meter;
+    const QString gothic = u"ＭＳ ゴシック"_qs;
+    const double h = meter.LineHeight(gothic, 12, 0);
+    const float nextLineMm = float(2 + h / kTwipsPerMm);       // where the second line is
+    const float belowItMm = float(2 + 2.2 * h / kTwipsPerMm);  // under the second line
+    const WrapCase cases[] = {
+        {"a column over 住所2 (the sample postcard)", true, 76, 45, kFitWrap, 1, true, 1},
+        {"a column beside 住所2", true, 60, 45},
+        {"a column over 住所2 without text", true, 76, 45, kFitWrap, 1, false},
+        {"a column over 住所2 that is not printed", true, 76, 45, kFitWrap, 0},
+        {"a line over 住所2", false, 2, nextLineMm, kFitWrap, 1, true, 1},
+        {"a line above 住所2", false, 2, belowItMm},
+        {"a line left of 住所2", false, 55, nextLineMm},
+    };
+    const QString address = QString(30, u'住');
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString second = c.text2 ? u"郵便ビル503号"_qs : QString();
+        const QByteArray csv =
+            (u"住所1,住所2\n"_qs + address + u","_qs + second + u"\n"_qs).toUtf8();
+        ListReadResult r = ReadAddressList(csv, {});
+        ASSERT_TRUE(r.ok());
+        const LabelSettingArray settings = WrapSettings(c);
+        ItemRoles roles{};
+        roles[0] = ItemRole::Address1;
+        roles[1] = ItemRole::Address2;
+        const ItemMapping m = DefaultMapping(2);
+        const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+        const SheetStyle* style = c.vertical ? FindSheetStyle(u"通常はがき"_qs) : nullptr;
+        const std::vector<TextOverflow> found =
+            FindOverflows(r.list, plan, m, Rules(roles), settings, meter, -1, nullptr, style);
+        if (c.overlaps < 0) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].item, 0);
+        EXPECT_EQ(found[0].overlaps, c.overlaps);
+        EXPECT_EQ(found[0].text, address);
+        // Within the edges: listed for the overlap alone.
+        EXPECT_LE(found[0].textWidth, found[0].room);
+        EXPECT_EQ(found[0].across, 0);
+    }
+    // Not wrapped, the text runs past the edge and is listed for that alone.
+    const QByteArray csv = (u"住所1,住所2\n"_qs + address + u",郵便ビル503号\n"_qs).toUtf8();
+    ListReadResult r = ReadAddressList(csv, {});
+    ASSERT_TRUE(r.ok());
+    ItemRoles roles{};
+    roles[0] = ItemRole::Address1;
+    const ItemMapping m = DefaultMapping(2);
+    const MergePlan plan = PlanMerge(r.list, MergeOptions{m, 1, 1, 0, kNoColumn, {}, {}}, 1);
+    const std::vector<TextOverflow> found =
+        FindOverflows(r.list, plan, m, Rules(roles),
+                      WrapSettings({"not wrapped", false, 2, nextLineMm, kFitNone}), meter);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].overlaps, -1);
+    EXPECT_GT(found[0].textWidth, found[0].room);
+}
+
+TEST(Overflow, TheListDialogSaysWhichItemAWrappedLineIsDrawnOver) {
+    // 住所1 wraps at the right edge; its second line, one line height lower, lands on 住所2.
+    test::FakeServices fake;
+    App app;
+    SetBuiltInItemDefaults(app);
+    SetLabelCountFromStyle(app, app.LabelStyle);
+    app.Design.Roles[0] = ItemRole::Address1;
+    app.Design.Roles[1] = ItemRole::Address2;
+    TextMeter meter;
+    const double h = meter.LineHeight(u"ＭＳ ゴシック"_qs, 12, 0);
+    const WrapCase c{"a line over 住所2", false, 2, float(2 + h / kTwipsPerMm)};
+    app.LabelSettings = WrapSettings(c);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"wrap.csv"_qs);
+    const QString address = QString(30, u'住');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((u"住所1,住所2\n"_qs + address + u",郵便ビル503号\n"_qs).toUtf8());
+    }
+    ListPrintDialog d(app, fake.services);
+    d.Open();
+    fake.dialogs.made.at(0)->script.push_back(test::ScriptedCommonDialog::ChooseFile(path));
+    QPushButton* choose = d.findChild<QPushButton*>(u"cmdListFile"_qs);
+    ASSERT_TRUE(choose);
+    QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+    QListWidget* list = d.findChild<QListWidget*>(u"lstOverflow"_qs);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(
+        list->item(0)->text().toStdString(),
+        (u"レコード 1 (2 行目) 項目１: 折り返した行が項目２に重なります 「"_qs + address + u"」"_qs)
+            .toStdString());
+    EXPECT_EQ(d.findChild<QLabel*>(u"lblOverflow"_qs)->text().toStdString(),
+              u"折り返した行がほかの項目に重なる文字が 1 件あります.\n"
+              u"短くするか、項目の設定で文字の大きさを小さくしてください.\n"
+              u"行をダブルクリックすると、そのラベルを用紙に表示します:"_qs.toStdString());
 }

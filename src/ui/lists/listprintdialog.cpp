@@ -934,8 +934,16 @@ void ListPrintDialog::FillOverflows() {
     }
     // The edges passed: along a line its right edge (a column's bottom edge), across the lines
     // of a wrapped item or of the joint names its bottom edge (a column's left edge).
+    // A wrapped item may only be drawn over another item (TextOverflow::overlaps).
+    auto passes = [](const TextOverflow& o) {
+        return o.cut || o.textWidth > o.room || o.across > 0 || o.overlaps < 0;
+    };
     bool right = false, bottom = false, left = false;
+    size_t passing = 0, overlapping = 0;
     for (const TextOverflow& o : found) {
+        if (o.overlaps >= 0) ++overlapping;
+        if (!passes(o)) continue;
+        ++passing;
         const bool along = o.cut || o.textWidth > o.room || o.across <= 0;
         (o.vertical ? bottom : right) |= along;
         if (o.across > 0) (o.vertical ? left : bottom) = true;
@@ -945,26 +953,38 @@ void ListPrintDialog::FillOverflows() {
     if (bottom) edges << QStringLiteral("下端");
     if (left) edges << QStringLiteral("左端");
     const QString edge = edges.join(u'か');
+    QString heading;
+    if (passing > 0)
+        heading =
+            QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります.\n").arg(edge).arg(passing);
+    if (overlapping > 0)
+        heading += QStringLiteral("折り返した行がほかの項目に重なる文字が %1 件あります.\n")
+                       .arg(overlapping);
     lblOverflow->setText(
-        QStringLiteral("ラベルの%1からはみ出す文字が %2 件あります.\n"
-                       "短くするか、項目の設定で文字の大きさを小さくしてください.\n"
-                       "行をダブルクリックすると、そのラベルを用紙に表示します:")
-            .arg(edge)
-            .arg(found.size()));
+        heading + QStringLiteral("短くするか、項目の設定で文字の大きさを小さくしてください.\n"
+                                 "行をダブルクリックすると、そのラベルを用紙に表示します:"));
     const std::span<const ListRow> records = list_.Records();
     const std::vector<int>& planned = run_.plan.Records();
     for (size_t n = 0; n < found.size() && n < size_t(kOverflowsListed); ++n) {
         const TextOverflow& o = found[n];
         const QString& text = o.text;
-        auto* entry = new QListWidgetItem(
-            QStringLiteral("レコード %1 (%2 行目) %3: %4 ㎜ はみ出します 「%5」")
-                .arg(o.record + 1)
-                .arg(records[size_t(o.record)].line)
-                .arg(ItemCaption(o.item))
-                .arg(std::ceil(std::max(o.textWidth - o.room, o.across) / kTwipsPerMm * 10) / 10, 0,
-                     'f', 1)
-                .arg(text),
-            lstOverflow);
+        // What happens to it: how far it passes the edge, what its second line is drawn over.
+        QString what;
+        if (passes(o))
+            what = QStringLiteral("%1 ㎜ はみ出し")
+                       .arg(std::ceil(std::max(o.textWidth - o.room, o.across) / kTwipsPerMm * 10) /
+                                10,
+                            0, 'f', 1);
+        if (o.overlaps >= 0)
+            what += (what.isEmpty() ? QString() : QStringLiteral("、")) +
+                    QStringLiteral("折り返した行が%1に重なり").arg(ItemCaption(o.overlaps));
+        auto* entry = new QListWidgetItem(QStringLiteral("レコード %1 (%2 行目) %3: %4ます 「%5」")
+                                              .arg(o.record + 1)
+                                              .arg(records[size_t(o.record)].line)
+                                              .arg(ItemCaption(o.item))
+                                              .arg(what)
+                                              .arg(text),
+                                          lstOverflow);
         // The run's records are in the list's order: where this one is in the run.
         const auto at = std::lower_bound(planned.begin(), planned.end(), o.record);
         if (at != planned.end() && *at == o.record)

@@ -6,6 +6,7 @@
 #include "document/itemfields.h"
 #include "document/textforms.h"
 #include "document/windowsrgb.h"
+#include "lists/overflow.h"
 #include "platform/busypointer.h"
 #include "platform/help.h"
 #include "platform/modalrunner.h"
@@ -606,6 +607,23 @@ QString ItemSettingDialog::BarcodeNote() {
             why = QStringLiteral("郵便番号データがありません");
         else
             why = BarcodeOfItemText(*postcodes, BarcodeItemText(app_.Design.Roles, texts, i)).why;
+        if (why.isEmpty()) {
+            // The bars as the row now has them, on the label of the style chosen.
+            LabelSetting set;
+            SetItemSetting(set, i, ReadItemRow(i));
+            const BarcodeReach reach =
+                BarcodeReachOf(set, i, FindSheetStyle(TrimBlanks(cmbStyle->currentText())));
+            const bool right = reach.width > reach.room, bottom = reach.across > 0;
+            if (right || bottom)
+                why = QStringLiteral("バーコードがラベルの%1から %2 ㎜ はみ出します")
+                          .arg(right && bottom ? QStringLiteral("右端と下端")
+                               : right         ? QStringLiteral("右端")
+                                               : QStringLiteral("下端"))
+                          .arg(std::ceil(std::max(reach.width - reach.room, reach.across) /
+                                         kTwipsPerMm * 10) /
+                                   10,
+                               0, 'f', 1);
+        }
         if (!why.isEmpty()) notes << ItemCaption(i) + QStringLiteral(": ") + why;
     }
     return notes.join(u'\n');
