@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int i = 0; i < kItemMax; ++i) roles[size_t(i)] = ItemRole((size + i) % 11);
             const QStringList headings = HeadingsOf(r.list);
             MergeOptions byHeadings = m;
-            byHeadings.mapping.columns = MappingFromHeadings(headings, roles);
+            byHeadings.mapping = MappingFromHeadings(headings, roles);
             byHeadings.honorificColumn = HonorificColumnOf(headings);
             byHeadings.choice = RecordChoiceOf(headings);
             const MergePlan chosen = PlanMerge(r.list, byHeadings, 12);
