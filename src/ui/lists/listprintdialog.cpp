@@ -106,6 +106,16 @@ bool IsBlankEntry(const QComboBox* box, int index) {
     return box->itemData(index) == BlankEntryData();
 }
 
+// The caption of an entry of joined columns: "6＋7: 姓＋名".
+QString JoinedEntryText(const AddressList& list, const std::vector<int>& columns) {
+    QStringList numbers, names;
+    for (int c : columns) {
+        numbers << QString::number(c + 1);
+        names << list.ColumnName(c);
+    }
+    return QStringLiteral("%1: %2").arg(numbers.join(u'＋'), names.join(u'＋'));
+}
+
 template <class W>
 W* Named(W* w, const QString& name) {
     w->setObjectName(name);
@@ -489,13 +499,7 @@ void ListPrintDialog::ShowMapping(const ItemMapping& mapping) {
         const std::vector<int>& columns = m.columns[size_t(i)];
         int index = box->findData(m.Blank(i) ? BlankEntryData() : EntryData(columns));
         if (index < 0) {
-            QStringList numbers, names;
-            for (int c : columns) {
-                numbers << QString::number(c + 1);
-                names << list_.ColumnName(c);
-            }
-            box->addItem(QStringLiteral("%1: %2").arg(numbers.join(u'＋'), names.join(u'＋')),
-                         EntryData(columns));
+            box->addItem(JoinedEntryText(list_, columns), EntryData(columns));
             index = box->count() - 1;
         }
         box->setCurrentIndex(index);
@@ -801,15 +805,8 @@ void ListPrintDialog::FillColumns() {
         for (int col = 0; haveList_ && col < list_.columnCount; ++col)
             c->addItem(QStringLiteral("%1: %2").arg(col + 1).arg(list_.ColumnName(col)),
                        EntryData({col}));
-        for (const std::vector<int>& columns : joins) {
-            QStringList numbers, names;
-            for (int col : columns) {
-                numbers << QString::number(col + 1);
-                names << list_.ColumnName(col);
-            }
-            c->addItem(QStringLiteral("%1: %2").arg(numbers.join(u'＋'), names.join(u'＋')),
-                       EntryData(columns));
-        }
+        for (const std::vector<int>& columns : joins)
+            c->addItem(JoinedEntryText(list_, columns), EntryData(columns));
         c->setCurrentIndex(std::max(0, c->findData(was)));
         c->setEnabled(haveList_);
     }
