@@ -49,22 +49,8 @@ void DrawBarcodeItem(const PostcodeTable& table, Surface& surface, const QString
                      double points, double scale) {
     const CustomerBarcodeResult made = BarcodeOfItemText(table, text);
     if (!made.barcode) return;
-    const BarcodeGeometry g = BarcodeGeometryFor(points);
-    const BarcodeBars bars = BarsOf(*made.barcode);
-    const double x = surface.CurrentX(), y = surface.CurrentY();
-    surface.SetForeColor(0);
-    const double top = y + g.clear * scale;
-    std::array<Surface::Corners, std::tuple_size_v<BarcodeBars>> boxes;
-    for (size_t i = 0; i < bars.size(); ++i) {
-        const double left = x + (g.clear + double(i) * g.pitch) * scale;
-        const bool reachesTop = bars[i] == Bar::Long || bars[i] == Bar::Upper;
-        const bool reachesBottom = bars[i] == Bar::Long || bars[i] == Bar::Lower;
-        const double y1 = top + (reachesTop ? 0 : g.pitch) * scale;
-        const double y2 = top + (reachesBottom ? g.height : 2 * g.pitch) * scale;
-        boxes[i] = {left, y1, left + g.barWidth * scale, y2};
-    }
-    // One fill for the whole barcode: a PDF gets its 67 bars as one path, not 67 fills.
-    surface.FilledBoxes(boxes);
+    DrawCustomerBarcode(surface, *made.barcode, surface.CurrentX(), surface.CurrentY(), points,
+                        scale);
 }
 
 std::function<void(Surface&, const QString&, double, double)> BarcodeDrawer(

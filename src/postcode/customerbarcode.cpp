@@ -281,20 +281,14 @@ BarcodeGeometry BarcodeGeometryFor(double fontPoints) {
 }
 
 void DrawCustomerBarcode(Surface& surface, const CustomerBarcode& code, double x, double y,
-                         double fontPoints) {
+                         double fontPoints, double scale) {
     const BarcodeGeometry g = BarcodeGeometryFor(fontPoints);
     const BarcodeBars bars = BarsOf(code);
     surface.SetForeColor(0);
-    const double top = y + g.clear;
-    for (size_t i = 0; i < bars.size(); ++i) {
-        const double left = x + g.clear + double(i) * g.pitch;
-        // Long: all three pitches; upper: the top two; lower: the bottom two; timing: the middle.
-        const bool reachesTop = bars[i] == Bar::Long || bars[i] == Bar::Upper;
-        const bool reachesBottom = bars[i] == Bar::Long || bars[i] == Bar::Lower;
-        const double y1 = reachesTop ? top : top + g.pitch;
-        const double y2 = reachesBottom ? top + g.height : top + 2 * g.pitch;
-        surface.FilledBox(left, y1, left + g.barWidth, y2);
-    }
+    // Long: all three pitches; upper: the top two; lower: the bottom two; timing: the middle.
+    surface.Bars({x + g.clear * scale, y + g.clear * scale, g.pitch * scale, g.barWidth * scale,
+                  g.pitch * scale},
+                 bars);
 }
 
 }  // namespace yorimaru

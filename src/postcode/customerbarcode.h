@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/bars.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -55,13 +57,6 @@ struct CustomerBarcodeResult {
 CustomerBarcodeResult MakeCustomerBarcode(const PostcodeTable& table, QStringView postcode,
                                           QStringView address);
 
-// The four kinds of bar.
-enum class Bar : uint8_t {
-    Long,    // the full height
-    Upper,   // the timing part and the part above it (ascender)
-    Lower,   // the timing part and the part below it (descender)
-    Timing,  // the middle third only
-};
 using BarcodeBars = std::array<Bar, 67>;
 // The three bars of a symbol value 0-18, as Japan Post's table gives them.
 std::array<Bar, 3> SymbolBars(uint8_t value);
@@ -83,9 +78,10 @@ struct BarcodeGeometry {
 };
 BarcodeGeometry BarcodeGeometryFor(double fontPoints);
 
-// Draws the barcode in black with its clear zone's top-left corner at x, y (twips): one filled
-// box a bar. The surface's colour is set to black and left so.
+// Draws the barcode in black with its clear zone's top-left corner at x, y (twips), its size
+// that of the font size times `scale`: one row of bars. The surface's colour is set to black and
+// left so.
 void DrawCustomerBarcode(Surface& surface, const CustomerBarcode& code, double x, double y,
-                         double fontPoints);
+                         double fontPoints, double scale = 1);
 
 }  // namespace yorimaru

@@ -277,6 +277,18 @@ AddressMatch PostcodeTable::FindByAddress(QStringView address) const {
     return match;
 }
 
+namespace {
+// The length of the pieces one after the other when `text` begins with them; 0 when it does not.
+qsizetype LengthOfStart(QStringView text, std::initializer_list<QStringView> pieces) {
+    qsizetype at = 0;
+    for (QStringView piece : pieces) {
+        if (piece.size() > text.size() - at || text.sliced(at, piece.size()) != piece) return 0;
+        at += piece.size();
+    }
+    return at;
+}
+}  // namespace
+
 qsizetype PostcodeTable::TownEnd(QStringView postcode, QStringView address) const {
     const QString digits = PostcodeDigits(postcode);
     if (digits.isEmpty()) return -1;
@@ -299,12 +311,10 @@ qsizetype PostcodeTable::TownEnd(QStringView postcode, QStringView address) cons
             if (start > 0 && !IsCityEnd(rest[start - 1])) continue;
             const QStringView head = QStringView(rest).left(start);
             const QStringView town = QStringView(rest).mid(start);
-            const QString heads[] = {pref + head.toString(), head.toString(), QString()};
-            for (const QString& h : heads) {
-                for (const char16_t* infix : {u"", u"大字", u"字"}) {
-                    const QString whole = h + QString::fromUtf16(infix) + town.toString();
-                    if (whole.size() > best && q.startsWith(whole)) best = whole.size();
-                }
+            for (const char16_t* infix : {u"", u"大字", u"字"}) {
+                const QStringView i(infix);
+                best = std::max({best, LengthOfStart(q, {pref, head, i, town}),
+                                 LengthOfStart(q, {head, i, town}), LengthOfStart(q, {i, town})});
             }
         }
     }

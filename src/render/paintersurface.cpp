@@ -1,12 +1,14 @@
 #include "render/paintersurface.h"
 
 #include "document/windowsrgb.h"
+#include "render/barfont.h"
 #include "render/verticaltext.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTextLayout>
 
 #include <cmath>
@@ -221,6 +223,42 @@ void PainterSurface::DrawFilledBoxes(std::span<const Corners> boxes) {
     painter_.setBrush(ColorFromRgb(ForeColor()));
     painter_.drawRects(rects.data(), int(rects.size()));
     painter_.restore();
+}
+
+void PainterSurface::DrawBars(const BarRow& row, std::span<const Bar> bars) {
+    if (!Ready()) return;
+    if (!DrawBarGlyphs(row, bars)) Surface::DrawBars(row, bars);
+}
+
+bool PainterSurface::DrawBarGlyphs(const BarRow& row, std::span<const Bar> bars) {
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf) return false;
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+    if (!same(tppX_, tppY_) || !same(row.width, row.pitch / 2) || !same(row.band, row.pitch))
+        return false;
+    const double pitch = row.pitch / tppX_;
+    const QPointF origin = ToDevice(row.x, row.y + 3 * row.band);  // on the baseline
+    if (!Near(origin) || !(pitch > 0) || pitch > kFarAway / 100) return false;
+    if (!barFont_.isValid() || barPitch_ != pitch) {
+        barFont_ = BarFont(pitch);
+        barPitch_ = pitch;
+    }
+    if (!barFont_.isValid()) return false;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (size_t i = 0; i < bars.size(); i += 3) {
+        glyphs.append(BarGlyph(bars.subspan(i, std::min<size_t>(3, bars.size() - i))));
+        positions.append(origin + QPointF(double(i) * pitch, 0));
+    }
+    // The bars stand for no character: a PDF's text holds nothing of them.
+    if (recordText_) drawn_.Add(barFont_, glyphs, {});
+    QGlyphRun run;
+    run.setRawFont(barFont_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter_.setPen(ColorFromRgb(ForeColor()));
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+    return true;
 }
 
 void PainterSurface::DrawArc(double cx, double cy, double radius, double start, double end) {

@@ -69,6 +69,11 @@ protected:
     // Every box in one fill of the painter: the device pixels of each as DrawFilledBox gives
     // them, but one change of pen and brush for all (a PDF gets one fill of many rectangles).
     void DrawFilledBoxes(std::span<const Corners> boxes) override;
+    // On a PDF (a PDF file, or a print job Qt writes as one) the bars are glyphs of the bars font,
+    // three a glyph, at their exact places; elsewhere, and where the glyphs cannot stand for the
+    // row (bars not half a pitch wide, bands not one pitch high, pixels that are not square), the
+    // filled boxes of DrawFilledBoxes.
+    void DrawBars(const BarRow& row, std::span<const Bar> bars) override;
     void DrawArc(double cx, double cy, double radius, double start, double end) override;
     double DrawText(const QString& text) override;
     // Shapes the column with HarfBuzz on the font file Qt chose and draws its glyphs as glyphs
@@ -101,6 +106,7 @@ private:
     QPointF OnPixels(const QPointF& p) const;
     double PenOffset() const;  // pixels
     DeviceFont& FontFor(const QString& name, double points, bool bold, bool italic);
+    bool DrawBarGlyphs(const BarRow& row, std::span<const Bar> bars);
 
     QPaintDevice& device_;
     double tppX_ = 15, tppY_ = 15;
@@ -112,6 +118,8 @@ private:
     std::map<FontKey, DeviceFont> fonts_;
     bool recordText_ = false;
     DrawnText drawn_;
+    QRawFont barFont_;  // the bars font at the pitch of the last glyph row
+    double barPitch_ = 0;
 };
 
 }  // namespace yorimaru

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/bars.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -81,6 +83,20 @@ public:
         DrawFilledBoxes(boxes);
         MoveTo(boxes.back().x2, boxes.back().y2);
     }
+    // A row of four-state bars in the foreground colour: the left edge of bar i `pitch` twips
+    // right of bar i - 1's, from x; each bar `width` wide; the row three bands of `band` high
+    // from y down, a bar covering the bands of its kind. As FilledBoxes of those boxes, one a
+    // bar (the current position ends at the last bar's bottom-right corner); a device may draw
+    // them otherwise.
+    struct BarRow {
+        double x, y, pitch, width, band;
+    };
+    void Bars(const BarRow& row, std::span<const Bar> bars) {
+        if (bars.empty()) return;
+        DrawBars(row, bars);
+        const double right = row.x + double(bars.size() - 1) * row.pitch + row.width;
+        MoveTo(right, row.y + (ReachesBottom(bars.back()) ? 3 : 2) * row.band);
+    }
     // An arc of a circle, angles in radians counter-clockwise from 3 o'clock as seen on the page,
     // drawn counter-clockwise from start to end.
     void Arc(double cx, double cy, double radius, double start, double end) {
@@ -116,6 +132,7 @@ protected:
     virtual void DrawFilledBoxes(std::span<const Corners> boxes) {
         for (const Corners& b : boxes) DrawFilledBox(b.x1, b.y1, b.x2, b.y2);
     }
+    virtual void DrawBars(const BarRow& row, std::span<const Bar> bars);
     virtual void DrawArc(double cx, double cy, double radius, double start, double end) = 0;
     // Prints at the current position; returns the height of the line in twips.
     virtual double DrawText(const QString& text) = 0;

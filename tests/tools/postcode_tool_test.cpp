@@ -194,7 +194,19 @@ TEST_F(PostcodeTool, MergeDrawsEachRecordsBarcodeAndChecksThePostcodes) {
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const qint64 size = file.size();
+    // The bars are glyphs of the bars font, standing for no text: the PDF's text is the labels'.
+    EXPECT_TRUE(file.readAll().contains("YorimaruBars-Regular"));
     file.close();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000))
+        << "pdftotext (poppler-utils, scripts/setup) is needed";
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(QStringLiteral("東京都千代田区霞が関1丁目3番2号")))
+        << shown.toStdString();
+    for (const QChar c : shown)
+        EXPECT_FALSE(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) << shown.toStdString();
 
     r = Tool({QStringLiteral("merge"), design, list, pdf, QStringLiteral("--check-postcodes")});
     EXPECT_EQ(r.exitCode, 0);

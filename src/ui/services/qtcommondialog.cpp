@@ -4,6 +4,7 @@
 #include "document/textforms.h"
 #include "document/windowsrgb.h"
 #include "platform/cp932.h"
+#include "render/barfont.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -143,6 +144,9 @@ public:
         cmbFontName = new QFontComboBox(this);
         cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
         cmbFontName->setInsertPolicy(QComboBox::NoInsert);
+        // The program's own font of barcode bars is no font for text.
+        if (const int bars = cmbFontName->findText(BarFontFamily()); bars >= 0)
+            cmbFontName->removeItem(bars);
         lstFontStyle = new QListWidget(this);
         lstFontStyle->setObjectName(QStringLiteral("lstFontStyle"));
         for (const char16_t* s : {u"標準", u"斜体", u"太字", u"太字 斜体"})
