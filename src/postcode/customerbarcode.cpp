@@ -116,6 +116,7 @@ QString ExtractAddressNumber(QStringView afterTown) {
     // Digits, hyphens and single letters are kept; anything else between them is a hyphen.
     // A single F right after a digit is a floor: a hyphen if more follows, else nothing.
     QString out;
+    out.reserve(s.size() * 2);
     bool gap = false;
     for (qsizetype i = 0; i < s.size();) {
         const QChar c = s[i];
@@ -145,10 +146,12 @@ QString ExtractAddressNumber(QStringView afterTown) {
     }
     // One hyphen for a run of them, none at the start or end, none beside a letter.
     QString merged;
+    merged.reserve(out.size());
     for (QChar c : out)
         if (!(c == u'-' && (merged.isEmpty() || merged.back() == u'-'))) merged += c;
     while (merged.endsWith(u'-')) merged.chop(1);
     QString result;
+    result.reserve(merged.size());
     for (qsizetype i = 0; i < merged.size(); ++i) {
         if (merged[i] == u'-' && ((i > 0 && IsLetter(merged[i - 1])) ||
                                   (i + 1 < merged.size() && IsLetter(merged[i + 1]))))

@@ -12,7 +12,8 @@ QRawFont BarFont(double pixels) {
     // Through the font database, not QRawFont's own loading: Qt's PDF writer embeds a font it
     // knows by a file, and draws the glyphs of one loaded from bytes as paths.
     static const QRawFont base = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/yorimaru-bars.ttf"));
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/yorimaru-bars.ttf"));
         if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(BarFontFamily()))
             return QRawFont();
         QFont font(BarFontFamily());
@@ -27,18 +28,12 @@ QRawFont BarFont(double pixels) {
 }
 
 uint32_t BarGlyph(std::span<const Bar> bars) {
+    // The first glyph of the rows of each length (see scripts/make-bar-font).
+    constexpr uint32_t kFirst[5] = {0, 337, 321, 257, 1};
+    if (bars.empty() || bars.size() > kMaxBarsAGlyph) return 0;
     uint32_t value = 0;
     for (Bar b : bars) value = value * 4 + uint32_t(b);
-    switch (bars.size()) {
-        case 3:
-            return 1 + value;
-        case 2:
-            return 65 + value;
-        case 1:
-            return 81 + value;
-        default:
-            return 0;
-    }
+    return kFirst[bars.size()] + value;
 }
 
 }  // namespace yorimaru

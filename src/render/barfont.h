@@ -14,7 +14,7 @@ namespace yorimaru {
 // scripts/make-bar-font), through which a PDF gets a barcode as a few glyphs, not a rectangle a
 // bar: a tenth of the page content, and the same few strings again and again.
 //
-// Drawn at a pixel size of one bar pitch, a glyph is one to three bars from its origin on the
+// Drawn at a pixel size of one bar pitch, a glyph is one to four bars from its origin on the
 // baseline rightwards, each half a pitch wide, in three bands of one pitch above the baseline
 // (so the row's top lies three pitches above it); it advances one pitch a bar.
 
@@ -23,7 +23,9 @@ QString BarFontFamily();
 // The font at `pixels` pixels a pitch, loaded on first use; an invalid font when it cannot be
 // loaded (then the bars are drawn as boxes).
 QRawFont BarFont(double pixels);
-// The glyph of one, two or three bars, left to right; 0 (no glyph) for another count.
+// The most bars one glyph holds.
+constexpr size_t kMaxBarsAGlyph = 4;
+// The glyph of one to kMaxBarsAGlyph bars, left to right; 0 (no glyph) for another count.
 uint32_t BarGlyph(std::span<const Bar> bars);
 
 }  // namespace yorimaru

@@ -246,9 +246,14 @@ bool PainterSurface::DrawBarGlyphs(const BarRow& row, std::span<const Bar> bars)
     if (!barFont_.isValid()) return false;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    for (size_t i = 0; i < bars.size(); i += 3) {
-        glyphs.append(BarGlyph(bars.subspan(i, std::min<size_t>(3, bars.size() - i))));
-        positions.append(origin + QPointF(double(i) * pitch, 0));
+    glyphs.reserve(qsizetype((bars.size() + kMaxBarsAGlyph - 1) / kMaxBarsAGlyph));
+    positions.reserve(glyphs.capacity());
+    // Each glyph on the device pixel nearest its place, as a box would be (a PDF then holds
+    // short whole numbers, the same few again and again); its bars exact from there.
+    for (size_t i = 0; i < bars.size(); i += kMaxBarsAGlyph) {
+        glyphs.append(BarGlyph(bars.subspan(i, std::min(kMaxBarsAGlyph, bars.size() - i))));
+        positions.append(
+            QPointF(std::round(origin.x() + double(i) * pitch), std::round(origin.y())));
     }
     // The bars stand for no character: a PDF's text holds nothing of them.
     if (recordText_) drawn_.Add(barFont_, glyphs, {});

@@ -70,9 +70,9 @@ protected:
     // them, but one change of pen and brush for all (a PDF gets one fill of many rectangles).
     void DrawFilledBoxes(std::span<const Corners> boxes) override;
     // On a PDF (a PDF file, or a print job Qt writes as one) the bars are glyphs of the bars font,
-    // three a glyph, at their exact places; elsewhere, and where the glyphs cannot stand for the
-    // row (bars not half a pitch wide, bands not one pitch high, pixels that are not square), the
-    // filled boxes of DrawFilledBoxes.
+    // four a glyph, each glyph on the pixel nearest its place; elsewhere, and where the glyphs
+    // cannot stand for the row (bars not half a pitch wide, bands not one pitch high, pixels that
+    // are not square), the filled boxes of DrawFilledBoxes.
     void DrawBars(const BarRow& row, std::span<const Bar> bars) override;
     void DrawArc(double cx, double cy, double radius, double start, double end) override;
     double DrawText(const QString& text) override;

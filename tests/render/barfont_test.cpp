@@ -18,14 +18,14 @@ using namespace yorimaru;
 
 namespace {
 
-// Every glyph of one to three bars: each bar half a pitch wide, a pitch apart, covering the bands
+// Every glyph of one to four bars: each bar half a pitch wide, a pitch apart, covering the bands
 // of its kind (top band 3-2 pitches above the baseline, middle 2-1, bottom 1-0), nothing between.
 TEST(BarFont, EachGlyphIsItsBars) {
     constexpr double kPitch = 1000;  // pixels
     const QRawFont font = BarFont(kPitch);
     ASSERT_TRUE(font.isValid()) << "the bars font did not load";
     std::vector<std::vector<Bar>> rows;
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= int(kMaxBarsAGlyph); ++n)
         for (int v = 0; v < (1 << (2 * n)); ++v) {
             std::vector<Bar> row;
             for (int k = n - 1; k >= 0; --k) row.push_back(Bar((v >> (2 * k)) & 3));
@@ -56,11 +56,12 @@ TEST(BarFont, EachGlyphIsItsBars) {
         EXPECT_NEAR(box.right(), double(row.size() - 1) * kPitch + kPitch / 2, 1e-6);
     }
     EXPECT_EQ(BarGlyph({}), 0u);
-    const Bar four[4] = {Bar::Long, Bar::Long, Bar::Long, Bar::Long};
-    EXPECT_EQ(BarGlyph(four), 0u);
+    const Bar five[5] = {Bar::Long, Bar::Long, Bar::Long, Bar::Long, Bar::Long};
+    EXPECT_EQ(BarGlyph(five), 0u);
+    EXPECT_EQ(seen.size(), 340u);
 }
 
-// Bars of every kind, more than three glyphs' worth and one left over.
+// Bars of every kind, two glyphs' worth and two left over.
 const Bar kRow[] = {Bar::Long,  Bar::Lower, Bar::Upper,  Bar::Timing, Bar::Long,
                     Bar::Upper, Bar::Lower, Bar::Timing, Bar::Timing, Bar::Lower};
 // 10 pt customer barcode bars: a pitch of 1.2 mm, bars 0.6 mm wide.
@@ -87,8 +88,9 @@ QImage PdfOfTheRow(QByteArray* bytes) {
     p.start(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
              QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-             QStringLiteral("no"), QStringLiteral("-W"), QStringLiteral("800"), QStringLiteral("-H"),
-             QStringLiteral("500"), QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+             QStringLiteral("no"), QStringLiteral("-W"), QStringLiteral("800"),
+             QStringLiteral("-H"), QStringLiteral("500"), QStringLiteral("-singlefile"), pdf,
+             dir.filePath(QStringLiteral("page"))});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return QImage(dir.filePath(QStringLiteral("page.pgm"))).convertToFormat(QImage::Format_RGB32);
 }
