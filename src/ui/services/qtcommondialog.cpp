@@ -144,9 +144,6 @@ public:
         cmbFontName = new QFontComboBox(this);
         cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
         cmbFontName->setInsertPolicy(QComboBox::NoInsert);
-        // The program's own font of barcode bars is no font for text.
-        if (const int bars = cmbFontName->findText(BarFontFamily()); bars >= 0)
-            cmbFontName->removeItem(bars);
         lstFontStyle = new QListWidget(this);
         lstFontStyle->setObjectName(QStringLiteral("lstFontStyle"));
         for (const char16_t* s : {u"標準", u"斜体", u"太字", u"太字 斜体"})
@@ -208,7 +205,10 @@ public:
     }
 
     void SetFont(const QString& name, float size, bool bold, bool italic) {
-        cmbFontName->setCurrentFont(QFont(name));
+        cmbFontName->setCurrentFont(QFont(name));  // fills the list anew
+        // The program's own font of barcode bars is no font for text.
+        if (const int bars = cmbFontName->findText(BarFontFamily()); bars >= 0)
+            cmbFontName->removeItem(bars);
         cmbFontName->setEditText(name);
         lstFontStyle->setCurrentRow((bold ? 2 : 0) + (italic ? 1 : 0));
         cmbFontSize->setEditText(size > 0 ? FormatReal(size, true) : QString());

@@ -1,4 +1,5 @@
 #include "ui/services/qtcommondialog.h"
+#include "render/barfont.h"
 #include "support/modaldriver.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,21 @@ TEST(FontDialog, ShowsTheItemsFontAndKeepsAWindowsNameAndAHalfPointSize) {
     EXPECT_EQ(dialog.FontSize, 10.5f);
     EXPECT_TRUE(dialog.FontBold);
     EXPECT_TRUE(dialog.FontItalic);
+}
+
+// Once a PDF has drawn a barcode the program's bars font is loaded; it is no font for text.
+TEST(FontDialog, TheBarsFontIsNoChoice) {
+    ASSERT_TRUE(BarFont(10).isValid());
+    QtCommonDialog dialog;
+    QStringList names;
+    test::WhenShown<QDialog>([&](QDialog* dlg) {
+        auto* box = dlg->findChild<QFontComboBox*>(QStringLiteral("cmbFontName"));
+        for (int i = 0; i < box->count(); ++i) names.append(box->itemText(i));
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.ShowFont());
+    EXPECT_TRUE(names.contains(QStringLiteral("IPAGothic"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(BarFontFamily()));
 }
 
 TEST(FontDialog, ReturnsTheChoiceAndCancelKeepsEverything) {
