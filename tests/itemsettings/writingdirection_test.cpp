@@ -275,6 +275,20 @@ TEST_F(WritingDirectionTest, AnEmptyBarcodeItemsNoteIsThatOfTheLabelsAddress) {
             d.reject();
         });
     }
+    // The note follows the role boxes as chosen, before they are committed, and leaves out an
+    // item that is not printed.
+    app.LabelTexts[0].ItemText[1] = PadItemText(QStringLiteral("100-0013"));
+    ItemSetting([&](ItemSettingDialog& d) {
+        EXPECT_EQ(d.lblBarcodeNote->text(), QString());
+        Pick(d.rows[1].cmbItemRole, int(ItemRole::None));
+        EXPECT_EQ(
+            d.lblBarcodeNote->text(),
+            QStringLiteral("項目３: 項目に文字がなく、役割が郵便番号の項目にも文字がありません"));
+        QTest::mouseClick(d.rows[2].chkItem, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_FALSE(d.rows[2].chkItem->isChecked());
+        EXPECT_EQ(d.lblBarcodeNote->text(), QString());
+        d.reject();
+    });
 }
 
 // A barcode whose bars or clear zone run past the label's right or bottom edge (67 bars at 0.12 mm
@@ -313,6 +327,18 @@ TEST_F(WritingDirectionTest, ABarcodePastTheLabelsEdgeIsNamedInRed) {
         ItemSetting([&](ItemSettingDialog& d) {
             EXPECT_EQ(d.lblBarcodeNote->text().toStdString(),
                       QString::fromUtf16(c.note).toStdString());
+            if (c.topMm == 38 && c.leftMm == 6 && !c.style[0]) {
+                // Moved up, the bars pass only the right edge: the note says so once the box
+                // is left.
+                QLineEdit* top = d.rows[1].txtUpperLineStartPoi;
+                top->setFocus();
+                top->selectAll();
+                QTest::keyClicks(top, QStringLiteral("2"));
+                emit top->editingFinished();  // as when the focus leaves it
+                EXPECT_EQ(
+                    d.lblBarcodeNote->text(),
+                    QStringLiteral("項目２: バーコードがラベルの右端から 6.0 ㎜ はみ出します"));
+            }
             d.reject();
         });
     }

@@ -460,6 +460,7 @@ void ItemSettingDialog::BuildRow(int i) {
     // shows.
     Place(r.chkItem, 45, 585 + kRowPitch * i, 870, 375);
     connect(r.chkItem, &QCheckBox::toggled, this, [this, i] { ApplyRowEnabling(i); });
+    connect(r.chkItem, &QCheckBox::clicked, this, &ItemSettingDialog::ShowBarcodeNote);
 
     auto box = [&](ClickLabel*& l, const char* name, double x, double w) {
         l = new ClickLabel(picItemScroll);
@@ -496,6 +497,9 @@ void ItemSettingDialog::BuildRow(int i) {
     position(r.txtLeftLineStartPoi, "txtLeftLineStartPoi", 5310);
     r.txtLeftLineStartPoi->setAccessibleName(ItemCaption(i) +
                                              QStringLiteral("の印字開始位置 左から (㎜)"));
+    // Where the bars go decides whether they pass the label's edge.
+    for (QLineEdit* e : {r.txtUpperLineStartPoi, r.txtLeftLineStartPoi})
+        connect(e, &QLineEdit::editingFinished, this, &ItemSettingDialog::ShowBarcodeNote);
 
     r.cmdCommonItem = new QPushButton(QStringLiteral("Copy"), picItemScroll);
     named(r.cmdCommonItem, "cmdCommonItem");
@@ -534,6 +538,8 @@ void ItemSettingDialog::BuildRow(int i) {
     r.cmbItemRole->setToolTip(
         QStringLiteral("%1に何を印刷するか (すべてのラベルの%1に共通です)").arg(ItemCaption(i)));
     AddItemRoleEntries(r.cmbItemRole);
+    // An empty barcode item reads the items of the roles 郵便番号 and 住所.
+    connect(r.cmbItemRole, &QComboBox::activated, this, &ItemSettingDialog::ShowBarcodeNote);
     r.cmbItemRole->setGeometry(TwipsToPxX(kRoleLeft),
                                TwipsToPxY(y) + (TwipsToPxY(kRowHeight) - natural) / 2,
                                TwipsToPxX(kRoleWidth), natural);
@@ -597,7 +603,9 @@ QString ItemSettingDialog::BarcodeNote() {
     std::shared_ptr<const PostcodeTable> postcodes;
     QStringList notes;
     for (int i = 0; i < kItemMax; ++i) {
-        if (rows[i].cmbItemDraw->currentIndex() != kDrawCustomerBarcode) continue;
+        if (!rows[i].chkItem->isChecked() ||
+            rows[i].cmbItemDraw->currentIndex() != kDrawCustomerBarcode)
+            continue;
         if (!postcodes && Postcodes) {
             BusyScope busy(*services_.busy);
             postcodes = Postcodes->Table();
@@ -606,7 +614,7 @@ QString ItemSettingDialog::BarcodeNote() {
         if (!postcodes || postcodes->Empty())
             why = QStringLiteral("郵便番号データがありません");
         else
-            why = BarcodeOfItemText(*postcodes, BarcodeItemText(app_.Design.Roles, texts, i)).why;
+            why = BarcodeOfItemText(*postcodes, BarcodeItemText(ChosenRoles(), texts, i)).why;
         if (why.isEmpty()) {
             // The bars as the row now has them, on the label of the style chosen.
             LabelSetting set;
@@ -910,6 +918,7 @@ void ItemSettingDialog::ChooseItemFont(int i) {
         r.lblFontName->setText(d.FontName);
         r.lblFontSize->setText(DecimalText(d.FontSize));
         r.lblFontStyle->setText(FontStyleNameOf(d.FontBold, d.FontItalic));
+        ShowBarcodeNote();  // the bars' size follows the font size
     } catch (...) {
         // A dialog that fails ends the choice as a cancel does: the row keeps its values.
     }
