@@ -10,21 +10,20 @@ QString BarFontFamily() { return QStringLiteral("Yorimaru Bars"); }
 
 QRawFont BarFont(double pixels) {
     // Through the font database, not QRawFont's own loading: Qt's PDF writer embeds a font it
-    // knows by a file, and draws the glyphs of one loaded from bytes as paths.
-    static const QRawFont base = [] {
+    // knows by a file, and draws the glyphs of one loaded from bytes as paths. Registered once;
+    // the fonts made from it live with their callers, never past the application.
+    static const bool loaded = [] {
         const int id =
             QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/yorimaru-bars.ttf"));
-        if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(BarFontFamily()))
-            return QRawFont();
-        QFont font(BarFontFamily());
-        font.setStyleStrategy(QFont::NoFontMerging);
-        QRawFont raw = QRawFont::fromFont(font);
-        return raw.familyName() == BarFontFamily() ? raw : QRawFont();
+        return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(BarFontFamily());
     }();
-    if (!base.isValid() || !(pixels > 0)) return QRawFont();
-    QRawFont sized = base;
-    sized.setPixelSize(pixels);
-    return sized;
+    if (!loaded || !(pixels > 0)) return QRawFont();
+    QFont font(BarFontFamily());
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont raw = QRawFont::fromFont(font);
+    if (raw.familyName() != BarFontFamily()) return QRawFont();
+    raw.setPixelSize(pixels);
+    return raw;
 }
 
 uint32_t BarGlyph(std::span<const Bar> bars) {
