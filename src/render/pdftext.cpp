@@ -425,8 +425,10 @@ QByteArray SubsetTag(const DrawnText::Font& font) {
         hash.addData(QByteArrayView(bytes, 4));
     }
     const QByteArray digest = hash.result();
-    QByteArray tag(6, 'A');
-    for (int k = 0; k < 6; ++k) tag[k] = char('A' + uchar(digest[k]) % 26);
+    // Consonants only: a tag shown in a viewer's font list never spells a word.
+    constexpr char kLetters[] = "BCDFGHJKLMNPQRSTVWXZ";
+    QByteArray tag(6, 'B');
+    for (int k = 0; k < 6; ++k) tag[k] = kLetters[uchar(digest[k]) % (sizeof kLetters - 1)];
     return tag;
 }
 

@@ -50,8 +50,8 @@ private:
     QList<QPair<QRawFont, int>> engines_;  // font engines seen -> index into fonts_
 };
 
-// The subset tag of a font subset: six capital letters taken from a hash of the font's name and
-// its glyphs, so that the same subset gets the same tag in every run.
+// The subset tag of a font subset: six capital consonants taken from a hash of the font's name
+// and its glyphs, so that the same subset gets the same tag in every run.
 QByteArray SubsetTag(const DrawnText::Font& font);
 
 // The end of a PDF as Qt's PDF writer wrote it, from file offset `offset` (0: the whole file),

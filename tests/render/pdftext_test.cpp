@@ -87,6 +87,19 @@ TEST(PdfText, EveryGlyphMapsToTheCharacterDrawnAndFontsCarryTags) {
     EXPECT_TRUE(TableHolds(pdf.bytes.left(from) + *tail));
 }
 
+// A viewer lists the tags with the fonts: six capitals, no vowel among them, so no word.
+TEST(PdfText, SubsetTagsAreSixConsonants) {
+    const QRegularExpression consonants(QStringLiteral("^[B-DF-HJ-NP-TV-XZ]{6}$"));
+    DrawnText::Font font;
+    font.postscriptName = "IPAPGothic";
+    font.glyphs = {0};
+    for (quint32 g = 1; g <= 300; ++g) {
+        font.glyphs.push_back(g * 7);
+        const QString tag = QString::fromLatin1(SubsetTag(font));
+        EXPECT_TRUE(consonants.match(tag).hasMatch()) << tag.toStdString();
+    }
+}
+
 TEST(PdfText, APdfNotAsQtWritesItOrNotAsDrawnIsLeftAlone) {
     const QtPdf pdf = DrawnPdf();
     ASSERT_TRUE(PdfWithDrawnText(pdf.bytes, 0, pdf.drawn));
