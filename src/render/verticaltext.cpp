@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 namespace yorimaru {
 
@@ -221,32 +222,53 @@ char32_t CodePointAt(const QString& text, qsizetype i) {
     return text[i].unicode();
 }
 
+// `text` shaped by HarfBuzz on `raw` (Japanese): its glyphs and their positions in font units,
+// and the font units to pixels across and down. Held while the face cache is locked.
+class Shaped {
+public:
+    Shaped(const QRawFont& raw, const QString& text, hb_direction_t direction, hb_script_t script,
+           std::span<const hb_feature_t> features)
+        : buffer_(hb_buffer_create()) {
+        hb_font_t* font = FaceCache::Instance().FontOf(raw);
+        hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(text.utf16()),
+                            int(text.size()), 0, int(text.size()));
+        hb_buffer_set_direction(buffer_, direction);
+        hb_buffer_set_script(buffer_, script);
+        hb_buffer_set_language(buffer_, hb_language_from_string("ja", -1));
+        hb_shape(font, buffer_, features.data(), unsigned(features.size()));
+        info = hb_buffer_get_glyph_infos(buffer_, &count);
+        pos = hb_buffer_get_glyph_positions(buffer_, &count);
+        int upemX = 0, upemY = 0;
+        hb_font_get_scale(font, &upemX, &upemY);
+        sx = raw.pixelSize() / std::max(1, upemX);
+        sy = raw.pixelSize() / std::max(1, upemY);
+    }
+    ~Shaped() { hb_buffer_destroy(buffer_); }
+    Shaped(const Shaped&) = delete;
+    Shaped& operator=(const Shaped&) = delete;
+
+    unsigned count = 0;
+    const hb_glyph_info_t* info = nullptr;
+    const hb_glyph_position_t* pos = nullptr;
+    double sx = 1, sy = 1;  // HarfBuzz's y grows upward, the page's downward
+
+private:
+    hb_buffer_t* buffer_;
+};
+
 // Appends the glyphs of `text` on `raw` to `column`, starting at the column's current height.
 void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) {
     VerticalGlyphRun run;
     run.font = raw;
-    FaceCache& cache = FaceCache::Instance();
-    std::lock_guard guard(cache.Lock());
-    hb_font_t* font = cache.FontOf(raw);
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()),
-                        0, int(text.size()));
-    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
-    hb_buffer_set_script(buffer, JapaneseScript(text));
-    hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
+    std::lock_guard guard(FaceCache::Instance().Lock());
     // vert comes with the direction; vrt2, where a font has it, is the fuller set of the same.
     const hb_feature_t features[] = {
         {HB_TAG('v', 'r', 't', '2'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END}};
-    hb_shape(font, buffer, features, 1);
-
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-    int upemX = 0, upemY = 0;
-    hb_font_get_scale(font, &upemX, &upemY);
-    // Font units to pixels; HarfBuzz's y grows upward, the page's downward.
-    const double sx = raw.pixelSize() / std::max(1, upemX);
-    const double sy = raw.pixelSize() / std::max(1, upemY);
+    const Shaped shaped(raw, text, HB_DIRECTION_TTB, JapaneseScript(text), features);
+    const unsigned count = shaped.count;
+    const hb_glyph_info_t* info = shaped.info;
+    const hb_glyph_position_t* pos = shaped.pos;
+    const double sx = shaped.sx, sy = shaped.sy;
     // The pen runs down the middle of the column from its top; HarfBuzz gives each glyph's
     // offset from the pen to the glyph's own (baseline) origin.
     double penX = 0, penY = 0;
@@ -296,7 +318,6 @@ void ShapeRun(const QRawFont& raw, const QString& text, VerticalColumn& column) 
         penX += pos[g].x_advance;
         penY += pos[g].y_advance;
     }
-    hb_buffer_destroy(buffer);
     column.height -= penY * sy;
     flush(run);
 }
@@ -307,24 +328,13 @@ void ShapeAcross(const QRawFont& raw, const QString& text, VerticalColumn& colum
     VerticalGlyphRun run;
     run.font = raw;
     run.across = true;
-    FaceCache& cache = FaceCache::Instance();
     {
-        std::lock_guard guard(cache.Lock());
-        hb_font_t* font = cache.FontOf(raw);
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()),
-                            int(text.size()), 0, int(text.size()));
-        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-        hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
-        hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
-        hb_shape(font, buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-        int upemX = 0, upemY = 0;
-        hb_font_get_scale(font, &upemX, &upemY);
-        const double sx = raw.pixelSize() / std::max(1, upemX);
-        const double sy = raw.pixelSize() / std::max(1, upemY);
+        std::lock_guard guard(FaceCache::Instance().Lock());
+        const Shaped shaped(raw, text, HB_DIRECTION_LTR, HB_SCRIPT_LATIN, {});
+        const unsigned count = shaped.count;
+        const hb_glyph_info_t* info = shaped.info;
+        const hb_glyph_position_t* pos = shaped.pos;
+        const double sx = shaped.sx, sy = shaped.sy;
         double penX = 0;
         for (unsigned g = 0; g < count; ++g) {
             run.glyphs.append(info[g].codepoint);
@@ -336,7 +346,6 @@ void ShapeAcross(const QRawFont& raw, const QString& text, VerticalColumn& colum
             run.positions.append(QPointF((penX + pos[g].x_offset) * sx, -pos[g].y_offset * sy));
             penX += pos[g].x_advance;
         }
-        hb_buffer_destroy(buffer);
         const double width = penX * sx;
         const double em = column.width;
         run.condense = width > em && width > 0 ? em / width : 1;
