@@ -9,6 +9,23 @@
 
 namespace yorimaru::bench {
 
+// xorshift32: the same numbers from the same seed on every machine (0 counts as 1).
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed ? seed : 1) {}
+    uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    // A number below n.
+    uint32_t operator()(uint32_t n) { return Next() % n; }
+
+private:
+    uint32_t state_;
+};
+
 // A made-up address list as a spreadsheet saves it: UTF-8 CSV with CR LF line ends, a heading
 // row "郵便番号,住所1,住所2,氏名,敬称" and `records` records. Names are drawn from short lists
 // of common surnames and given names, addresses from invented towns with random numbers: no
@@ -32,13 +49,7 @@ inline QByteArray MakeAddressList(int records, uint32_t seed = 1) {
         QStringList{u"コーポ若葉"_qs, u"ひかりハイツ"_qs, u"グリーンヒル"_qs, u"サンライズ"_qs,
                     u"メゾン青空"_qs};
 
-    uint32_t state = seed ? seed : 1;
-    auto next = [&state](uint32_t n) {  // xorshift32
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state % n;
-    };
+    Random next(seed);
     QByteArray out = QStringLiteral("郵便番号,住所1,住所2,氏名,敬称\r\n").toUtf8();
     out.reserve(out.size() + qsizetype(records) * 110);
     for (int r = 1; r <= records; ++r) {
@@ -75,13 +86,7 @@ struct RealTown {
 inline QByteArray MakeAddressListOfTowns(int records, const std::vector<RealTown>& towns,
                                          uint32_t seed = 1) {
     const QList<QByteArray> lines = MakeAddressList(records, seed).split('\n');
-    uint32_t state = seed ? seed : 1;
-    auto next = [&state](uint32_t n) {  // xorshift32
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state % n;
-    };
+    Random next(seed);
     QByteArray out = lines.front() + '\n';
     for (qsizetype n = 1; n < lines.size(); ++n) {
         if (lines[n].isEmpty()) continue;

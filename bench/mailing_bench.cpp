@@ -338,12 +338,9 @@ BENCHMARK(BM_ListPreviewRedraw)->Unit(benchmark::kMillisecond);
 // found by trying postcodes of a fixed sequence: the same towns on every run.
 std::vector<bench::RealTown> RealTowns(const PostcodeTable& table, size_t count) {
     std::vector<bench::RealTown> towns;
-    uint32_t state = 7;
+    bench::Random next(7);
     for (int tries = 0; tries < 5000000 && towns.size() < count; ++tries) {
-        state ^= state << 13;  // xorshift32
-        state ^= state >> 17;
-        state ^= state << 5;
-        const QString code = QStringLiteral("%1").arg(state % 10000000, 7, 10, QLatin1Char('0'));
+        const QString code = QStringLiteral("%1").arg(next(10000000), 7, 10, QLatin1Char('0'));
         const std::vector<PostcodeCandidate> found = table.Find(code);
         if (found.empty() || found.front().catchAll || found.front().IsOffice()) continue;
         towns.push_back({code, found.front().address});

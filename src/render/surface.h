@@ -94,8 +94,14 @@ public:
     void Bars(const BarRow& row, std::span<const Bar> bars) {
         if (bars.empty()) return;
         DrawBars(row, bars);
-        const double right = row.x + double(bars.size() - 1) * row.pitch + row.width;
-        MoveTo(right, row.y + (ReachesBottom(bars.back()) ? 3 : 2) * row.band);
+        const Corners last = BarBox(row, bars.size() - 1, bars.back());
+        MoveTo(last.x2, last.y2);
+    }
+    // The box of bar i of the row, of kind `bar`.
+    static Corners BarBox(const BarRow& row, size_t i, Bar bar) {
+        const double left = row.x + double(i) * row.pitch;
+        return {left, row.y + (ReachesTop(bar) ? 0 : row.band), left + row.width,
+                row.y + (ReachesBottom(bar) ? 3 : 2) * row.band};
     }
     // An arc of a circle, angles in radians counter-clockwise from 3 o'clock as seen on the page,
     // drawn counter-clockwise from start to end.

@@ -27,6 +27,19 @@ void Pick(QComboBox* list, int index) {
     ASSERT_EQ(list->currentIndex(), index);
 }
 
+// Postcode data of two codes: 100-0013 霞が関 (with `catchAll`, also 100-0000 千代田区, the
+// ward's catch-all code).
+PostcodeData KasumigasekiData(bool catchAll = true) {
+    std::vector<PostcodeRecordIn> records{{QStringLiteral("1000013"), QStringLiteral("東京都"),
+                                           QStringLiteral("千代田区霞が関"), QString(), false}};
+    if (catchAll)
+        records.push_back({QStringLiteral("1000000"), QStringLiteral("東京都"),
+                           QStringLiteral("千代田区"), QString(), true});
+    PostcodeData data;
+    data.table = std::make_shared<PostcodeTable>(std::move(records));
+    return data;
+}
+
 }  // namespace
 
 TEST_F(WritingDirectionTest, EachRowEndsWithItsDirectionUnderTheHeaderAndTheOtherControlsStayPut) {
@@ -216,13 +229,7 @@ TEST_F(WritingDirectionTest, ABarcodeItemThatGivesNoBarcodeIsNamedInRedWithTheRe
     int opened = 0;
     main->OpenPostcodes = [&opened] {
         ++opened;
-        PostcodeData data;
-        data.table = std::make_shared<PostcodeTable>(
-            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
-                                           QStringLiteral("千代田区霞が関"), QString(), false},
-                                          {QStringLiteral("1000000"), QStringLiteral("東京都"),
-                                           QStringLiteral("千代田区"), QString(), true}});
-        return data;
+        return KasumigasekiData();
     };
     ItemSetting([&](ItemSettingDialog& d) {
         EXPECT_EQ(d.lblBarcodeNote->text(),
@@ -248,15 +255,7 @@ TEST_F(WritingDirectionTest, AnEmptyBarcodeItemsNoteIsThatOfTheLabelsAddress) {
     app.Design.Roles = {ItemRole::Address1, ItemRole::Postcode};
     app.LabelSettings[0].ItemDraw[2] = kDrawCustomerBarcode;
     app.LabelSettings[0].FontSize[2] = 8;  // its bars fit the label
-    main->OpenPostcodes = [] {
-        PostcodeData data;
-        data.table = std::make_shared<PostcodeTable>(
-            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
-                                           QStringLiteral("千代田区霞が関"), QString(), false},
-                                          {QStringLiteral("1000000"), QStringLiteral("東京都"),
-                                           QStringLiteral("千代田区"), QString(), true}});
-        return data;
-    };
+    main->OpenPostcodes = [] { return KasumigasekiData(); };
     const struct {
         const char16_t *address, *postcode, *note;
     } cases[] = {
@@ -295,13 +294,7 @@ TEST_F(WritingDirectionTest, AnEmptyBarcodeItemsNoteIsThatOfTheLabelsAddress) {
 // a point, 2 mm clear around: 83.8 x 7.6 mm at 10 pt) is named with the edge and how far, on the
 // label of the style chosen.
 TEST_F(WritingDirectionTest, ABarcodePastTheLabelsEdgeIsNamedInRed) {
-    main->OpenPostcodes = [] {
-        PostcodeData data;
-        data.table = std::make_shared<PostcodeTable>(
-            std::vector<PostcodeRecordIn>{{QStringLiteral("1000013"), QStringLiteral("東京都"),
-                                           QStringLiteral("千代田区霞が関"), QString(), false}});
-        return data;
-    };
+    main->OpenPostcodes = [] { return KasumigasekiData(false); };
     const struct {
         const char16_t* style;
         float leftMm, topMm, points;

@@ -29,6 +29,13 @@ void Write(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+// Gives the file `time` as its time of last change.
+void SetModified(const QString& path, const QDateTime& time) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
 // "100-0001 東京都千代田区千代田" for each candidate, the business name after it.
 QStringList Lines(const std::vector<PostcodeCandidate>& found) {
     QStringList lines;
@@ -285,22 +292,14 @@ TEST_F(PostcodeFolder, ACopyWrittenAfterTheAnswerIsWholeAndUsedNextTime) {
     changed[changed.indexOf("1000001") + 6] = '9';
     const QDateTime time = QFileInfo(where.skkTowns).lastModified();
     Write(where.skkTowns, changed);
-    {
-        QFile f(where.skkTowns);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-    }
+    SetModified(where.skkTowns, time);
     EXPECT_EQ(OpenPostcodeTable(where).table->Find(u"1000001").size(), size_t(1));
     const QByteArray copy = Bytes(Cache(SkkCacheName()));
     // Nothing but the copy is left in the folder (no half-written file).
     EXPECT_EQ(QDir(where.dataFolder).entryList(QDir::Files), QStringList{SkkCacheName()});
     // A copy written before returning, from the same files, is the same.
     Write(where.skkTowns, Bytes(Fixture("SKK-JISYO.zipcode")));
-    {
-        QFile f(where.skkTowns);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-    }
+    SetModified(where.skkTowns, time);
     QFile::remove(Cache(SkkCacheName()));
     OpenPostcodeTable(where);
     EXPECT_EQ(Bytes(Cache(SkkCacheName())), copy);
@@ -331,19 +330,11 @@ TEST_F(PostcodeFolder, SkkFilesAreReadOnceThenFromTheirCopy) {
     changed[at + 6] = '9';
     const QDateTime time = QFileInfo(where.skkTowns).lastModified();
     Write(where.skkTowns, changed);
-    {
-        QFile f(where.skkTowns);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-    }
+    SetModified(where.skkTowns, time);
     EXPECT_EQ(OpenPostcodeTable(where).table->Find(u"1000001").size(), size_t(1));
 
     // A newer source file makes the copy anew.
-    {
-        QFile f(where.skkTowns);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(time.addSecs(60), QFileDevice::FileModificationTime));
-    }
+    SetModified(where.skkTowns, time.addSecs(60));
     const PostcodeData again = OpenPostcodeTable(where);
     EXPECT_TRUE(again.table->Find(u"1000001").empty());
     EXPECT_EQ(again.table->Find(u"1000009").size(), size_t(1));
@@ -371,12 +362,7 @@ TEST_F(PostcodeFolder, JapanPostFilesLoadedReplaceTheSkkData) {
     const QString offices = dir.filePath(QStringLiteral("JIGYOSYO.CSV"));
     Write(towns, Bytes(Fixture("KEN_ALL.CSV")));
     Write(offices, Bytes(Fixture("JIGYOSYO.CSV")));
-    {
-        QFile f(offices);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 11, 29), QTime(9, 0)),
-                                  QFileDevice::FileModificationTime));
-    }
+    SetModified(offices, QDateTime(QDate(2024, 11, 29), QTime(9, 0)));
     const PostcodeImport r = ImportJapanPostFiles({towns, offices}, where);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("10 件の郵便番号を読み込みました")))
